@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace app {
+
+/// The command line, validated. Seconds are real seconds (simulated ones in headless runs).
+struct Options {
+    bool headless = false;
+    int scene = 0;
+    std::uint64_t seed = 1;
+    double frameDt = 1.0 / 60.0;   ///< fixed frame step; 0 = measured (window runs)
+    bool frameDtGiven = false;
+    std::string dataDir;            ///< empty: the XDG data directory
+    std::optional<float> autoplay;  ///< skill in [0, 1]
+    std::string inputFile;
+    std::optional<double> quitAfter;
+    std::string reportFile;
+    std::string screenshotFile;
+    double screenshotAt = 0.0;
+    std::string logFile;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+};
+
+/// What parsing decided: run with these options, or exit now with a status after printing text
+/// (to stdout for --help and --version, stderr for errors).
+struct ParseOutcome {
+    std::optional<Options> options;
+    int exitStatus = 0;
+    std::string text;
+    bool toStderr = false;
+};
+
+ParseOutcome parseOptions(int argc, const char* const* argv);
+
+}  // namespace app

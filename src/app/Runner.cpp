@@ -1,0 +1,112 @@
+#include "app/Runner.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/HeadlessPlatform.h"
+#include "app/InputScript.h"
+#include "app/Report.h"
+#include "app/WindowPlatform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+#include "gameplay/GameVariables.h"
+#include "scenes/SceneTable.h"
+
+namespace app {
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void onSignal(int) { g_stop = true; }
+
+std::filesystem::path defaultDataDir() {
+    if (char* p = SDL_GetPrefPath("", "pulpblade")) {
+        std::filesystem::path dir(p);
+        SDL_free(p);
+        return dir;
+    }
+    return std::filesystem::path(".");
+}
+
+}  // namespace
+
+int run(const Options& o) {
+    InputScript script;
+    if (!o.inputFile.empty()) {
+        std::string error;
+        if (!InputScript::load(o.inputFile, script, error)) {
+            std::fprintf(stderr, "pulpblade: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!o.logFile.empty() && !eng::Log::instance().openFile(o.logFile)) {
+        std::fprintf(stderr, "pulpblade: cannot write the log to %s\n", o.logFile.c_str());
+        return 2;
+    }
+
+    std::unique_ptr<Platform> platform;
+    if (o.headless) {
+        platform = std::make_unique<HeadlessPlatform>(o.frameDt);
+    } else {
+        std::string error;
+        platform = makeWindowPlatform(o, error);
+        if (!platform) {
+            std::fprintf(stderr, "pulpblade: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    const std::filesystem::path dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+    auto store = eng::SettingsStore::open(dataDir);
+
+    int status = 0;
+    {
+        eng::Engine engine;
+        engine.setStore(store.get());
+        engine.random().setSeed(o.seed);
+        engine.screen().width = o.width;
+        engine.screen().height = o.height;
+        game::GameVariables::reset();
+        platform->install(engine);
+        scenes::registerAll(engine.world());
+        engine.world().loadSceneNow(o.scene);
+
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        bool shotTaken = o.screenshotFile.empty();
+        for (;;) {
+            const double dt = platform->beginFrame(engine);
+            const double now = engine.time().realtimeSinceStartup() + dt;
+            script.feed(engine.input(), now,
+                        glm::vec2(static_cast<float>(engine.screen().width), static_cast<float>(engine.screen().height)));
+            engine.frame(dt);
+            platform->endFrame(engine);
+            const double real = engine.time().realtimeSinceStartup();
+            if (!shotTaken && real + 1e-9 >= o.screenshotAt) {
+                shotTaken = true;
+                std::string error;
+                if (!platform->saveScreenshot(o.screenshotFile, error))
+                    std::fprintf(stderr, "pulpblade: no screenshot: %s\n", error.c_str());
+            }
+            if (engine.quitRequested() || platform->closeRequested() || g_stop) break;
+            if (o.quitAfter && real + 1e-9 >= *o.quitAfter) break;
+        }
+        if (!o.reportFile.empty()) {
+            std::string error;
+            if (!writeReport(o.reportFile, buildReport(engine), error)) {
+                std::fprintf(stderr, "pulpblade: %s\n", error.c_str());
+                status = 1;
+            }
+        }
+        platform.reset();
+    }
+    eng::Log::instance().closeFile();
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Platform.h"
+
+namespace app {
+
+/// The real window (SDL2 + OpenGL + OpenAL); null with a one-line reason when it cannot start.
+std::unique_ptr<Platform> makeWindowPlatform(const Options& options, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Module.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace eng {
+
+class SettingsStore;
+
+/// Size of the drawable area in pixels, and what the platform was asked to do with the device.
+struct Screen {
+    int width = 1280;
+    int height = 720;
+    int sleepTimeout = -1;  ///< seconds; -1 the system setting, 0 never
+};
+
+/// Owns the world, time, scheduler, random source, input and back-end modules, and runs one frame
+/// at a time. There is one engine at a time; the game reaches it through Engine::current().
+///
+/// One frame, in this order:
+///   1. (the caller has fed this frame's input)
+///   2. advance time by the frame's real seconds (capped at 0.333 s, scaled by the time scale)
+///   3. physics steps due, each of 0.02 s game time: every-physics-step hooks, then each module's
+///      physicsStep (Bullet steps and delivers trigger-enter events)
+///   4. before-first-frame hooks of components that became active since
+///   5. every-frame hooks
+///   6. delayed calls due, then timed destroys due
+///   7. timed routines due (game or real seconds, next frame, other routines)
+///   8. modules' lateUpdate, then render
+///   9. end-of-frame routines
+///  10. deferred destroys and removals, then a requested scene load
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    World& world() { return *world_; }
+    Time& time() { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Screen& screen() { return screen_; }
+
+    /// The settings store; null until the app (or a test) sets one.
+    SettingsStore* store() const { return store_; }
+    void setStore(SettingsStore* s) { store_ = s; }
+
+    template <class M>
+    M* module() const {
+        for (auto& m : modules_)
+            if (auto* t = dynamic_cast<M*>(m.get())) return t;
+        return nullptr;
+    }
+    template <class M>
+    M& addModule(std::unique_ptr<M> m) {
+        M& ref = *m;
+        modules_.push_back(std::move(m));
+        return ref;
+    }
+    const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
+
+    /// Runs one frame that lasted realSeconds.
+    void frame(double realSeconds);
+
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    /// Event counts for the report (thrown, cut, sceneLoads, ...).
+    void count(const std::string& event, std::int64_t n = 1) { counters_[event] += n; }
+    std::int64_t counter(const std::string& event) const;
+    const std::map<std::string, std::int64_t>& counters() const { return counters_; }
+
+private:
+    Time time_;
+    FixedStepper stepper_{Time::kFixedDeltaTime};
+    Scheduler scheduler_{time_};
+    Random random_;
+    Input input_;
+    Screen screen_;
+    SettingsStore* store_ = nullptr;
+    std::vector<std::unique_ptr<Module>> modules_;
+    std::unique_ptr<World> world_;
+    std::map<std::string, std::int64_t> counters_;
+    bool quit_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+namespace eng {
+
+/// The one seeded source for all gameplay randomness (xoshiro128**, seeded by splitmix64).
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 1) { setSeed(seed); }
+    void setSeed(std::uint64_t seed);
+    std::uint64_t seed() const { return seed_; }
+
+    std::uint32_t next();
+    /// Uniform in [0, 1], both ends included.
+    float value();
+    /// Uniform in [min, max], both ends included.
+    float range(float min, float max);
+    /// Uniform in [min, max), the top excluded; returns min when max <= min.
+    int range(int min, int max);
+
+private:
+    std::uint64_t seed_ = 1;
+    std::uint32_t s_[4] = {};
+};
+
+}  // namespace eng

@@ -1,0 +1,216 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+Scheduler::~Scheduler() {
+    for (auto& t : tasks_)
+        if (t.handle) t.handle.destroy();
+}
+
+// ---- delayed calls ----
+
+void Scheduler::invoke(Component& owner, std::string name, double delay, double period, std::function<void()> fn) {
+    calls_.push_back(Call{&owner, Ref<Component>(owner), std::move(name), time_.time() + std::max(0.0, delay),
+                          period, std::move(fn), nextSeq_++});
+}
+
+void Scheduler::cancelCalls(const Component& owner) {
+    for (auto& c : calls_)
+        if (c.owner == &owner) c.cancelled = true;
+}
+
+void Scheduler::cancelCalls(const Component& owner, std::string_view name) {
+    for (auto& c : calls_)
+        if (c.owner == &owner && c.name == name) c.cancelled = true;
+}
+
+bool Scheduler::isInvoking(const Component& owner, std::string_view name) const {
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return !c.cancelled && c.owner == &owner && c.name == name; });
+}
+
+bool Scheduler::isInvoking(const Component& owner) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return !c.cancelled && c.owner == &owner; });
+}
+
+std::size_t Scheduler::pendingCalls() const {
+    return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
+}
+
+void Scheduler::runDueCalls() {
+    const double now = time_.time();
+    const std::uint64_t frame = time_.frameCount();
+    const std::uint64_t limit = nextSeq_;  // calls made from here on wait for a later frame
+    for (;;) {
+        // Earliest due first; ties in the order they were made. A repeating call fires at most
+        // once a frame and catches up on later frames.
+        std::size_t best = calls_.size();
+        for (std::size_t i = 0; i < calls_.size(); ++i) {
+            const Call& c = calls_[i];
+            if (c.cancelled || c.seq >= limit || c.due > now || c.firedFrame == frame) continue;
+            if (best == calls_.size() || c.due < calls_[best].due ||
+                (c.due == calls_[best].due && c.seq < calls_[best].seq))
+                best = i;
+        }
+        if (best == calls_.size()) break;
+        Call& c = calls_[best];
+        if (!c.ref) {
+            c.cancelled = true;
+            continue;
+        }
+        std::function<void()> fn = c.fn;  // the call may add calls (and move calls_)
+        c.firedFrame = frame;
+        if (c.period > 0.0)
+            c.due += c.period;
+        else
+            c.cancelled = true;
+        fn();
+    }
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
+                 calls_.end());
+}
+
+// ---- routines ----
+
+RoutineHandle Scheduler::start(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    if (!owner.object().inScene() || !owner.object().activeInHierarchy()) {
+        h.destroy();  // an inactive object runs no routines
+        return {};
+    }
+    const std::uint64_t id = nextId_++;
+    tasks_.push_back(Task{id, &owner, Ref<Component>(owner), h});
+    resume(tasks_.size() - 1);
+    sweep();
+    return RoutineHandle{id};
+}
+
+Scheduler::Task* Scheduler::find(std::uint64_t id) {
+    for (auto& t : tasks_)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+const Scheduler::Task* Scheduler::find(std::uint64_t id) const {
+    for (auto& t : tasks_)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+void Scheduler::stop(RoutineHandle handle) {
+    if (Task* t = find(handle.id)) t->stopped = true;
+    sweep();
+}
+
+void Scheduler::stopAll(const Component& owner) {
+    for (auto& t : tasks_)
+        if (t.owner == &owner) t.stopped = true;
+    sweep();
+}
+
+void Scheduler::forget(const Component& owner) {
+    cancelCalls(owner);
+    stopAll(owner);
+}
+
+bool Scheduler::isRunning(RoutineHandle handle) const {
+    const Task* t = find(handle.id);
+    return t && !t->stopped && t->handle && !t->handle.done();
+}
+
+std::size_t Scheduler::runningRoutines() const {
+    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const Task& t) {
+        return !t.stopped && t.handle && !t.handle.done();
+    }));
+}
+
+bool Scheduler::ready(const Task& t, bool endOfFrame) const {
+    if (t.stopped || t.running || !t.handle || t.handle.done()) return false;
+    const RoutineWait& w = t.handle.promise().wait;
+    using K = RoutineWait::Kind;
+    if (endOfFrame) return w.kind == K::EndOfFrame && w.frame <= time_.frameCount();
+    switch (w.kind) {
+        case K::GameSeconds: return w.frame < time_.frameCount() && time_.time() >= w.until;
+        case K::RealSeconds: return w.frame < time_.frameCount() && time_.realtimeSinceStartup() >= w.until;
+        case K::NextFrame: return w.frame < time_.frameCount();
+        case K::Routine: return !isRunning(RoutineHandle{w.routine});
+        case K::EndOfFrame:
+        case K::Start: return false;
+    }
+    return false;
+}
+
+void Scheduler::resume(std::size_t index) {
+    Task& t = tasks_[index];
+    const std::uint64_t id = t.id;
+    const std::uint64_t outer = current_;
+    t.running = true;
+    current_ = id;
+    ++depth_;
+    Routine::Handle h = t.handle;
+    h.resume();  // may start routines (growing tasks_) or stop this one
+    --depth_;
+    current_ = outer;
+    if (Task* again = find(id)) again->running = false;
+}
+
+void Scheduler::resumeRoutines() {
+    // Keep going while routines end and release routines that wait for them.
+    for (bool progressed = true; progressed;) {
+        progressed = false;
+        for (std::size_t i = 0; i < tasks_.size(); ++i) {
+            if (!ready(tasks_[i], false)) continue;
+            resume(i);
+            progressed = true;
+        }
+    }
+    sweep();
+}
+
+void Scheduler::resumeEndOfFrame() {
+    const std::size_t n = tasks_.size();
+    for (std::size_t i = 0; i < n && i < tasks_.size(); ++i)
+        if (ready(tasks_[i], true)) resume(i);
+    sweep();
+}
+
+void Scheduler::sweep() {
+    if (depth_ > 0) return;  // a frame is on the stack; free it once it has suspended
+    auto gone = [](const Task& t) { return t.stopped || !t.handle || t.handle.done() || !t.ref; };
+    for (auto& t : tasks_)
+        if (gone(t) && t.handle) {
+            t.handle.destroy();
+            t.handle = {};
+        }
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return !t.handle; }),
+                 tasks_.end());
+}
+
+// ---- awaitables ----
+
+void WaitAwaitable::await_suspend(Routine::Handle h) const noexcept {
+    const Time& t = Engine::current().time();
+    RoutineWait& w = h.promise().wait;
+    w.kind = kind;
+    w.frame = t.frameCount();
+    w.until = kind == RoutineWait::Kind::RealSeconds ? t.realtimeSinceStartup() + seconds : t.time() + seconds;
+}
+
+bool RoutineHandle::await_ready() const noexcept { return !Engine::current().scheduler().isRunning(*this); }
+
+void RoutineHandle::await_suspend(Routine::Handle h) const noexcept {
+    RoutineWait& w = h.promise().wait;
+    w.kind = RoutineWait::Kind::Routine;
+    w.routine = id;
+    w.frame = Engine::current().time().frameCount();
+}
+
+}  // namespace eng

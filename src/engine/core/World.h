@@ -1,0 +1,152 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+
+class Engine;
+class Collider;
+
+/// Builds an object tree (with its configured components) and returns its root.
+using Recipe = std::function<SceneObject&(World&)>;
+
+/// A named object template; copying it runs its recipe.
+struct Template {
+    std::string name;
+    Recipe recipe;
+};
+
+/// Builds the objects of one scene.
+using SceneBuilder = std::function<void(World&)>;
+
+/// The objects of the running scene (and those kept across loads), the template table and the
+/// scene table.
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    /// A new, empty, active object. Inside a recipe or scene builder it joins the scene when the
+    /// build is done; otherwise at once.
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+
+    void registerTemplate(std::string name, Recipe recipe);
+    /// Null when no template has that name.
+    const Template* findTemplate(std::string_view name) const;
+    /// Copies a template at a world pose (under parent, if given, keeping that world pose).
+    SceneObject& instantiate(const Template& t, glm::vec3 position, glm::quat rotation,
+                             SceneObject* parent = nullptr);
+    SceneObject& instantiate(const Template& t) { return instantiate(t, glm::vec3(0), glm::quat(1, 0, 0, 0)); }
+
+    /// Destroys the object and its children at the end of this frame, or after delay seconds of
+    /// game time.
+    void destroy(SceneObject& object, float delay = 0.0f);
+    /// Keeps the object's root across scene loads.
+    void dontDestroyOnLoad(SceneObject& object);
+
+    /// First object active in the scene with this tag, in creation order; null if none.
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    /// First object active in the scene with this name.
+    SceneObject* find(std::string_view name) const;
+
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_)
+            if (o->inScene() && (includeInactive || o->activeInHierarchy()))
+                if (auto* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (o->inScene() && (includeInactive || o->activeInHierarchy()))
+                for (auto* t : o->getAll<T>()) out.push_back(t);
+        return out;
+    }
+    /// Every object in the scene, in creation order.
+    std::vector<SceneObject*> objects() const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+    void registerScene(int buildIndex, std::string name, SceneBuilder builder);
+    bool hasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
+    /// Loads a scene at the end of this frame (the last request of a frame wins).
+    void loadScene(int buildIndex);
+    /// Loads a scene now; for start-up and tests, never from inside a frame.
+    void loadSceneNow(int buildIndex);
+    int currentScene() const { return currentScene_; }
+    const std::string& currentSceneName() const { return currentSceneName_; }
+    int sceneLoads() const { return sceneLoads_; }
+    bool loadPending() const { return pendingScene_ >= 0; }
+
+    /// Calls onTriggerEnter on the active components of target (physics delivers contacts so).
+    void sendTriggerEnter(SceneObject& target, Collider& other);
+
+    // The frame's steps, called by Engine in its documented order.
+    void runFixedUpdates();
+    void runPendingStarts();
+    void runUpdates();
+    void runTimedDestroys();
+    void endOfFrame();
+
+    // Used by SceneObject and Component.
+    void activated(SceneObject& object);
+    void deactivated(SceneObject& object);
+    void attached(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void removeComponentLater(Component& c);
+    void setParentOf(SceneObject& child, SceneObject* parent);
+
+private:
+    void birth(SceneObject& root);
+    void markDestroy(SceneObject& o);
+    void flushDestroys();
+    void destroyNow(SceneObject& root);
+    void runDestroyHooks(SceneObject& o);
+    void freeTree(SceneObject& root);
+    void compactLive();
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::map<std::string, Template, std::less<>> templates_;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::map<int, SceneEntry> scenes_;
+    int currentScene_ = -1;
+    std::string currentSceneName_;
+    int pendingScene_ = -1;
+    int sceneLoads_ = 0;
+    int building_ = 0;
+    std::vector<SceneObject*> builtRoots_;
+
+    std::vector<Component*> live_;
+    bool liveDirty_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<SceneObject>> pendingDestroy_;
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<Ref<Component>> pendingRemovals_;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/data/Image.h"
+
+namespace eng {
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};  ///< unit length
+};
+
+/// A perspective camera looking along its object's forward (+z) axis. Screen points are in window
+/// pixels with the origin at the bottom left (as the game code expects), z the distance from the camera.
+class Camera : public Component {
+public:
+    float fieldOfView = 40.0f;  ///< vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    Color backgroundColor{0.05f, 0.05f, 0.08f, 1.0f};
+
+    /// The first enabled camera tagged "MainCamera", or null.
+    static Camera* main();
+
+    float aspect() const;
+    glm::mat4 viewMatrix() const;
+    glm::mat4 projectionMatrix() const;
+    glm::mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }
+
+    glm::vec3 worldToScreenPoint(glm::vec3 world) const;
+    /// z is the distance in front of the camera along its forward axis.
+    glm::vec3 screenToWorldPoint(glm::vec3 screen) const;
+    glm::vec3 worldToViewportPoint(glm::vec3 world) const;  ///< x, y in 0..1
+    glm::vec3 viewportToWorldPoint(glm::vec3 viewport) const;
+    Ray screenPointToRay(glm::vec2 screen) const;
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+};
+
+}  // namespace eng

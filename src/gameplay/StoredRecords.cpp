@@ -1,0 +1,37 @@
+#include "gameplay/StoredRecords.h"
+
+#include <limits>
+
+#include "engine/store/SettingsStore.h"
+
+namespace game {
+
+namespace {
+constexpr StoredKey kKeys[] = {
+    {keys::playerExperience, false, 0}, {keys::highestClassic, false, 0},  {keys::highestArcade, false, 0},
+    {keys::highestRelax, false, 0},     {keys::overClassic, false, 0},     {keys::overArcade, false, 0},
+    {keys::overRelax, false, 0},        {keys::reloadLevel, false, 0},     {keys::reloadLevelHome, false, 0},
+    {keys::mutedAudio, false, 0},       {keys::backgroundIndex, false, 0}, {keys::themeSelect, false, kThemeSelectMissing},
+    {keys::bladeSelect, false, 0},      {keys::musicTap, true, 0},         {keys::soundTap, true, 0},
+    {keys::themeShopMarker, true, 0},   {keys::themeInUse, true, 0},       {keys::bladeShopMarker, true, 0},
+    {keys::bladeInUse, true, 0},
+};
+}  // namespace
+
+std::span<const StoredKey> storedKeys() { return kKeys; }
+
+std::int32_t bumpCounter(eng::SettingsStore& store, const char* key) {
+    std::int32_t v = store.getInt(key, 0);
+    if (v < std::numeric_limits<std::int32_t>::max()) ++v;  // a counter never wraps to negative
+    store.setInt(key, v);
+    return v;
+}
+
+void initialiseSwitch(eng::SettingsStore& store, const char* key, bool& sw) {
+    if (store.getString(key).empty()) store.setString(key, "true");
+    const std::string v = store.getString(key);
+    if (v == "true") sw = true;
+    if (v == "false") sw = false;
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace eng {
+class SettingsStore;
+}
+
+namespace game {
+
+/// Every key the game keeps in the settings store, besides the shops' per-item records (whose
+/// keys are the item buttons' names).
+namespace keys {
+// Scores, experience and counters (integers).
+constexpr const char* playerExperience = "playerExperience";
+constexpr const char* highestClassic = "highestClassicModeScore";
+constexpr const char* highestArcade = "highestArcadeModeScore";
+constexpr const char* highestRelax = "highestRelaxModeScore";
+constexpr const char* overClassic = "over_classic";
+constexpr const char* overArcade = "over_arcade";
+constexpr const char* overRelax = "over_relax";
+constexpr const char* reloadLevel = "realoadlevel";
+constexpr const char* reloadLevelHome = "realoadlevelhome";
+constexpr const char* mutedAudio = "mutedAudio";
+// Background and theme (integers).
+constexpr const char* backgroundIndex = "BGint";
+constexpr const char* themeSelect = "Themesselect";
+constexpr const char* bladeSelect = "Bladeselect";
+// Audio switches (texts "true" / "false").
+constexpr const char* musicTap = "musicTap";
+constexpr const char* soundTap = "soundTap";
+// Shop records (texts).
+constexpr const char* themeShopMarker = "abc1";
+constexpr const char* themeInUse = "isOpens1";
+constexpr const char* bladeShopMarker = "abc2";
+constexpr const char* bladeInUse = "isOpens2";
+}  // namespace keys
+
+/// What a reader gets for a missing key.
+constexpr std::int32_t kThemeSelectMissing = 2;
+
+struct StoredKey {
+    const char* key;
+    bool isText;
+    std::int32_t missing;  ///< for integers
+};
+/// The fixed keys with their type and missing value, in the order above.
+std::span<const StoredKey> storedKeys();
+
+/// Counter update: read (0 when missing), add 1, write back; returns the written value.
+std::int32_t bumpCounter(eng::SettingsStore& store, const char* key);
+
+/// Switch initialisation: an empty key is written "true"; "true" turns the switch on, "false"
+/// off, anything else leaves it as it was.
+void initialiseSwitch(eng::SettingsStore& store, const char* key, bool& sw);
+
+}  // namespace game

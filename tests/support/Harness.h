@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+#include "gameplay/GameVariables.h"
+
+namespace test {
+
+/// A whole engine with null back ends, an in-memory store and a manual clock.
+struct Harness {
+    std::unique_ptr<eng::SettingsStore> store = eng::SettingsStore::inMemory();
+    eng::Engine engine;
+
+    Harness() {
+        engine.setStore(store.get());
+        game::GameVariables::reset();
+        eng::Log::instance().setStderr(false);
+        eng::Log::instance().startCapture();
+    }
+    ~Harness() {
+        eng::Log::instance().stopCapture();
+        eng::Log::instance().setStderr(true);
+        game::GameVariables::reset();
+    }
+
+    eng::World& world() { return engine.world(); }
+    /// Runs n frames of dt real seconds each.
+    void tick(int n = 1, double dt = 1.0 / 60.0) {
+        for (int i = 0; i < n; ++i) {
+            engine.input().beginFrame();
+            engine.frame(dt);
+        }
+    }
+    /// Runs frames until `seconds` of real time have passed.
+    void run(double seconds, double dt = 1.0 / 60.0) {
+        const double end = engine.time().realtimeSinceStartup() + seconds - 1e-9;
+        while (engine.time().realtimeSinceStartup() < end) tick(1, dt);
+    }
+    const std::vector<std::string>& logLines() const { return eng::Log::instance().captured(); }
+};
+
+}  // namespace test
