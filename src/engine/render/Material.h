@@ -1,0 +1,45 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/data/Image.h"
+
+namespace eng {
+
+/// How a surface is shaded and blended.
+enum class Shading {
+    Lit,       ///< diffuse + a soft specular from one key light, opaque
+    Unlit,     ///< texture * colour, opaque
+    Alpha,     ///< texture * colour, alpha blended, no depth write
+    Additive,  ///< texture * colour added to what is behind (glows, trails)
+    Custom,    ///< a named shader (shaderName), e.g. a post-process effect
+};
+
+/// Shader settings shared by every surface that uses the same Material object.
+struct Material {
+    Shading shading = Shading::Lit;
+    std::string shaderName;  ///< for Custom
+    TexturePtr mainTexture;  ///< "_MainTex"; null = white
+    Color color{1.0f};
+    std::map<std::string, float, std::less<>> floats;  ///< named float properties
+    int renderQueue = 0;  ///< draw order among transparent surfaces, low first
+    std::string name;
+
+    float getFloat(std::string_view property, float missing = 0.0f) const {
+        auto it = floats.find(property);
+        return it == floats.end() ? missing : it->second;
+    }
+    void setFloat(std::string_view property, float v) { floats.insert_or_assign(std::string(property), v); }
+};
+using MaterialPtr = std::shared_ptr<Material>;
+
+inline MaterialPtr makeMaterial(Shading s, Color c = Color(1.0f), TexturePtr tex = nullptr) {
+    auto m = std::make_shared<Material>();
+    m->shading = s;
+    m->color = c;
+    m->mainTexture = std::move(tex);
+    return m;
+}
+
+}  // namespace eng
