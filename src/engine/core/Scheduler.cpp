@@ -47,30 +47,29 @@ std::size_t Scheduler::pendingCalls() const {
 void Scheduler::runDueCalls() {
     const double now = time_.time();
     const std::uint64_t frame = time_.frameCount();
-    const std::uint64_t limit = nextSeq_;  // calls made from here on wait for a later frame
-    for (;;) {
-        // Earliest due first; ties in the order they were made. A repeating call fires at most
-        // once a frame and catches up on later frames.
-        std::size_t best = calls_.size();
-        for (std::size_t i = 0; i < calls_.size(); ++i) {
-            const Call& c = calls_[i];
-            if (c.cancelled || c.seq >= limit || c.due > now || c.firedFrame == frame) continue;
-            if (best == calls_.size() || c.due < calls_[best].due ||
-                (c.due == calls_[best].due && c.seq < calls_[best].seq))
-                best = i;
-        }
-        if (best == calls_.size()) break;
-        Call& c = calls_[best];
+    // Calls made while these run wait for a later frame; a repeating call fires at most once a
+    // frame and catches up on later frames. Nothing is erased until the end, so indexes hold.
+    std::vector<std::size_t> due;
+    for (std::size_t i = 0; i < calls_.size(); ++i)
+        if (!calls_[i].cancelled && calls_[i].due <= now) due.push_back(i);
+    std::sort(due.begin(), due.end(), [&](std::size_t x, std::size_t y) {
+        const Call& a = calls_[x];
+        const Call& b = calls_[y];
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (std::size_t i : due) {
+        Call& c = calls_[i];
+        if (c.cancelled || c.firedFrame == frame) continue;
         if (!c.ref) {
             c.cancelled = true;
             continue;
         }
-        std::function<void()> fn = c.fn;  // the call may add calls (and move calls_)
         c.firedFrame = frame;
         if (c.period > 0.0)
             c.due += c.period;
         else
             c.cancelled = true;
+        std::function<void()> fn = c.fn;  // the call may add calls and move calls_
         fn();
     }
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
@@ -150,26 +149,25 @@ bool Scheduler::ready(const Task& t, bool endOfFrame) const {
 
 void Scheduler::resume(std::size_t index) {
     Task& t = tasks_[index];
-    const std::uint64_t id = t.id;
     const std::uint64_t outer = current_;
     t.running = true;
-    current_ = id;
+    current_ = t.id;
     ++depth_;
     Routine::Handle h = t.handle;
-    h.resume();  // may start routines (growing tasks_) or stop this one
+    h.resume();  // may start routines (growing tasks_) or stop this one; nothing is erased meanwhile
     --depth_;
     current_ = outer;
-    if (Task* again = find(id)) again->running = false;
+    tasks_[index].running = false;
 }
 
 void Scheduler::resumeRoutines() {
-    // Keep going while routines end and release routines that wait for them.
-    for (bool progressed = true; progressed;) {
-        progressed = false;
+    // Another pass only when a routine ended, since that may release a routine waiting for it.
+    for (bool ended = true; ended;) {
+        ended = false;
         for (std::size_t i = 0; i < tasks_.size(); ++i) {
             if (!ready(tasks_[i], false)) continue;
             resume(i);
-            progressed = true;
+            ended |= tasks_[i].handle.done() || tasks_[i].stopped;
         }
     }
     sweep();

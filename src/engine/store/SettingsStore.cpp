@@ -23,7 +23,7 @@ sqlite3* openDb(const fs::path& p, int flags) {
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, 500);  // ms; only another running copy of the game contends
     return db;
 }
 
@@ -214,19 +214,37 @@ std::string SettingsStore::getString(std::string_view key) const {
 }
 
 void SettingsStore::setInt(std::string_view key, std::int32_t value) {
-    Value v = value;
-    write(key, v);
-    values_.insert_or_assign(std::string(key), std::move(v));
+    auto [it, _] = values_.insert_or_assign(std::string(key), Value(value));
+    persist(it->first, it->second);
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
-    Value v = std::string(value);
-    write(key, v);
-    values_.insert_or_assign(std::string(key), std::move(v));
+    auto [it, _] = values_.insert_or_assign(std::string(key), Value(std::string(value)));
+    persist(it->first, it->second);
 }
 
-void SettingsStore::write(std::string_view key, const Value& v) {
+void SettingsStore::persist(const std::string& key, const Value& v) {
     if (!db_) return;
+    if (!writeRow(key, v)) {
+        unsaved_.insert(key);
+        if (!writeFailed_) {
+            writeFailed_ = true;  // said once; the game keeps the value in memory
+            log("settings store: cannot write to " + path_.string() + " (" + sqlite3_errstr(lastError_) +
+                "); keeping changes in memory and retrying with the next write");
+        }
+        return;
+    }
+    unsaved_.erase(key);
+    // The disk takes writes again: save what failed before.
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        auto value = values_.find(*it);
+        if (value != values_.end() && !writeRow(value->first, value->second)) return;
+        it = unsaved_.erase(it);
+    }
+    writeFailed_ = false;
+}
+
+bool SettingsStore::writeRow(const std::string& key, const Value& v) {
     sqlite3_stmt* st = std::holds_alternative<std::int32_t>(v) ? putInt_ : putText_;
     sqlite3_reset(st);
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -238,11 +256,9 @@ void SettingsStore::write(std::string_view key, const Value& v) {
     }
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
-    if (rc != SQLITE_DONE && !writeFailed_) {
-        writeFailed_ = true;  // said once; the game keeps the value in memory
-        log(std::string("settings store: cannot write to ") + path_.string() + " (" + sqlite3_errstr(rc) +
-            "); keeping changes in memory for this run");
-    }
+    if (rc == SQLITE_DONE) return true;
+    lastError_ = rc;
+    return false;
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -44,7 +45,7 @@ public:
     const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
     Opened howOpened() const { return opened_; }
     const std::filesystem::path& path() const { return path_; }
-    /// False after a write failed; values are still kept in memory.
+    /// False while some value could not be written; values are still kept in memory.
     bool writable() const { return db_ != nullptr && !writeFailed_; }
 
     static constexpr const char* kFileName = "settings.db";
@@ -52,7 +53,8 @@ public:
 private:
     SettingsStore() = default;
     bool attach(sqlite3* db);
-    void write(std::string_view key, const Value& v);
+    void persist(const std::string& key, const Value& v);
+    bool writeRow(const std::string& key, const Value& v);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
@@ -61,6 +63,8 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     Opened opened_ = Opened::MemoryOnly;
     bool writeFailed_ = false;
+    int lastError_ = 0;
+    std::set<std::string, std::less<>> unsaved_;  // failed writes, retried with the next one
 };
 
 }  // namespace eng

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. `--asan` also runs them under
+# AddressSanitizer + UndefinedBehaviorSanitizer; `--werror` treats warnings as errors.
+set -euo pipefail
+cd "$(dirname "$0")"
+asan=0 werror=OFF
+for a in "$@"; do
+  case "$a" in
+    --asan) asan=1 ;;
+    --werror) werror=ON ;;
+    *) echo "test.sh: unknown option $a (use --asan, --werror)" >&2; exit 2 ;;
+  esac
+done
+scripts/install-deps.sh
+jobs=$(nproc)
+cmake --preset default -DPB_WERROR=$werror >/dev/null
+cmake --build build -j "$jobs"
+ctest --preset default -j "$jobs"
+if [ $asan -eq 1 ]; then
+  cmake --preset asan -DPB_WERROR=$werror >/dev/null
+  cmake --build build-asan -j "$jobs"
+  ctest --preset asan -j "$jobs"
+fi

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct QuietLog {
+    QuietLog() {
+        eng::Log::instance().setStderr(false);
+        eng::Log::instance().startCapture();
+    }
+    ~QuietLog() {
+        eng::Log::instance().stopCapture();
+        eng::Log::instance().setStderr(true);
+    }
+    const std::vector<std::string>& lines() const { return eng::Log::instance().captured(); }
+};
+
+std::string sqlOne(const fs::path& db, const char* sql) {
+    sqlite3* h = nullptr;
+    std::string out = "<error>";
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            out = sqlite3_column_text(st, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+std::vector<fs::path> damagedFiles(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0 &&
+            e.path().filename().string().find("-wal") == std::string::npos &&
+            e.path().filename().string().find("-shm") == std::string::npos)
+            out.push_back(e.path());
+    return out;
+}
+
+TEST(SettingsStore, DefaultsTypesAndReopen) {
+    QuietLog quiet;
+    test::TempDir dir;
+    {
+        auto s = eng::SettingsStore::open(dir.path);
+        EXPECT_EQ(s->howOpened(), eng::SettingsStore::Opened::Fresh);
+        EXPECT_EQ(s->getInt("missing"), 0);
+        EXPECT_EQ(s->getInt("missing", 2), 2);
+        EXPECT_EQ(s->getString("missing"), "");
+        s->setInt("score", -42);
+        s->setString("name", "it's \"quoted\"; DROP TABLE settings;--");
+        s->setInt("flip", 1);
+        s->setString("flip", "now text");
+        EXPECT_EQ(s->getString("score"), "") << "an integer key read as text is missing";
+    }
+    auto s = eng::SettingsStore::open(dir.path);
+    EXPECT_EQ(s->howOpened(), eng::SettingsStore::Opened::Existing);
+    EXPECT_EQ(s->getInt("score"), -42);
+    EXPECT_EQ(s->getString("name"), "it's \"quoted\"; DROP TABLE settings;--");
+    EXPECT_EQ(s->getString("flip"), "now text");
+    EXPECT_EQ(s->getInt("flip", 7), 7);
+    const fs::path db = dir / "settings.db";
+    EXPECT_EQ(sqlOne(db, "SELECT sql FROM sqlite_master WHERE name = 'settings'"),
+              "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)");
+    EXPECT_EQ(sqlOne(db, "SELECT count(*) FROM settings WHERE (int_value IS NULL) = (text_value IS NULL)"), "0")
+        << "exactly one of the two values is set in every row";
+    EXPECT_EQ(sqlOne(db, "PRAGMA journal_mode"), "wal");
+    EXPECT_TRUE(fs::exists(dir / "settings.db.bak"));
+}
+
+TEST(SettingsStore, AKilledWriterLeavesASoundStoreWithEveryAcknowledgedWrite) {
+    QuietLog quiet;
+    test::TempDir dir;
+    eng::SettingsStore::open(dir.path);  // create it first
+    int ack[2];
+    ASSERT_EQ(pipe(ack), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ack[0]);
+        auto s = eng::SettingsStore::open(dir.path);
+        for (int i = 0;; ++i) {
+            s->setInt("k" + std::to_string(i), i);
+            s->setString("last", std::to_string(i));
+            if (write(ack[1], &i, sizeof i) != sizeof i) _exit(1);
+        }
+    }
+    close(ack[1]);
+    int last = -1, v = 0;
+    while (last < 300 && read(ack[0], &v, sizeof v) == sizeof v) last = v;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(ack[0], &v, sizeof v) == sizeof v) last = v;  // acknowledged before the kill landed
+    close(ack[0]);
+    ASSERT_GE(last, 300);
+
+    const fs::path db = dir / "settings.db";
+    EXPECT_EQ(sqlOne(db, "PRAGMA integrity_check"), "ok");
+    auto s = eng::SettingsStore::open(dir.path);
+    EXPECT_EQ(s->howOpened(), eng::SettingsStore::Opened::Existing);
+    for (int i = 0; i <= last; ++i) ASSERT_EQ(s->getInt("k" + std::to_string(i), -1), i) << "write " << i << " lost";
+    EXPECT_GE(std::stoi(s->getString("last")), last);
+}
+
+TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheBackupRestored) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Case cases[] = {
+        {"truncated", [](const fs::path& p) { fs::resize_file(p, 600); }},
+        {"random bytes",
+         [](const fs::path& p) {
+             std::string junk(8192, '\0');
+             for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 2654435761u) >> 13);
+             test::writeFile(p, junk);
+         }},
+        {"empty", [](const fs::path& p) { test::writeFile(p, ""); }},
+        {"text file", [](const fs::path& p) { test::writeFile(p, "musicTap=true\nsoundTap=false\n"); }},
+        {"database without the table",
+         [](const fs::path& p) {
+             fs::remove(p);
+             sqlite3* h = nullptr;
+             sqlite3_open(p.c_str(), &h);
+             sqlite3_exec(h, "CREATE TABLE other(x)", nullptr, nullptr, nullptr);
+             sqlite3_close(h);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuietLog quiet;
+        test::TempDir dir;
+        eng::SettingsStore::open(dir.path)->setInt("highestArcadeModeScore", 321);
+        eng::SettingsStore::open(dir.path);  // a good check refreshes the backup with the score in it
+        const fs::path db = dir / "settings.db";
+        c.damage(db);
+        const std::string damagedBytes = test::readFile(db);
+
+        auto s = eng::SettingsStore::open(dir.path);
+        EXPECT_EQ(s->howOpened(), eng::SettingsStore::Opened::RestoredBackup);
+        EXPECT_EQ(s->getInt("highestArcadeModeScore"), 321);
+        const auto aside = damagedFiles(dir.path);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(test::readFile(aside[0]), damagedBytes) << "moved aside untouched";
+        ASSERT_EQ(quiet.lines().size(), 1u);
+        EXPECT_NE(quiet.lines()[0].find("restored the last good backup"), std::string::npos) << quiet.lines()[0];
+
+        // Damaged again, with a damaged backup too: a fresh store, and nothing overwritten.
+        s.reset();
+        c.damage(db);
+        test::writeFile(dir / "settings.db.bak", "not a database");
+        auto fresh = eng::SettingsStore::open(dir.path);
+        EXPECT_EQ(fresh->howOpened(), eng::SettingsStore::Opened::FreshAfterDamage);
+        EXPECT_EQ(fresh->getInt("highestArcadeModeScore"), 0);
+        EXPECT_EQ(damagedFiles(dir.path).size(), 2u);
+    }
+}
+
+TEST(SettingsStore, AFailedWriteIsLoggedOnceAndKeptInMemory) {
+    QuietLog quiet;
+    test::TempDir dir;
+    auto s = eng::SettingsStore::open(dir.path);
+    s->setInt("before", 1);
+    // Another connection holds the write lock, as a stuck second copy of the game would.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->setInt("during", 2);
+    s->setString("during2", "x");
+    EXPECT_FALSE(s->writable());
+    EXPECT_EQ(s->getInt("during"), 2);
+    EXPECT_EQ(s->getString("during2"), "x");
+    EXPECT_EQ(quiet.lines().size(), 1u);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    s->setInt("after", 3);
+    EXPECT_TRUE(s->writable());
+    s.reset();
+    auto again = eng::SettingsStore::open(dir.path);
+    EXPECT_EQ(again->getInt("before"), 1);
+    EXPECT_EQ(again->getInt("after"), 3) << "writes go through again once the disk can take them";
+    EXPECT_EQ(again->getInt("during"), 2) << "and what failed before is saved with them";
+    EXPECT_EQ(again->getString("during2"), "x");
+}
+
+TEST(SettingsStore, AnUnusableFolderRunsFromMemory) {
+    QuietLog quiet;
+    test::TempDir dir;
+    test::writeFile(dir / "file", "x");
+    auto s = eng::SettingsStore::open(dir / "file");  // a file where the folder should be
+    EXPECT_EQ(s->howOpened(), eng::SettingsStore::Opened::MemoryOnly);
+    s->setInt("a", 5);
+    EXPECT_EQ(s->getInt("a"), 5);
+    EXPECT_EQ(quiet.lines().size(), 1u);
+}
+
+}  // namespace

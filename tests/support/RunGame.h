@@ -1,0 +1,29 @@
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace test {
+
+struct GameRun {
+    int status = -1;
+    std::string out, err;
+};
+
+/// Runs the game binary with these arguments (a shell fragment).
+inline GameRun runGame(const std::string& args) {
+    TempDir io;
+    const std::string cmd = std::string(PB_BINARY) + " " + args + " >" + (io / "out").string() + " 2>" +
+                            (io / "err").string() + " </dev/null";
+    const int raw = std::system(cmd.c_str());
+    GameRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readFile(io / "out");
+    r.err = readFile(io / "err");
+    return r;
+}
+
+}  // namespace test
