@@ -40,21 +40,36 @@ const Template* World::findTemplate(std::string_view name) const {
     return it == templates_.end() ? nullptr : &it->second;
 }
 
-SceneObject& World::instantiate(const Template& t, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+SceneObject& World::buildCopy(const Template& t) {
     ++building_;
     const std::size_t mark = builtRoots_.size();
     SceneObject& root = t.recipe(*this);
     --building_;
     // Objects the recipe made are this copy's; forget them as separate roots.
     builtRoots_.resize(mark);
-    root.transform().setPosition(position);
-    root.transform().setRotation(rotation);
+    return root;
+}
+
+void World::placeCopy(SceneObject& root, SceneObject* parent) {
     if (parent) root.setParent(parent, true);
     if (building_ > 0) {
         if (!parent) builtRoots_.push_back(&root);
     } else {
         birth(root);
     }
+}
+
+SceneObject& World::instantiate(const Template& t, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+    SceneObject& root = buildCopy(t);
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    placeCopy(root, parent);
+    return root;
+}
+
+SceneObject& World::instantiate(const Template& t) {
+    SceneObject& root = buildCopy(t);
+    placeCopy(root, nullptr);
     return root;
 }
 

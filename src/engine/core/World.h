@@ -50,7 +50,8 @@ public:
     /// Copies a template at a world pose (under parent, if given, keeping that world pose).
     SceneObject& instantiate(const Template& t, glm::vec3 position, glm::quat rotation,
                              SceneObject* parent = nullptr);
-    SceneObject& instantiate(const Template& t) { return instantiate(t, glm::vec3(0), glm::quat(1, 0, 0, 0)); }
+    /// Copies a template at the pose its recipe gives it, at the top level.
+    SceneObject& instantiate(const Template& t);
 
     /// Destroys the object and its children at the end of this frame, or after delay seconds of
     /// game time.
@@ -114,6 +115,8 @@ public:
     void setParentOf(SceneObject& child, SceneObject* parent);
 
 private:
+    SceneObject& buildCopy(const Template& t);
+    void placeCopy(SceneObject& root, SceneObject* parent);
     void birth(SceneObject& root);
     void markDestroy(SceneObject& o);
     void flushDestroys();
