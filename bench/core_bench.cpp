@@ -67,4 +67,3 @@ BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -66,4 +66,3 @@ BENCHMARK(BM_BladeTrail)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
