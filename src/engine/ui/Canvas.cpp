@@ -1,0 +1,59 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+
+namespace {
+// Canvases that are active and enabled, in the order they came up. There is one engine at a
+// time, so one list serves.
+std::vector<Canvas*>& liveCanvases() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+glm::vec2 Canvas::screenPixels() const {
+    const Screen& s = engine().screen();
+    return glm::vec2(static_cast<float>(std::max(1, s.width)), static_cast<float>(std::max(1, s.height)));
+}
+
+float Canvas::scaleFactor() const {
+    const glm::vec2 px = screenPixels();
+    const glm::vec2 ref = glm::max(referenceResolution, glm::vec2(1.0f));
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    // Blending in log space keeps the result symmetric: twice as wide and half as high is 1.
+    const float logW = std::log2(px.x / ref.x);
+    const float logH = std::log2(px.y / ref.y);
+    return std::exp2(logW + (logH - logW) * m);
+}
+
+glm::vec2 Canvas::size() const { return screenPixels() / scaleFactor(); }
+
+bool Canvas::isRoot() const {
+    for (const SceneObject* p = object().parent(); p; p = p->parent())
+        if (p->get<Canvas>()) return false;
+    return true;
+}
+
+void Canvas::onEnable() { liveCanvases().push_back(this); }
+
+void Canvas::onDisable() {
+    auto& list = liveCanvases();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+std::vector<Canvas*> Canvas::rootCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : liveCanvases())
+        if (c->isRoot()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+}  // namespace eng

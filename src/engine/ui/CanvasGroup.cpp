@@ -1,0 +1,20 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+
+CanvasGroup::Effect CanvasGroup::effectOn(const SceneObject& object) {
+    Effect e;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        const CanvasGroup* g = o->get<CanvasGroup>();
+        if (!g || !g->enabled()) continue;
+        e.alpha *= g->alpha;
+        e.interactable = e.interactable && g->interactable;
+        e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
+        if (g->ignoreParentGroups) break;
+    }
+    return e;
+}
+
+}  // namespace eng

@@ -1,0 +1,135 @@
+#include "engine/ui/UiModule.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+namespace eng {
+
+UiModule* UiModule::current() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->module<UiModule>() : nullptr;
+}
+
+void UiModule::walk(Tree& tree, SceneObject& object, const UiFrame& frame, float alpha, bool blocks) const {
+    if (const CanvasGroup* g = object.get<CanvasGroup>(); g && g->enabled()) {
+        if (g->ignoreParentGroups) {
+            alpha = 1.0f;
+            blocks = true;
+        }
+        alpha *= g->alpha;
+        blocks = blocks && g->blocksRaycasts;
+    }
+    for (const auto& c : object.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* gr = dynamic_cast<Graphic*>(c.get())) tree.graphics.push_back({gr, frame, alpha, blocks});
+        else if (auto* s = dynamic_cast<Selectable*>(c.get())) tree.selectables.push_back(s);
+    }
+    for (SceneObject* child : object.children())
+        if (child->activeSelf()) walk(tree, *child, UiFrame::ofChild(frame, *child), alpha, blocks);
+}
+
+void UiModule::collect(Tree& tree) const {
+    for (Canvas* c : Canvas::rootCanvases()) walk(tree, c->object(), UiFrame::ofCanvas(*c), 1.0f, c->raycasts);
+}
+
+Graphic* UiModule::raycast(const Tree& tree, glm::vec2 p) {
+    for (auto it = tree.graphics.rbegin(); it != tree.graphics.rend(); ++it) {
+        if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
+        const UiFrame& f = it->frame;
+        if (std::abs(glm::determinant(f.toWindow)) < 1e-9f) continue;  // scaled to nothing
+        const glm::vec2 l = f.layout(p);
+        if (l.x >= f.rect.x && l.y >= f.rect.y && l.x <= f.rect.x + f.rect.z && l.y <= f.rect.y + f.rect.w)
+            return it->graphic;
+    }
+    return nullptr;
+}
+
+Graphic* UiModule::raycast(glm::vec2 windowPixel) const {
+    Tree tree;
+    collect(tree);
+    return raycast(tree, windowPixel);
+}
+
+bool UiModule::pointerOverUI() const { return raycast(engine_.input().pointerPosition()) != nullptr; }
+
+// The press goes to the nearest enabled selectable on the hit graphic's object or above it.
+Selectable* UiModule::selectableOf(const Graphic* g) {
+    for (const SceneObject* o = g ? &g->object() : nullptr; o; o = o->parent())
+        if (auto* s = o->get<Selectable>(); s && s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+SceneObject* UiModule::selected() const {
+    Selectable* s = selected_.get();
+    return s ? &s->object() : nullptr;
+}
+
+void UiModule::setSelected(SceneObject* object) {
+    selected_ = object ? object->get<Selectable>() : nullptr;
+}
+
+void UiModule::press(const Tree& tree, glm::vec2 p) {
+    Selectable* target = selectableOf(raycast(tree, p));
+    if (target != selected_.get()) selected_.reset();
+    pressed_.reset();
+    if (!target || !target->isInteractable()) return;
+    selected_ = target;
+    pressed_ = target;
+    target->pointerDown(p);
+}
+
+void UiModule::release(const Tree& tree, glm::vec2 p) {
+    Selectable* s = pressed_.get();
+    pressed_.reset();
+    if (!s) return;
+    s->pointerUp(p);
+    if (selectableOf(raycast(tree, p)) == s && s->isInteractable()) s->pointerClick();
+}
+
+void UiModule::lateUpdate() {
+    Tree tree;
+    collect(tree);
+
+    const Input& in = engine_.input();
+    const glm::vec2 p = in.pointerPosition();
+    const bool down = in.pointerWentDown(), up = in.pointerWentUp(), held = in.pointerHeld();
+    const bool dispatch = down || up || (held && pressed_);
+    // Both in one frame: still held means it went up first, then down again.
+    if (down && up && held) {
+        release(tree, p);
+        press(tree, p);
+    } else {
+        if (down) press(tree, p);
+        if (up) release(tree, p);
+    }
+    if (held && !down && pressed_) pressed_->pointerDrag(p);
+    if (dispatch) {  // handlers may have moved, shown or hidden things
+        tree = Tree{};
+        collect(tree);
+    }
+
+    Selectable* over = selectableOf(raycast(tree, p));
+    for (Selectable* s : tree.selectables) {
+        using State = Selectable::State;
+        State st = State::Normal;
+        if (!s->isInteractable()) st = State::Disabled;
+        else if (s == over && s == pressed_.get()) st = State::Pressed;
+        else if (s == over && !pressed_) st = State::Highlighted;
+        s->applyState(st);
+    }
+
+    list_.clear();
+    for (const Entry& e : tree.graphics) e.graphic->populate(e.frame, e.alpha, list_);
+}
+
+void UiModule::sceneUnloaded() {
+    selected_.reset();
+    pressed_.reset();
+}
+
+}  // namespace eng
