@@ -124,7 +124,7 @@ eng::AudioClipPtr makeSplat(std::string name, std::uint32_t variant) {
         const float amp = rng.range(0.15f, 0.35f) * decay(start, 0.15f);
         Osc o;
         const std::size_t at = frames(start);
-        for (std::size_t i = at; i < s.size() && i < at + frames(0.04f); ++i) {
+        for (std::size_t i = at; i < s.size() && i < at + frames(0.09f); ++i) {
             const float t = static_cast<float>(i - at) * kDt;
             const float f = f0 * (1.0f + 1.2f * (1.0f - decay(t, 0.01f)));
             s[i] += amp * smoothRise(t, 0.002f) * decay(t, 0.01f) * o.step(f);
@@ -218,7 +218,7 @@ eng::AudioClipPtr makeFrenzyFanfare(std::string name) {
     addBrass(s, 0.4f, 0.66f, midiHz(84.0f), 0.25f, 0.004f);
     for (float n : {72.0f, 76.0f, 79.0f}) addBrass(s, 0.4f, 0.66f, midiHz(n), 0.07f, 0.0f);
     for (float& x : s) x = soft(x);  // rounds the peaks a little, no more
-    return finish(std::move(name), std::move(s), -2.0f, 0.002f, 0.08f);
+    return finish(std::move(name), std::move(s), -4.0f, 0.002f, 0.08f);
 }
 
 eng::AudioClipPtr makeDoubleScore(std::string name) {
@@ -269,7 +269,7 @@ eng::AudioClipPtr makeTimerWarning(std::string name) {
         const float dur = last ? 0.22f : 0.09f;
         const std::size_t at = frames(static_cast<float>(k));
         Resonator a(f), b(2.0f * f);
-        for (std::size_t i = at; i < at + frames(dur + 0.05f) && i < s.size(); ++i) {
+        for (std::size_t i = at; i < at + frames(dur + 0.12f) && i < s.size(); ++i) {
             const float t = static_cast<float>(i - at) * kDt;
             const float e = smoothRise(t, 0.004f) * (t < dur ? 1.0f : decay(t - dur, 0.012f));
             s[i] += e * (a.step() + 0.2f * b.step());

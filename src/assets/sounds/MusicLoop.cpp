@@ -53,39 +53,28 @@ float softSaw(double phase) {
 }
 
 /// Stereo mix with wrap-around: a loop has no end for a note to be cut at. Notes are summed on
-/// mono buses, one per pan position, and the buses are panned once at the end.
+/// mono buses, one per pan position, and the buses are panned once at the end. Slow buses hold
+/// soft sounds (the pad) at a quarter of the rate and are drawn out to the full rate at the end.
 struct Mix {
+    static constexpr std::size_t kSlow = 4;
     struct Bus {
         float pan;  // -1 left .. 1 right
+        std::size_t step;  // 1, or kSlow for a slow bus
         std::vector<float> samples;
     };
     std::vector<Bus> buses;
 
-    std::vector<float>& bus(float pan) {
+    std::vector<float>& bus(float pan, std::size_t step) {
         for (auto& b : buses)
-            if (b.pan == pan) return b.samples;
-        buses.push_back({pan, std::vector<float>(frames(kLength), 0.0f)});
+            if (b.pan == pan && b.step == step) return b.samples;
+        buses.push_back({pan, step, std::vector<float>(frames(kLength) / step, 0.0f)});
         return buses.back().samples;
     }
-    static std::size_t startFrame(float start, std::size_t n) {
-        return frames(start < 0.0f ? start + kLength : start) % n;
-    }
-    void add(const std::vector<float>& note, float start, float gain, float pan) {
-        auto& b = bus(pan);
-        mixInto(b, note, startFrame(start, b.size()), gain, true);
-    }
-    /// The same for a note made at 1/step of the rate: straight lines between its samples.
-    void addStretched(const std::vector<float>& note, std::size_t step, float start, float gain, float pan) {
-        auto& b = bus(pan);
-        const std::size_t n = b.size();
-        std::size_t j = startFrame(start, n);
-        for (std::size_t q = 0; q + 1 < note.size(); ++q) {
-            const float v0 = gain * note[q], dv = gain * (note[q + 1] - note[q]) / static_cast<float>(step);
-            for (std::size_t k = 0; k < step; ++k) {
-                b[j] += v0 + dv * static_cast<float>(k);
-                if (++j == n) j = 0;
-            }
-        }
+    void add(const std::vector<float>& note, float start, float gain, float pan, std::size_t step = 1) {
+        auto& b = bus(pan, step);
+        const float wrapped = start < 0.0f ? start + kLength : start;
+        const auto at = static_cast<std::size_t>(std::lround(wrapped * kRate / static_cast<float>(step))) % b.size();
+        mixInto(b, note, at, gain, true);
     }
     /// Interleaved stereo, each bus at equal power between the sides.
     std::vector<float> stereo() const {
@@ -93,21 +82,35 @@ struct Mix {
         std::vector<float> out(2 * n, 0.0f);
         for (const auto& b : buses) {
             const float gl = std::sqrt(0.5f * (1.0f - b.pan)), gr = std::sqrt(0.5f * (1.0f + b.pan));
-            for (std::size_t i = 0; i < n; ++i) {
-                out[2 * i] += gl * b.samples[i];
-                out[2 * i + 1] += gr * b.samples[i];
+            const std::size_t m = b.samples.size();
+            if (b.step == 1) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    out[2 * i] += gl * b.samples[i];
+                    out[2 * i + 1] += gr * b.samples[i];
+                }
+                continue;
+            }
+            // Straight lines between slow samples, across the join too.
+            for (std::size_t q = 0; q < m; ++q) {
+                const float v0 = b.samples[q], dv = (b.samples[(q + 1) % m] - v0) / static_cast<float>(b.step);
+                for (std::size_t k = 0; k < b.step; ++k) {
+                    const float v = v0 + dv * static_cast<float>(k);
+                    const std::size_t i = q * b.step + k;
+                    out[2 * i] += gl * v;
+                    out[2 * i + 1] += gr * v;
+                }
             }
         }
         return out;
     }
 };
+static_assert(static_cast<std::size_t>(kLength * kRate) % Mix::kSlow == 0, "slow buses tile the loop exactly");
 
 void addPad(Mix& mix, int bar) {
     const float start = static_cast<float>(bar) * kBar - 0.25f;  // breathes in just before the bar
     const float hold = kBar + 0.25f;
-    // Made at a quarter of the rate (the filters keep nothing above 2 kHz) and drawn out to the
-    // full rate as it is mixed in.
-    constexpr std::size_t kStep = 4;
+    // Made at a quarter of the rate: the filters keep nothing above 2 kHz.
+    constexpr std::size_t kStep = Mix::kSlow;
     constexpr float kQuarterRate = static_cast<float>(kRate) / kStep;
     const std::size_t nq = frames(hold + 1.2f) / kStep + 2;
     // Two detuned voices, five cents either side, one panned each way; the chord's notes share
@@ -134,14 +137,14 @@ void addPad(Mix& mix, int bar) {
     for (std::size_t i = 0; i < nq; ++i) {
         const float t = static_cast<float>(i) * dtq;
         if (t >= hold) release *= releaseStep;
-        const float env = smoothRise(t, 0.8f) * release;
+        const float env = smoothRise(t, 0.8f) * release * (1.0f - smoothRise(t - hold - 0.9f, 0.3f));
         // A slow swell tied to the loop's own clock, so it repeats exactly with the loop.
         const float g = env * (0.9f + 0.1f * sine((start + t) / kBar));
         qa[i] = g * la2.lowpass(la.lowpass(qa[i]));
         qb[i] = g * lb2.lowpass(lb.lowpass(qb[i]));
     }
-    mix.addStretched(qa, kStep, start, 0.05f, -kSide);
-    mix.addStretched(qb, kStep, start, 0.05f, kSide);
+    mix.add(qa, start, 0.05f, -kSide, kStep);
+    mix.add(qb, start, 0.05f, kSide, kStep);
 }
 
 /// A soft plucked note (1.15 s); the arpeggio repeats notes, so each is made once.

@@ -79,7 +79,8 @@ public:
     /// audio system; nothing when there is none or the clip is null. volume 0..1.
     static void playClipAtPoint(const AudioClipPtr& clip, glm::vec3 worldPosition, float volume = 1.0f);
 
-    /// Starts a voice of the clip from its start with fixed settings; 0 for a null clip.
+    /// Starts a voice of the clip from its start with fixed settings, tied to no source (it ends
+    /// with the scene); 0 for a null clip.
     VoiceId play(const AudioClipPtr& clip, const VoiceSettings& settings);
     void stop(VoiceId id);
     void setPaused(VoiceId id, bool paused);
@@ -109,7 +110,7 @@ public:
     /// Moves the listener to the main camera, retires finished voices, takes each source's
     /// current settings (volume, pitch, mute, loop, position) and passes them on.
     void lateUpdate() override;
-    /// One-shots at a point belong to the scene: they stop with it.
+    /// Voices of no source (one-shots at a point) belong to the scene: they stop with it.
     void sceneUnloaded() override;
 
 protected:
@@ -153,7 +154,6 @@ private:
     void record(const Voice& v);
 
     std::vector<Voice> voices_;
-    std::vector<VoiceId> pointVoices_;  // started by playClipAtPoint
     VoiceId nextId_ = 1;
     std::vector<PlayedSound> played_;
     std::map<std::string, std::int64_t, std::less<>> counts_;
