@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "engine/audio/AudioSource.h"
@@ -243,6 +246,22 @@ TEST(OpenALAudio, NullDriverRunsTheDevicePathLikeTheNullSystem) {
     EXPECT_EQ(sys.voices().size(), 1u) << "only the looped source is left";
     o.setActive(false);
     EXPECT_FALSE(src.isPlaying());
+}
+
+// The default device, whether it opens or not: one line (the sound libraries' own complaints are
+// folded into it), and stderr is the same file again afterwards.
+TEST(OpenALAudio, DefaultDeviceSpeaksInOneLineAndGivesStderrBack) {
+    unsetenv("ALSOFT_DRIVERS");
+    test::Harness h;
+    struct stat before {}, after {};
+    ASSERT_EQ(fstat(STDERR_FILENO, &before), 0);
+    auto audio = eng::makeAudioDevice();
+    ASSERT_EQ(fstat(STDERR_FILENO, &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_dev, after.st_dev);
+    ASSERT_TRUE(audio);
+    ASSERT_EQ(h.logLines().size(), 1u);
+    EXPECT_EQ(h.logLines()[0].rfind("audio: ", 0), 0u) << h.logLines()[0];
 }
 
 }  // namespace
