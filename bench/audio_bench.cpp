@@ -39,4 +39,3 @@ BENCHMARK(BM_Swipe)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
