@@ -1,10 +1,11 @@
 #include "app/HeadlessPlatform.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 
 namespace app {
 
-void HeadlessPlatform::install(eng::Engine& /*engine*/) {}
+void HeadlessPlatform::install(eng::Engine& engine) { engine.addModule(eng::makeNullAudio()); }
 
 double HeadlessPlatform::beginFrame(eng::Engine& engine) {
     engine.input().beginFrame();

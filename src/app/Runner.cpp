@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
 #include "scenes/SceneTable.h"
 
@@ -72,6 +73,8 @@ int run(const Options& o) {
         engine.screen().width = o.width;
         engine.screen().height = o.height;
         game::GameVariables::reset();
+        // Back ends the game logic reads in every run; the platform adds the device ones.
+        engine.addModule(std::make_unique<eng::UiModule>(engine));
         platform->install(engine);
         scenes::registerAll(engine.world());
         engine.world().loadSceneNow(o.scene);
