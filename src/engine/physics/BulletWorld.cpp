@@ -1,0 +1,528 @@
+#include "engine/physics/BulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletQueries.h"
+#include "engine/physics/BulletShapes.h"
+#include "engine/physics/RigidBody.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kAllFilter = btBroadphaseProxy::AllFilter;
+
+/// Decides which pairs of collision objects Bullet looks at: never two static colliders, never two
+/// colliders of one body, only layers that meet, and solid pairs only with a dynamic body in them.
+struct PairFilter : btOverlapFilterCallback {
+    explicit PairFilter(const BulletWorld& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const EntrySide a = sideOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const EntrySide b = sideOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (a.empty || b.empty) return false;
+        if (!a.body && !b.body) return false;
+        if (a.body == b.body) return false;
+        if (!world.layerSetsMeet(a.layers, b.layers)) return false;
+        if (a.trigger || b.trigger) return true;
+        return (a.body && a.body->dynamic()) || (b.body && b.body->dynamic());
+    }
+    const BulletWorld& world;
+};
+
+}  // namespace
+
+struct BulletWorld::Bullet {
+    explicit Bullet(const BulletWorld& owner) : filter(owner) {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // Find new pairs once per step for all moved proxies, not once per move.
+        broadphase.m_deferedcollide = true;
+    }
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+BulletWorld::BulletWorld(glm::vec3 gravity) : gravity_(gravity), placeholder_(std::make_unique<btSphereShape>(0.05f)) {
+    layerMasks_.fill(0xffffffffu);
+    createWorld();
+}
+
+BulletWorld::~BulletWorld() {
+    for (auto& e : colliders_) {
+        removeObject(*e);
+        e->collider->bullet_ = nullptr;
+        e->collider->entry_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        takeOut(*b);
+        b->body->velocity_ = toGlm(b->rb->getLinearVelocity());
+        b->body->angularVelocity_ = toGlm(b->rb->getAngularVelocity());
+        b->body->bullet_ = nullptr;
+        b->body->entry_ = nullptr;
+    }
+    bullet_.reset();
+}
+
+void BulletWorld::createWorld() {
+    bullet_ = std::make_unique<Bullet>(*this);
+    bullet_->world.setGravity(toBt(gravity_));
+}
+
+void BulletWorld::requeueAll() {
+    // Everything leaves Bullet and joins again at the next sync, in registration order.
+    for (auto& e : colliders_) removeObject(*e);
+    for (auto& b : bodies_) {
+        takeOut(*b);
+        b->dirty = true;
+    }
+}
+
+void BulletWorld::rebuild() {
+    requeueAll();
+    createWorld();
+    touching_.clear();
+}
+
+// ---- registration ----
+
+void BulletWorld::add(Collider& c) {
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = &c;
+    e->serial = nextSerial_++;
+    c.bullet_ = this;
+    c.entry_ = e.get();
+    colliders_.push_back(std::move(e));
+    structureDirty_ = true;
+}
+
+void BulletWorld::remove(Collider& c) {
+    ColliderEntry* e = c.entry_;
+    c.bullet_ = nullptr;
+    c.entry_ = nullptr;
+    if (!e) return;
+    unplace(*e);
+    std::erase_if(colliders_, [e](const std::unique_ptr<ColliderEntry>& p) { return p.get() == e; });
+}
+
+void BulletWorld::add(RigidBody& body) {
+    auto b = std::make_unique<BodyEntry>();
+    b->body = &body;
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, placeholder_.get(), btVector3(0, 0, 0));
+    info.m_linearDamping = 0.0f;  // drag is applied by step() in its own units
+    info.m_angularDamping = 0.0f;
+    b->rb = std::make_unique<btRigidBody>(info);
+    // No gyroscopic term: thrown pieces keep the spin they were given, and the step is cheaper.
+    b->rb->setFlags(b->rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    b->rb->setUserIndex(kBodyEntry);
+    b->rb->setUserPointer(b.get());
+    b->rb->setLinearVelocity(toBt(body.velocity_));
+    b->rb->setAngularVelocity(toBt(body.angularVelocity_));
+    body.bullet_ = this;
+    body.entry_ = b.get();
+    bodies_.push_back(std::move(b));
+    structureDirty_ = true;
+}
+
+void BulletWorld::remove(RigidBody& body) {
+    BodyEntry* b = body.entry_;
+    body.bullet_ = nullptr;
+    body.entry_ = nullptr;
+    if (!b) return;
+    body.velocity_ = toGlm(b->rb->getLinearVelocity());
+    body.angularVelocity_ = toGlm(b->rb->getAngularVelocity());
+    body.pendingPosition_.reset();  // a move asked for before switching off is not made later
+    body.pendingRotation_.reset();
+    takeOut(*b);
+    // Its colliders wait for the next sync to find another body or become static.
+    for (auto& e : colliders_)
+        if (e->owner == b) {
+            unplace(*e);
+            e->owner = nullptr;
+        }
+    std::erase_if(bodies_, [b](const std::unique_ptr<BodyEntry>& p) { return p.get() == b; });
+    structureDirty_ = true;
+}
+
+// ---- colliders ----
+
+BodyEntry* BulletWorld::findOwner(const Collider& c) const {
+    for (const SceneObject* o = &c.object(); o; o = o->parent())
+        if (auto* body = o->get<RigidBody>(); body && body->entry_ && body->bullet_ == this) return body->entry_;
+    return nullptr;
+}
+
+bool BulletWorld::sameChain(const ColliderEntry& e) const {
+    std::size_t i = 0;
+    for (const SceneObject* o = e.collider->object().parent(); o; o = o->parent(), ++i)
+        if (i >= e.chain.size() || e.chain[i] != o) return false;
+    return i == e.chain.size();
+}
+
+void BulletWorld::buildShape(ColliderEntry& e, const ColliderShape& shape, glm::vec3 scale) {
+    e.shape = makeBulletShape(shape, scale);
+    e.builtShape = shape;
+    e.builtScale = scale;
+}
+
+void BulletWorld::place(ColliderEntry& e, BodyEntry* owner) {
+    Collider& c = *e.collider;
+    e.owner = owner;
+    e.chain.clear();
+    for (const SceneObject* o = c.object().parent(); o; o = o->parent()) e.chain.push_back(o);
+    e.builtTrigger = c.isTrigger;
+    e.builtLayer = c.object().layer;
+    if (!e.shape) buildShape(e, c.shape(), c.transform().lossyScale());
+    e.stampValid = false;
+    e.placed = true;
+    if (e.isPart()) {
+        breakCompound(*owner);
+        owner->parts.push_back(&e);
+    } else {
+        addObject(e);
+    }
+}
+
+void BulletWorld::unplace(ColliderEntry& e) {
+    if (!e.placed) return;
+    if (e.isPart()) {
+        breakCompound(*e.owner);
+        std::erase(e.owner->parts, &e);
+    } else {
+        removeObject(e);
+    }
+    e.placed = false;
+}
+
+void BulletWorld::addObject(ColliderEntry& e) {
+    if (!e.object) {
+        e.object = std::make_unique<btCollisionObject>();
+        e.object->setUserIndex(kColliderEntry);
+        e.object->setUserPointer(&e);
+    }
+    int flags = e.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (e.builtTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    e.object->setCollisionFlags(flags);
+    e.object->setCollisionShape(e.shape.get());
+    setObjectPose(e);
+    bullet_->world.addCollisionObject(e.object.get(), kAllFilter, kAllFilter);
+    e.object->forceActivationState(DISABLE_DEACTIVATION);
+    e.inWorld = true;
+}
+
+void BulletWorld::removeObject(ColliderEntry& e) {
+    if (!e.inWorld) return;
+    bullet_->world.removeCollisionObject(e.object.get());
+    e.inWorld = false;
+}
+
+void BulletWorld::setObjectPose(ColliderEntry& e) {
+    const Transform& t = e.collider->transform();
+    const btTransform pose = toBt(t.transformPoint(e.builtShape.center), t.rotation());
+    e.object->setWorldTransform(pose);
+    e.object->setInterpolationWorldTransform(pose);
+    if (e.inWorld) bullet_->world.updateSingleAabb(e.object.get());
+}
+
+void BulletWorld::syncColliders() {
+    for (auto& up : colliders_) {
+        ColliderEntry& e = *up;
+        Collider& c = *e.collider;
+        if (structureDirty_ || !e.placed || !sameChain(e)) {
+            BodyEntry* owner = findOwner(c);
+            if (!e.placed || owner != e.owner || !sameChain(e)) {
+                unplace(e);
+                place(e, owner);
+            }
+        }
+        if (c.isTrigger != e.builtTrigger || c.object().layer != e.builtLayer) {
+            unplace(e);
+            place(e, e.owner);
+        }
+        const Transform& t = c.transform();
+        const std::uint64_t stamp = t.changeStamp();
+        const bool moved = !e.stampValid || stamp != e.stamp;
+        const glm::vec3 scale = moved ? t.lossyScale() : e.builtScale;
+        const ColliderShape shape = c.shape();
+        if (shape != e.builtShape || scale != e.builtScale) {
+            if (e.isPart()) {
+                breakCompound(*e.owner);
+                buildShape(e, shape, scale);
+            } else {
+                removeObject(e);
+                buildShape(e, shape, scale);
+                addObject(e);
+            }
+        } else if (!e.isPart() && !e.inWorld) {
+            addObject(e);
+        } else if (!e.isPart() && moved) {
+            setObjectPose(e);
+        } else if (e.isPart() && moved && stamp - e.owner->body->transform().changeStamp() != e.relativeStamp) {
+            breakCompound(*e.owner);  // moved relative to its body
+        }
+        e.stamp = stamp;
+        e.stampValid = true;
+    }
+    structureDirty_ = false;
+}
+
+// ---- bodies ----
+
+void BulletWorld::takeOut(BodyEntry& b) {
+    if (!b.inWorld) return;
+    bullet_->world.removeRigidBody(b.rb.get());
+    b.inWorld = false;
+}
+
+void BulletWorld::breakCompound(BodyEntry& b) {
+    takeOut(b);
+    b.rb->setCollisionShape(placeholder_.get());
+    b.compound.reset();
+    b.dirty = true;
+}
+
+void BulletWorld::applyFactorsAndGravity(BodyEntry& b) {
+    const RigidBody& body = *b.body;
+    if (body.constraints != b.constraints) {
+        b.constraints = body.constraints;
+        b.rb->setLinearFactor(linearFactor(b.constraints));
+        b.rb->setAngularFactor(angularFactor(b.constraints));
+    }
+    if (body.useGravity != b.gravity) {
+        b.gravity = body.useGravity;
+        int flags = b.rb->getFlags();
+        flags = b.gravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY);
+        b.rb->setFlags(flags);
+        b.rb->setGravity(b.gravity ? toBt(gravity_) : btVector3(0, 0, 0));
+    }
+}
+
+void BulletWorld::rebuildBody(BodyEntry& b) {
+    takeOut(b);
+    RigidBody& body = *b.body;
+    const Transform& t = body.transform();
+    const glm::vec3 position = t.position();
+    const glm::quat rotation = t.rotation();
+    const glm::quat toBody = glm::inverse(rotation);
+    b.builtScale = t.lossyScale();
+    b.layerBits = 0;
+    b.compound.reset();
+    btCollisionShape* shape = placeholder_.get();
+    for (ColliderEntry* e : b.parts) {
+        const Transform& ct = e->collider->transform();
+        const bool own = &ct == &t;
+        e->relativeStamp = ct.changeStamp() - t.changeStamp();
+        b.layerBits |= layerBit(e->builtLayer);
+        // The usual fruit: one collider centred on the body needs no compound around it.
+        if (b.parts.size() == 1 && own && e->builtShape.center == glm::vec3(0.0f)) {
+            shape = e->shape.get();
+            break;
+        }
+        if (!b.compound) b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+        const glm::vec3 offset =
+            own ? e->builtShape.center * b.builtScale : toBody * (ct.transformPoint(e->builtShape.center) - position);
+        const glm::quat turn = own ? glm::quat(1, 0, 0, 0) : toBody * ct.rotation();
+        b.compound->addChildShape(toBt(offset, turn), e->shape.get());
+        shape = b.compound.get();
+    }
+    b.rb->setCollisionShape(shape);
+
+    b.kinematic = body.isKinematic;
+    b.mass = body.mass;
+    int flags =
+        b.rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic) {
+        b.rb->setMassProps(0.0f, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+        const float mass = std::max(body.mass, 1e-6f);
+        btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a ball of radius 0.5 without parts
+        if (!b.parts.empty()) shape->calculateLocalInertia(mass, inertia);
+        b.rb->setMassProps(mass, inertia);
+    }
+    b.rb->setCollisionFlags(flags);
+    const btTransform pose = toBt(position, rotation);
+    b.rb->setWorldTransform(pose);
+    b.rb->setInterpolationWorldTransform(pose);
+    b.rb->updateInertiaTensor();
+    b.constraints = ~body.constraints;  // force both to be applied
+    b.gravity = !body.useGravity;
+    applyFactorsAndGravity(b);
+
+    bullet_->world.addRigidBody(b.rb.get(), kAllFilter, kAllFilter);
+    b.rb->forceActivationState(DISABLE_DEACTIVATION);
+    if (b.gravity) b.rb->setGravity(toBt(gravity_));
+    b.inWorld = true;
+    b.dirty = false;
+    b.stamp = t.changeStamp();
+}
+
+void BulletWorld::syncBodies() {
+    for (auto& up : bodies_) {
+        BodyEntry& b = *up;
+        RigidBody& body = *b.body;
+        if (body.isKinematic != b.kinematic || body.mass != b.mass) b.dirty = true;
+        const Transform& t = body.transform();
+        const std::uint64_t stamp = t.changeStamp();
+        if (!b.dirty && stamp != b.stamp && t.lossyScale() != b.builtScale) breakCompound(b);
+        if (b.dirty) {
+            rebuildBody(b);
+            continue;
+        }
+        applyFactorsAndGravity(b);
+        if (stamp == b.stamp) continue;
+        // Moved by hand. A kinematic body keeps its last step's pose as the start of this move,
+        // so the step turns the move into its velocity; a dynamic body is teleported.
+        const btTransform pose = toBt(t.position(), t.rotation());
+        b.rb->setWorldTransform(pose);
+        if (b.dynamic()) {
+            b.rb->setInterpolationWorldTransform(pose);
+            b.rb->updateInertiaTensor();
+        }
+        bullet_->world.updateSingleAabb(b.rb.get());
+        b.stamp = stamp;
+    }
+}
+
+void BulletWorld::sync() {
+    syncColliders();
+    syncBodies();
+}
+
+// ---- the step ----
+
+void BulletWorld::step(float seconds) {
+    for (auto& b : bodies_) {
+        RigidBody& body = *b->body;
+        if (body.pendingPosition_) body.transform().setPosition(*body.pendingPosition_);
+        if (body.pendingRotation_) body.transform().setRotation(*body.pendingRotation_);
+        body.pendingPosition_.reset();
+        body.pendingRotation_.reset();
+    }
+    sync();
+    for (auto& b : bodies_) {
+        if (!b->inWorld || b->kinematic) continue;
+        const RigidBody& body = *b->body;
+        btRigidBody& rb = *b->rb;
+        if (body.drag > 0.0f) rb.setLinearVelocity(rb.getLinearVelocity() * (1.0f / (1.0f + body.drag * seconds)));
+        btVector3 w = rb.getAngularVelocity();
+        if (body.angularDrag > 0.0f) w *= 1.0f / (1.0f + body.angularDrag * seconds);
+        const float limit = std::max(body.maxAngularVelocity, 0.0f);
+        if (w.length2() > limit * limit) w *= limit / w.length();
+        rb.setAngularVelocity(w);
+    }
+    bullet_->world.stepSimulation(seconds, 0, seconds);
+    for (auto& b : bodies_) {
+        if (!b->inWorld || b->kinematic) continue;
+        const btTransform& pose = b->rb->getWorldTransform();
+        Transform& t = b->body->transform();
+        t.setPositionAndRotation(toGlm(pose.getOrigin()), toGlm(pose.getRotation()));
+        b->stamp = t.changeStamp();
+    }
+}
+
+std::vector<TriggerContact> BulletWorld::takeTriggerEnters() {
+    struct Found {
+        std::uint64_t lo, hi;
+        ColliderEntry* a;
+        ColliderEntry* b;
+    };
+    std::vector<Found> found;
+    btDispatcher& dispatcher = bullet_->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const EntrySide s0 = sideOf(m->getBody0());
+        const EntrySide s1 = sideOf(m->getBody1());
+        if (!s0.trigger && !s1.trigger) continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() > 0.0f) continue;  // near, but not touching
+            ColliderEntry* a = colliderAt(m->getBody0(), pt.m_index0);
+            ColliderEntry* b = colliderAt(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            if (!a->builtTrigger && !b->builtTrigger) continue;
+            if (!a->owner && !b->owner) continue;
+            if (a->owner && a->owner == b->owner) continue;
+            if (!layersCollide(a->builtLayer, b->builtLayer)) continue;
+            if (a->serial > b->serial) std::swap(a, b);
+            found.push_back(Found{a->serial, b->serial, a, b});
+            break;
+        }
+    }
+    auto key = [](const Found& f) { return std::make_pair(f.lo, f.hi); };
+    std::sort(found.begin(), found.end(), [&](const Found& x, const Found& y) { return key(x) < key(y); });
+    found.erase(
+        std::unique(found.begin(), found.end(), [&](const Found& x, const Found& y) { return key(x) == key(y); }),
+        found.end());
+
+    std::vector<TriggerContact> entered;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> now;
+    now.reserve(found.size());
+    for (const Found& f : found) {
+        now.push_back(key(f));
+        if (std::binary_search(touching_.begin(), touching_.end(), key(f))) continue;
+        entered.push_back(
+            TriggerContact{Ref<Collider>(f.a->collider), Ref<Collider>(f.b->collider),
+                           f.a->owner ? Ref<SceneObject>(f.a->owner->body->object()) : Ref<SceneObject>(),
+                           f.b->owner ? Ref<SceneObject>(f.b->owner->body->object()) : Ref<SceneObject>()});
+    }
+    touching_ = std::move(now);
+    return entered;
+}
+
+// ---- settings ----
+
+void BulletWorld::setGravity(glm::vec3 g) {
+    gravity_ = g;
+    bullet_->world.setGravity(toBt(g));
+}
+
+void BulletWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (layersCollide(a, b) == collide) return;
+    if (collide) {
+        layerMasks_[a] |= layerBit(b);
+        layerMasks_[b] |= layerBit(a);
+    } else {
+        layerMasks_[a] &= ~layerBit(b);
+        layerMasks_[b] &= ~layerBit(a);
+    }
+    requeueAll();  // pairs Bullet already holds were let through by the old rule
+}
+
+bool BulletWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (layerMasks_[a] & layerBit(b)) != 0;
+}
+
+bool BulletWorld::layerSetsMeet(std::uint32_t a, std::uint32_t b) const {
+    for (int la = 0; la < 32; ++la)
+        if ((a & layerBit(la)) && (layerMasks_[la] & b)) return true;
+    return false;
+}
+
+// ---- queries ----
+
+std::optional<RaycastHit> BulletWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                               bool hitTriggers) {
+    const float length = glm::length(ray.direction);
+    if (!(maxDistance > 0.0f) || !(length > 0.0f) || !std::isfinite(maxDistance)) return std::nullopt;
+    sync();
+    return castRay(bullet_->world, Ray{ray.origin, ray.direction / length}, maxDistance, layerMask, hitTriggers);
+}
+
+std::vector<Collider*> BulletWorld::overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
+                                                  bool hitTriggers) {
+    if (!(radius > 0.0f)) return {};
+    sync();
+    return touchSphere(bullet_->world, center, radius, layerMask, hitTriggers);
+}
+
+int BulletWorld::collisionObjectCount() const { return bullet_->world.getNumCollisionObjects(); }
+
+}  // namespace eng

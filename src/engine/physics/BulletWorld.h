@@ -1,0 +1,91 @@
+#pragma once
+// The Bullet world behind PhysicsWorld: registered colliders and bodies, their sync with the
+// scene, the step, trigger pairs and queries. Internal to the physics folder.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsEntries.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+/// A pair that began touching in the last step, with the objects of the bodies they move with.
+struct TriggerContact {
+    Ref<Collider> a;
+    Ref<Collider> b;
+    Ref<SceneObject> bodyA;
+    Ref<SceneObject> bodyB;
+};
+
+class BulletWorld {
+public:
+    explicit BulletWorld(glm::vec3 gravity);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    // Registration, from the components' enable and disable hooks. Placement waits for sync().
+    void add(Collider& c);
+    void remove(Collider& c);
+    void add(RigidBody& body);
+    void remove(RigidBody& body);
+
+    /// Brings Bullet up to date with the scene: new, moved, changed and re-parented colliders
+    /// and bodies. Cheap when nothing changed.
+    void sync();
+    /// Applies pending moves, syncs, runs exactly one Bullet step and writes dynamic poses back.
+    void step(float seconds);
+    /// Pairs that began touching in the last step, ordered by registration.
+    std::vector<TriggerContact> takeTriggerEnters();
+    /// Replaces the Bullet world with a fresh one; registered components join it again.
+    void rebuild();
+
+    glm::vec3 gravity() const { return gravity_; }
+    void setGravity(glm::vec3 g);
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+    /// Some layer of a meets some layer of b.
+    bool layerSetsMeet(std::uint32_t a, std::uint32_t b) const;
+
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, bool hitTriggers);
+    std::vector<Collider*> overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask, bool hitTriggers);
+    int collisionObjectCount() const;
+
+private:
+    struct Bullet;
+    void createWorld();
+    void requeueAll();
+
+    void place(ColliderEntry& e, BodyEntry* owner);
+    void unplace(ColliderEntry& e);
+    void addObject(ColliderEntry& e);
+    void removeObject(ColliderEntry& e);
+    void setObjectPose(ColliderEntry& e);
+    void buildShape(ColliderEntry& e, const ColliderShape& shape, glm::vec3 scale);
+    BodyEntry* findOwner(const Collider& c) const;
+    bool sameChain(const ColliderEntry& e) const;
+
+    void takeOut(BodyEntry& b);
+    void breakCompound(BodyEntry& b);
+    void rebuildBody(BodyEntry& b);
+    void applyFactorsAndGravity(BodyEntry& b);
+    void syncColliders();
+    void syncBodies();
+
+    glm::vec3 gravity_;
+    std::array<std::uint32_t, 32> layerMasks_;
+    std::unique_ptr<Bullet> bullet_;
+    std::unique_ptr<btSphereShape> placeholder_;             // the shape of a body without solid colliders
+    std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in registration order
+    std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // serial pairs after the last step
+    std::uint64_t nextSerial_ = 1;
+    bool structureDirty_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,98 @@
+#include "engine/physics/RigidBody.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+RigidBody::~RigidBody() {
+    if (bullet_) bullet_->remove(*this);
+}
+
+void RigidBody::onEnable() {
+    if (auto* physics = engine().module<PhysicsWorld>()) physics->bullet().add(*this);
+}
+
+void RigidBody::onDisable() {
+    if (bullet_) bullet_->remove(*this);
+}
+
+glm::vec3 RigidBody::velocity() const { return entry_ ? toGlm(entry_->rb->getLinearVelocity()) : velocity_; }
+
+void RigidBody::setVelocity(glm::vec3 v) {
+    if (!entry_) {
+        velocity_ = v;
+        return;
+    }
+    entry_->rb->setLinearVelocity(toBt(v) * linearFactor(constraints));
+}
+
+glm::vec3 RigidBody::angularVelocity() const {
+    return entry_ ? toGlm(entry_->rb->getAngularVelocity()) : angularVelocity_;
+}
+
+void RigidBody::setAngularVelocity(glm::vec3 w) {
+    if (!entry_) {
+        angularVelocity_ = w;
+        return;
+    }
+    entry_->rb->setAngularVelocity(toBt(w) * angularFactor(constraints));
+}
+
+void RigidBody::addForce(glm::vec3 force, ForceMode mode) {
+    if (!entry_) return;
+    bullet_->sync();  // mass and constraints as configured now
+    if (entry_->kinematic) return;
+    btRigidBody& rb = *entry_->rb;
+    const btVector3 f = toBt(force);
+    switch (mode) {
+        case ForceMode::Force: rb.applyCentralForce(f); break;
+        case ForceMode::Acceleration: rb.applyCentralForce(f / rb.getInvMass()); break;
+        case ForceMode::Impulse: rb.applyCentralImpulse(f); break;
+        case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor()); break;
+    }
+}
+
+void RigidBody::addTorque(glm::vec3 torque, ForceMode mode) {
+    if (!entry_) return;
+    bullet_->sync();  // inertia of the colliders as they are now
+    if (entry_->kinematic) return;
+    btRigidBody& rb = *entry_->rb;
+    const btVector3 t = toBt(torque);
+    switch (mode) {
+        case ForceMode::Force: rb.applyTorque(t); break;
+        case ForceMode::Acceleration: {
+            // The torque that gives this angular acceleration: world inertia times t.
+            const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
+            rb.applyTorque(basis * (rb.getLocalInertia() * (basis.transpose() * t)));
+            break;
+        }
+        case ForceMode::Impulse: rb.applyTorqueImpulse(t); break;
+        case ForceMode::VelocityChange:
+            rb.setAngularVelocity(rb.getAngularVelocity() + t * rb.getAngularFactor());
+            break;
+    }
+}
+
+void RigidBody::movePosition(glm::vec3 p) {
+    if (entry_)
+        pendingPosition_ = p;
+    else
+        transform().setPosition(p);
+}
+
+void RigidBody::moveRotation(glm::quat r) {
+    if (entry_)
+        pendingRotation_ = r;
+    else
+        transform().setRotation(r);
+}
+
+glm::vec3 RigidBody::position() const { return transform().position(); }
+void RigidBody::setPosition(glm::vec3 p) { transform().setPosition(p); }
+glm::quat RigidBody::rotation() const { return transform().rotation(); }
+void RigidBody::setRotation(glm::quat r) { transform().setRotation(r); }
+
+}  // namespace eng

@@ -1,0 +1,9 @@
+#include "engine/physics/SphereCollider.h"
+
+namespace eng {
+
+ColliderShape SphereCollider::shape() const {
+    return ColliderShape{.kind = ColliderShape::Kind::Sphere, .center = center, .radius = radius};
+}
+
+}  // namespace eng
