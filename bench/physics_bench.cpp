@@ -72,4 +72,3 @@ BENCHMARK(BM_PhysicsStep60ThrownBodies)->Unit(benchmark::kMicrosecond)->Repetiti
 
 }  // namespace
 
-BENCHMARK_MAIN();

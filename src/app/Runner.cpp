@@ -13,6 +13,7 @@
 #include "app/WindowPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
@@ -76,6 +77,7 @@ int run(const Options& o) {
         // Back ends the game logic reads in every run; the platform adds the device ones.
         engine.addModule(std::make_unique<eng::UiModule>(engine));
         platform->install(engine);
+        engine.addModule(std::make_unique<eng::PhysicsWorld>());
         scenes::registerAll(engine.world());
         engine.world().loadSceneNow(o.scene);
 
