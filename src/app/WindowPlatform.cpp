@@ -1,10 +1,127 @@
 #include "app/WindowPlatform.h"
 
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl/FrameClock.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
+
 namespace app {
 
-std::unique_ptr<Platform> makeWindowPlatform(const Options& /*options*/, std::string& error) {
-    error = "this build has no window back end yet; run with --headless";
-    return nullptr;
+namespace {
+
+/// The real window: SDL2 events and frame timing, OpenGL drawing.
+class WindowPlatform : public Platform {
+public:
+    WindowPlatform(const Options& options, std::unique_ptr<eng::sdl::SdlWindow> window,
+                   std::unique_ptr<eng::gl::GlRenderer> renderer)
+        : options_(options),
+          window_(std::move(window)),
+          ownedRenderer_(std::move(renderer)),
+          renderer_(ownedRenderer_.get()),
+          clock_(SDL_GetPerformanceFrequency()),
+          startCounter_(SDL_GetPerformanceCounter()),
+          lastCounter_(startCounter_),
+          startTicks_(SDL_GetTicks()) {}
+
+    ~WindowPlatform() override {
+        // The engine may outlive the window; its renderer must drop its GL objects first.
+        if (eng::gl::GlRenderer* r = renderer_.get()) r->releaseGpu();
+    }
+
+    void install(eng::Engine& engine) override {
+        if (ownedRenderer_) engine.addModule(std::move(ownedRenderer_));
+        // Audio: the OpenAL device module is added here.
+        updateScreen(engine.screen());
+    }
+
+    double beginFrame(eng::Engine& engine) override {
+        engine.input().beginFrame();
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double measured = clock_.tick(now);
+        const double dt = options_.frameDtGiven ? options_.frameDt : measured;
+        // This frame's events happened between the previous beginFrame and now; spread them over the
+        // frame's span of engine real time (exact for a measured step, squeezed into a fixed one).
+        const double spanStart = clock_.between(startCounter_, lastCounter_);
+        const double spanEnd = clock_.between(startCounter_, now);
+        lastCounter_ = now;
+        const double engineStart = engine.time().realtimeSinceStartup();
+
+        const glm::ivec2 win = window_->windowSize(), drawable = window_->drawableSize();
+        const eng::sdl::SdlInput::View view{glm::vec2(win), glm::vec2(drawable)};
+        eng::sdl::SdlInput::Requests requests;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            const double at = static_cast<double>(static_cast<Sint32>(event.common.timestamp - startTicks_)) / 1000.0;
+            const double f = spanEnd > spanStart ? std::clamp((at - spanStart) / (spanEnd - spanStart), 0.0, 1.0) : 1.0;
+            input_.handle(event, engineStart + f * dt, view, engine.input(), engine.screen(), requests);
+        }
+        if (requests.toggleFullscreen) window_->toggleFullscreen();
+        if (requests.quit) closeRequested_ = true;
+        updateScreen(engine.screen());
+        return dt;
+    }
+
+    void endFrame(eng::Engine& /*engine*/) override { window_->present(); }
+
+    bool closeRequested() const override { return closeRequested_; }
+
+    bool saveScreenshot(const std::string& path, std::string& error) override {
+        eng::gl::GlRenderer* r = renderer_.get();
+        if (!r) {
+            error = "the renderer is gone";
+            return false;
+        }
+        const eng::Image frame = r->capture();
+        if (frame.width() == 0 || frame.height() == 0) {
+            error = "the window has no drawable area";
+            return false;
+        }
+        if (!stbi_write_png(path.c_str(), frame.width(), frame.height(), 4, frame.data(), frame.width() * 4)) {
+            error = "cannot write " + path;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void updateScreen(eng::Screen& screen) const {
+        const glm::ivec2 d = window_->drawableSize();
+        screen.width = d.x;
+        screen.height = d.y;
+    }
+
+    Options options_;
+    std::unique_ptr<eng::sdl::SdlWindow> window_;
+    std::unique_ptr<eng::gl::GlRenderer> ownedRenderer_;  // until install() hands it to the engine
+    eng::Ref<eng::gl::GlRenderer> renderer_;
+    eng::sdl::SdlInput input_;
+    eng::sdl::FrameClock clock_;
+    std::uint64_t startCounter_, lastCounter_;
+    Uint32 startTicks_;
+    bool closeRequested_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> makeWindowPlatform(const Options& options, std::string& error) {
+    eng::sdl::WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.fullscreen = options.fullscreen;
+    auto window = eng::sdl::SdlWindow::open(config, error);
+    if (!window) return nullptr;
+    auto renderer = eng::gl::GlRenderer::create(error);
+    if (!renderer) {
+        error += "; run with --headless";
+        return nullptr;
+    }
+    return std::make_unique<WindowPlatform>(options, std::move(window), std::move(renderer));
 }
 
 }  // namespace app

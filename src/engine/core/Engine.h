@@ -21,6 +21,7 @@ struct Screen {
     int width = 1280;
     int height = 720;
     int sleepTimeout = -1;  ///< seconds; -1 the system setting, 0 never
+    bool hasFocus = true;   ///< false while the window has lost input focus (the player switched away)
 };
 
 /// Owns the world, time, scheduler, random source, input and back-end modules, and runs one frame

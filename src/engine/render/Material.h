@@ -17,6 +17,11 @@ enum class Shading {
 };
 
 /// Shader settings shared by every surface that uses the same Material object.
+///
+/// "_MainTex" is sampled with uv (0, 0) at the image's top-left pixel and multiplies `color` and the
+/// vertex colours. Float properties the GL back end reads: Lit "_Glossiness" (0..1, default 0.6) and
+/// "_RimStrength" (0..1, default 0.35); a Custom post-process material hands every float property to
+/// the uniform of the same name (the aberration shader reads "_AberrationOffset").
 struct Material {
     Shading shading = Shading::Lit;
     std::string shaderName;  ///< for Custom

@@ -1,0 +1,155 @@
+#include "engine/platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+
+namespace eng::sdl {
+
+namespace {
+
+constexpr int kSwapsToJudgePacing = 30;
+
+std::string sdlError() {
+    const char* e = SDL_GetError();
+    return e && *e ? std::string(e) : std::string("unknown reason");
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::string& error) {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!chosen || !*chosen) {
+        // Only drivers that show a picture: SDL would otherwise fall back to its invisible offscreen
+        // one. Wayland is tried only with a socket to talk to, or it prints complaints of its own.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = "no display: SDL finds no X11, Wayland or console display (" + sdlError() + "); run with --headless";
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  config.width, config.height, flags);
+    if (!w->window_) {
+        error = "no OpenGL window: " + sdlError() + "; run with --headless";
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = "no OpenGL 3.3 core context (" + sdlError() + "); run with --headless";
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "no OpenGL 3.3: the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + "; run with --headless";
+        return nullptr;
+    }
+
+    // Adaptive vsync first (late frames tear rather than stall), then plain vsync, then none.
+    for (int interval : {-1, 1}) {
+        if (SDL_GL_SetSwapInterval(interval) == 0) {
+            w->swapInterval_ = interval;
+            break;
+        }
+    }
+    if (w->swapInterval_ == 0) SDL_GL_SetSwapInterval(0);
+
+    if (config.frameCapHz >= 0) {
+        int hz = config.frameCapHz;
+        SDL_DisplayMode mode;
+        if (hz == 0 && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w->window_), &mode) == 0)
+            hz = mode.refresh_rate;
+        w->capPeriod_ = 1.0 / (hz > 0 ? hz : 60);
+    }
+    const glm::ivec2 d = w->drawableSize();
+    log("window: " + std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, OpenGL " +
+        reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", swap interval " +
+        std::to_string(w->swapInterval_));
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 SdlWindow::windowSize() const {
+    glm::ivec2 s(0);
+    SDL_GetWindowSize(window_, &s.x, &s.y);
+    return s;
+}
+
+glm::ivec2 SdlWindow::drawableSize() const {
+    glm::ivec2 s(0);
+    SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
+    return s;
+}
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlWindow::toggleFullscreen() {
+    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        log("window: cannot switch fullscreen (" + sdlError() + ")");
+}
+
+void SdlWindow::present() {
+    SDL_GL_SwapWindow(window_);
+    pace();
+}
+
+void SdlWindow::pace() {
+    const std::uint64_t freq = SDL_GetPerformanceFrequency();
+    std::uint64_t now = SDL_GetPerformanceCounter();
+
+    // A driver may accept a swap interval and still return from every swap at once (Xvfb does):
+    // judge by the first frames whether the display really holds us back.
+    if (swapInterval_ != 0 && swapsPaced_ && measuredSwaps_ <= kSwapsToJudgePacing && capPeriod_ > 0.0) {
+        if (lastPresent_ && now > lastPresent_) {
+            measuredSeconds_ += static_cast<double>(now - lastPresent_) / static_cast<double>(freq);
+            if (++measuredSwaps_ == kSwapsToJudgePacing &&
+                measuredSeconds_ / kSwapsToJudgePacing < capPeriod_ * 0.5) {
+                swapsPaced_ = false;
+                log("window: swaps are not paced by the display; holding the frame rate in software");
+            }
+        }
+    }
+    // A minimised or hidden window may swap at once even with vsync; it must not spin either.
+    const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (capping() || (hidden && capPeriod_ > 0.0)) {
+        const auto period = static_cast<std::uint64_t>(capPeriod_ * static_cast<double>(freq));
+        if (deadline_ == 0 || now > deadline_ + period || now + 2 * period < deadline_) {
+            deadline_ = now + period;  // first frame, a long stall, or a clock that jumped
+        } else {
+            if (now < deadline_) {
+                const double wait = static_cast<double>(deadline_ - now) / static_cast<double>(freq);
+                SDL_Delay(static_cast<Uint32>(std::floor(wait * 1000.0)));
+            }
+            deadline_ += period;
+        }
+        now = SDL_GetPerformanceCounter();
+    }
+    lastPresent_ = now;
+}
+
+}  // namespace eng::sdl

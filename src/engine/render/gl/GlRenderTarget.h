@@ -1,0 +1,26 @@
+#pragma once
+
+namespace eng::gl {
+
+/// An offscreen colour image (RGBA8, sampled with bilinear filtering) with a depth buffer.
+class GlRenderTarget {
+public:
+    GlRenderTarget() = default;
+    ~GlRenderTarget();
+    GlRenderTarget(const GlRenderTarget&) = delete;
+    GlRenderTarget& operator=(const GlRenderTarget&) = delete;
+
+    /// (Re)creates the images when the size changed; false when the driver refuses the format.
+    bool ensure(int width, int height);
+    unsigned framebuffer() const { return fbo_; }
+    unsigned colorTexture() const { return color_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    void release();
+    unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace eng::gl

@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Module.h"
+#include "engine/core/Ref.h"
+#include "engine/data/Image.h"
+#include "engine/data/Mesh.h"
+#include "engine/render/MeshFacing.h"
+#include "engine/render/RenderQueue.h"
+
+namespace eng {
+class Camera;
+}
+
+namespace eng::gl {
+
+class GlVertexArray;
+
+/// Draws the frame with OpenGL 3.3 core (using only what OpenGL ES 3.0 also has): the main camera's
+/// view of every active, enabled Renderer, the camera's post-process effects, then the 2D quads of
+/// every module that is a DrawList2DSource (read during render(), so sources fill their lists by
+/// lateUpdate()). Shared meshes and textures stay on the GPU until their version changes; meshes
+/// rebuilt by their components are streamed through one buffer per frame and batched by material.
+class GlRenderer : public Module, public Lifetime {
+public:
+    /// The scene's lighting for Lit surfaces. Directions point towards the light, world space.
+    struct Lighting {
+        glm::vec3 keyDirection{-0.45f, 0.7f, -0.55f};  ///< upper left, from the camera's side
+        glm::vec3 keyColor{1.0f, 0.96f, 0.9f};
+        glm::vec3 skyColor{0.46f, 0.5f, 0.6f};     ///< ambient from above
+        glm::vec3 groundColor{0.24f, 0.2f, 0.18f};  ///< ambient from below
+    };
+
+    struct FrameStats {
+        int drawCalls = 0;
+        int surfaces = 0;          ///< renderers drawn
+        int streamedVertices = 0;  ///< sent to the GPU this frame
+        int quads2D = 0;
+    };
+
+    /// Needs a current OpenGL 3.3 core context; null with a one-line reason when the driver
+    /// cannot build what the renderer needs.
+    static std::unique_ptr<GlRenderer> create(std::string& error);
+    ~GlRenderer() override;
+
+    /// Draws the frame into the window's framebuffer at the engine's screen size.
+    void render() override;
+    void sceneUnloaded() override;
+
+    /// Draws the current state once more into an offscreen image of the screen's size and reads it
+    /// back: the pixels of the last frame shown, rows top to bottom, alpha 255. Empty for a zero size.
+    Image capture();
+
+    const FrameStats& stats() const { return stats_; }
+    /// Deletes every GL object now, while the context still exists; later frames draw nothing.
+    void releaseGpu();
+
+    Lighting lighting;
+
+private:
+    struct Gpu;  // every GL object, so they can all go while the context is still current
+    struct Batch {
+        const DrawItem* item = nullptr;  // material, texture and matrix of the batch
+        const GlVertexArray* buffers = nullptr;
+        bool streamed = false;
+        MeshFacing facing = MeshFacing::Mixed;  // streamed meshes draw both sides
+        std::size_t firstIndex = 0, indexCount = 0;
+    };
+    enum class Blend { Off, Alpha, Additive };
+
+    GlRenderer();
+    bool init(std::string& error);
+    void drawFrame(unsigned framebuffer, int width, int height);
+    void collectBatches(const std::vector<DrawItem>& items, std::vector<Batch>& out);
+    void drawBatches(const std::vector<Batch>& batches, const Camera& camera);
+    void postProcess(const std::vector<const Material*>& materials, unsigned framebuffer, int width, int height);
+    void draw2D(int width, int height);
+    void setBlend(Blend b);
+    void setCulling(MeshFacing facing, bool mirrored);
+
+    std::unique_ptr<Gpu> gpu_;
+    RenderQueue queue_;
+    std::vector<Batch> opaqueBatches_, transparentBatches_;
+    std::vector<Vertex> streamVertices_;
+    std::vector<std::uint32_t> streamIndices_;
+    std::set<std::string, std::less<>> warned_;
+    Blend blend_ = Blend::Off;
+    int cull_ = 0;  // 0 off, else the GL front-face winding in force
+    FrameStats stats_;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace eng::gl

@@ -1,0 +1,303 @@
+// Real-window tests: run under a virtual X server (xvfb-run), drawing through the app's window
+// platform and reading the pixels back.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+
+#include "DemoScene.h"
+#include "app/WindowPlatform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessEffect.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "support/Harness.h"
+
+namespace {
+
+struct WindowFixture : ::testing::Test {
+    std::unique_ptr<app::Platform> platform;
+    std::unique_ptr<test::Harness> h;
+    eng::gl::GlRenderer* renderer = nullptr;
+
+    void SetUp() override {
+        app::Options o;
+        o.frameDtGiven = true;  // a fixed step: the tests count frames, not seconds
+        std::string error;
+        platform = app::makeWindowPlatform(o, error);
+        ASSERT_TRUE(platform) << error;
+        h = std::make_unique<test::Harness>();
+        platform->install(h->engine);
+        renderer = h->engine.module<eng::gl::GlRenderer>();
+        ASSERT_NE(renderer, nullptr);
+    }
+    void TearDown() override {
+        platform.reset();  // the window goes first, as in the app
+        h.reset();
+    }
+    eng::Engine& engine() { return h->engine; }
+    void frame() {
+        const double dt = platform->beginFrame(engine());
+        engine().frame(dt);
+        platform->endFrame(engine());
+    }
+    /// The pixel (top-left origin) where a world point lands.
+    glm::ivec2 pixelOf(glm::vec3 world) const {
+        const glm::vec3 s = eng::Camera::main()->worldToScreenPoint(world);
+        return {static_cast<int>(s.x), static_cast<int>(static_cast<float>(h->engine.screen().height) - s.y)};
+    }
+};
+
+float luminance(eng::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+std::size_t differingPixels(const eng::Image& a, const eng::Image& b) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.byteSize(); i += 4)
+        if (std::memcmp(a.data() + i, b.data() + i, 3) != 0) ++n;
+    return n;
+}
+
+bool sameBytes(const eng::Image& a, const eng::Image& b) {
+    return a.width() == b.width() && a.height() == b.height() && std::memcmp(a.data(), b.data(), a.byteSize()) == 0;
+}
+
+TEST_F(WindowFixture, DemoSceneDrawsLitFruitSpritesAndTheOverlay) {
+    const e2e::DemoScene demo = e2e::DemoScene::build(h->world());
+    engine().addModule(std::make_unique<e2e::DemoOverlay>(engine().screen().width));
+    frame();
+    frame();
+
+    const std::string shot = std::string(PB_SHOT_DIR) + "/e2e-render-demo.png";
+    std::string error;
+    ASSERT_TRUE(platform->saveScreenshot(shot, error)) << error;
+    int w = 0, hgt = 0, channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> png(stbi_load(shot.c_str(), &w, &hgt, &channels, 4), stbi_image_free);
+    ASSERT_TRUE(png) << "the screenshot reads back as PNG";
+    EXPECT_EQ(w, engine().screen().width);
+    EXPECT_EQ(hgt, engine().screen().height);
+
+    const eng::Image img = renderer->capture();
+    ASSERT_EQ(img.width(), w);
+    EXPECT_EQ(std::memcmp(png.get(), img.data(), img.byteSize()), 0) << "the file holds the frame, top row first";
+
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < img.byteSize(); i += 4)
+        colours.insert(static_cast<std::uint32_t>(img.data()[i]) << 16 | img.data()[i + 1] << 8 | img.data()[i + 2]);
+    EXPECT_GT(colours.size(), 2000u) << "a shaded scene, not a flat fill";
+
+    const glm::ivec2 apple = pixelOf(demo.apple->transform().position());
+    const eng::Color a = img.pixel(apple.x, apple.y);
+    EXPECT_GT(a.r, 0.5f);
+    EXPECT_LT(a.g, 0.35f) << "the apple is red where it faces us";
+    // Lit: the upper-left side (towards the key light) is brighter than the lower right.
+    const float r = demo.apple->transform().lossyScale().x * 0.6f;
+    const glm::vec3 c = demo.apple->transform().position();
+    EXPECT_GT(luminance(img.pixel(pixelOf(c + glm::vec3(-r, r, 0)).x, pixelOf(c + glm::vec3(-r, r, 0)).y)),
+              luminance(img.pixel(pixelOf(c + glm::vec3(r, -r, 0)).x, pixelOf(c + glm::vec3(r, -r, 0)).y)));
+
+    const eng::Color panel = img.pixel(60, 52);  // the gold badge on the score panel
+    EXPECT_GT(panel.r, 0.9f);
+    EXPECT_GT(panel.g, 0.7f);
+    EXPECT_LT(panel.b, 0.3f);
+
+    const eng::Color splat = img.pixel(pixelOf(demo.splatter->transform().position()).x,
+                                       pixelOf(demo.splatter->transform().position()).y);
+    EXPECT_GT(splat.r, splat.g * 2.0f) << "the red juice splatter is blended over the wood";
+
+    demo.aberrationMaterial->setFloat("_AberrationOffset", 3.0f);
+    ASSERT_TRUE(platform->saveScreenshot(std::string(PB_SHOT_DIR) + "/e2e-render-aberration.png", error)) << error;
+}
+
+TEST_F(WindowFixture, AdditiveStreakOnlyBrightens) {
+    const e2e::DemoScene demo = e2e::DemoScene::build(h->world());
+    demo.streak->setEnabled(false);
+    frame();
+    const eng::Image without = renderer->capture();
+    demo.streak->setEnabled(true);
+    frame();
+    const eng::Image with = renderer->capture();
+
+    std::size_t brighter = 0, darker = 0;
+    for (std::size_t i = 0; i < with.byteSize(); ++i) {
+        if ((i & 3) == 3) continue;
+        if (with.data()[i] > without.data()[i]) ++brighter;
+        if (with.data()[i] < without.data()[i]) ++darker;
+    }
+    EXPECT_GT(brighter, 5000u);
+    EXPECT_EQ(darker, 0u) << "adding light never darkens a pixel";
+    const glm::ivec2 mid = pixelOf({-1.0f, 1.0f - 3.5f, -10.0f});  // the streak's middle
+    EXPECT_GT(luminance(with.pixel(mid.x, mid.y)), luminance(without.pixel(mid.x, mid.y)) + 0.2f);
+}
+
+TEST_F(WindowFixture, AberrationAtZeroIsExactAndGrowsWithTheOffset) {
+    const e2e::DemoScene demo = e2e::DemoScene::build(h->world());
+    engine().addModule(std::make_unique<e2e::DemoOverlay>(engine().screen().width));
+    demo.aberration->setEnabled(false);
+    frame();
+    const eng::Image plain = renderer->capture();
+
+    demo.aberration->setEnabled(true);
+    frame();
+    const int postDraws = renderer->stats().drawCalls;
+    EXPECT_TRUE(sameBytes(renderer->capture(), plain)) << "offset 0 must leave the image unchanged";
+
+    demo.aberrationMaterial->setFloat("_AberrationOffset", 1.0f);
+    frame();
+    const eng::Image slight = renderer->capture();
+    demo.aberrationMaterial->setFloat("_AberrationOffset", 5.0f);
+    frame();
+    const eng::Image strong = renderer->capture();
+    const std::size_t total = plain.byteSize() / 4;
+    EXPECT_GT(differingPixels(strong, plain), total / 10);
+    EXPECT_GT(differingPixels(strong, plain), differingPixels(slight, plain)) << "the fringe grows with the offset";
+    bool greenKept = true;
+    for (std::size_t i = 1; i < plain.byteSize() && greenKept; i += 4) greenKept = strong.data()[i] == plain.data()[i];
+    EXPECT_TRUE(greenKept) << "only red and blue move";
+
+    // A material the renderer has no shader for passes the image on and says so once.
+    demo.aberration->material = eng::makePostProcessMaterial("NoSuchEffect");
+    frame();
+    frame();
+    EXPECT_TRUE(sameBytes(renderer->capture(), plain));
+    int lines = 0;
+    for (const auto& l : h->logLines()) lines += l.find("NoSuchEffect") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_GE(postDraws, 1);
+}
+
+TEST_F(WindowFixture, SharedMaterialMeshAndTextureChangesReachTheScreen) {
+    const e2e::DemoScene demo = e2e::DemoScene::build(h->world());
+    const auto* tangerine = h->world().find("tangerine");
+    ASSERT_NE(tangerine, nullptr);
+    auto sample = [&](const eng::Image& img, const eng::SceneObject& o) {
+        const glm::ivec2 p = pixelOf(o.transform().position());
+        return img.pixel(p.x, p.y);
+    };
+    frame();
+    const eng::Image before = renderer->capture();
+
+    demo.orangeMaterial->color = {0.2f, 0.3f, 1.0f, 1.0f};  // both surfaces share it
+    auto* bgRenderer = h->world().find("Background")->get<eng::MeshRenderer>();
+    for (auto& v : bgRenderer->mesh->vertices) v.color = {0.3f, 0.3f, 0.3f, 1.0f};
+    bgRenderer->mesh->markChanged();
+    frame();
+    const eng::Image after = renderer->capture();
+    for (const eng::SceneObject* o : {static_cast<const eng::SceneObject*>(&demo.orange->object()), tangerine}) {
+        EXPECT_GT(sample(after, *o).b, sample(after, *o).r) << o->name;
+        EXPECT_LT(sample(before, *o).b, sample(before, *o).r) << o->name;
+    }
+    const glm::ivec2 wood(640, 700);  // bottom middle: only the background
+    EXPECT_LT(luminance(after.pixel(wood.x, wood.y)), luminance(before.pixel(wood.x, wood.y)) * 0.5f)
+        << "a new mesh version is uploaded again";
+
+    auto& image = *demo.backgroundMaterial->mainTexture->image;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, {0.0f, 1.0f, 0.0f, 1.0f});
+    image.markChanged();
+    frame();
+    const eng::Color green = renderer->capture().pixel(wood.x, wood.y);
+    EXPECT_GT(green.g, 0.25f);
+    EXPECT_LT(green.r, 0.05f) << "a new image version is uploaded again";
+}
+
+TEST_F(WindowFixture, SpritesAndStreamedMeshesShareDrawCalls) {
+    auto& cam = h->world().create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 0, -80});
+    cam.add<eng::Camera>();
+    auto sprite = eng::makeSprite(eng::makeTexture(std::make_shared<eng::Image>(32, 32, 0xffffffffu)));
+    for (int i = 0; i < 60; ++i) {
+        auto& o = h->world().create("spark");
+        o.transform().setPosition({static_cast<float>(i % 10) * 8.0f - 36.0f, static_cast<float>(i / 10) * 8.0f - 20.0f,
+                                   static_cast<float>(i % 7)});
+        auto& s = o.add<eng::SpriteRenderer>();
+        s.sprite = sprite;
+        s.color = {1.0f, 0.5f + 0.008f * static_cast<float>(i), 0.2f, 0.8f};
+    }
+    frame();
+    EXPECT_EQ(renderer->stats().surfaces, 60);
+    EXPECT_EQ(renderer->stats().drawCalls, 1) << "one texture, one material: one draw";
+    EXPECT_EQ(renderer->stats().streamedVertices, 240);
+}
+
+TEST_F(WindowFixture, EventsReachTheInputAndTheScreenFollowsTheWindow) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    frame();
+    const double frameStart = engine().time().realtimeSinceStartup();
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 300;
+    down.button.y = 200;
+    SDL_PushEvent(&down);
+    SDL_Event esc{};
+    esc.type = SDL_KEYDOWN;
+    esc.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&esc);
+    const double dt = platform->beginFrame(engine());
+    EXPECT_DOUBLE_EQ(dt, 1.0 / 60.0) << "a fixed step was asked for";
+    EXPECT_TRUE(engine().input().pointerWentDown());
+    EXPECT_EQ(engine().input().pointerPosition(), glm::vec2(300, 200));
+    EXPECT_TRUE(engine().input().keyWentDown("Escape"));
+    ASSERT_EQ(engine().input().motions().size(), 1u);
+    EXPECT_GE(engine().input().motions()[0].time, frameStart);
+    EXPECT_LE(engine().input().motions()[0].time, frameStart + dt);
+    engine().frame(dt);
+    platform->endFrame(engine());
+
+    SDL_SetWindowSize(window, 960, 540);
+    for (int i = 0; i < 60 && engine().screen().width != 960; ++i) frame();
+    EXPECT_EQ(engine().screen().width, 960);
+    EXPECT_EQ(engine().screen().height, 540);
+    EXPECT_EQ(renderer->capture().width(), 960);
+
+    EXPECT_FALSE(platform->closeRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    frame();
+    EXPECT_TRUE(platform->closeRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// A display whose OpenGL stops short of 3.3: one line naming it, exit 1, the store untouched.
+TEST(WindowWithoutGl33, FailsWithOneLineAndTouchesNothing) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("pb-nogl33-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const fs::path err = dir / "stderr.txt";
+    const std::string cmd = "MESA_GL_VERSION_OVERRIDE=3.0 " + std::string(PB_BINARY) + " --data-dir " +
+                            (dir / "data").string() + " --quit-after 1 2>" + err.string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(err);
+    const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 1) << s;
+    EXPECT_NE(s.find("OpenGL 3.3"), std::string::npos) << s;
+    EXPECT_NE(s.find("--headless"), std::string::npos) << s;
+    EXPECT_TRUE(fs::is_empty(dir / "data"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
