@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/FrameClock.h"
 #include "engine/platform/sdl/SdlInput.h"
@@ -36,7 +37,7 @@ public:
 
     void install(eng::Engine& engine) override {
         if (ownedRenderer_) engine.addModule(std::move(ownedRenderer_));
-        // Audio: the OpenAL device module is added here.
+        engine.addModule(eng::makeAudioDevice());
         updateScreen(engine.screen());
     }
 
