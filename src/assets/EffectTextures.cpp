@@ -1,0 +1,285 @@
+#include "assets/EffectTextures.h"
+
+#include <cmath>
+
+#include "assets/Glyphs.h"
+#include "assets/Noise.h"
+#include "assets/Paint.h"
+#include "assets/Rng.h"
+#include "assets/Sdf.h"
+
+namespace assets::textures {
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+using paint::saturate;
+using paint::smoothstep;
+constexpr float kPi = 3.14159265f;
+
+/// An image of w x h whose pixels come from fn(p) -> (grey, alpha), p in -1..1 across the
+/// shorter side with +y up.
+template <class F>
+std::shared_ptr<eng::Image> greyAlpha(int w, int h, F&& fn) {
+    auto img = std::make_shared<eng::Image>(w, h);
+    const float half = 0.5f * static_cast<float>(std::min(w, h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const vec2 p((static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(w)) / half,
+                         (0.5f * static_cast<float>(h) - static_cast<float>(y) - 0.5f) / half);
+            const vec2 ga = fn(p, 1.0f / half);
+            std::uint8_t* px = img->data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            px[0] = px[1] = px[2] = paint::toByte(ga.x);
+            px[3] = paint::toByte(ga.y);
+        }
+    return img;
+}
+
+/// A soft edge that reaches exactly zero at r = 1 (no hard rim where the quad ends).
+float fadeToEdge(float r) { return 1.0f - smoothstep(0.75f, 1.0f, r); }
+
+std::shared_ptr<eng::Image> glow() {
+    return greyAlpha(128, 128, [](vec2 p, float) {
+        const float r = glm::length(p);
+        return vec2(1.0f, std::exp(-r * r * 4.0f) * fadeToEdge(r));
+    });
+}
+
+std::shared_ptr<eng::Image> spark() {
+    return greyAlpha(64, 64, [](vec2 p, float) {
+        const float r = glm::length(p);
+        const vec2 q = glm::abs(p);
+        const vec2 d = glm::abs(vec2(p.x + p.y, p.x - p.y)) * 0.7071f;
+        float a = std::exp(-r * r * 18.0f);
+        a += std::exp(-q.y * 28.0f) * (1.0f - q.x) * (1.0f - q.x);
+        a += std::exp(-q.x * 28.0f) * (1.0f - q.y) * (1.0f - q.y);
+        a += 0.4f * (std::exp(-d.y * 30.0f) + std::exp(-d.x * 30.0f)) * std::max(0.0f, 1.0f - 1.4f * r);
+        return vec2(1.0f, saturate(a) * fadeToEdge(r));
+    });
+}
+
+std::shared_ptr<eng::Image> star() {
+    return greyAlpha(64, 64, [](vec2 p, float px) {
+        const float d = sdf::star(p, vec2(0.0f), 0.8f, 0.45f, 5);
+        const float fill = sdf::coverage(d, px);
+        const float halo = 0.45f * std::exp(-std::max(0.0f, d) * 9.0f) * fadeToEdge(glm::length(p));
+        return vec2(1.0f, std::max(fill, halo));
+    });
+}
+
+std::shared_ptr<eng::Image> smoke() {
+    const Noise n(301);
+    return greyAlpha(128, 128, [&](vec2 p, float) {
+        const float r = glm::length(p);
+        const float puff = 0.5f + 0.5f * n.fbm(p * 2.5f + vec2(3.0f), 4);
+        const float body = 1.0f - smoothstep(0.25f, 0.95f, r + 0.25f * (0.5f - puff));
+        const float shade = 0.8f + 0.2f * saturate(0.5f + p.y * 0.6f - p.x * 0.3f) + 0.1f * (puff - 0.5f);
+        return vec2(shade, body * body * (0.55f + 0.45f * puff) * fadeToEdge(r));
+    });
+}
+
+std::shared_ptr<eng::Image> droplet() {
+    return greyAlpha(64, 64, [](vec2 p, float px) {
+        // A drop flying up: round below, drawn to a point above.
+        const float d = sdf::smoothUnite(sdf::circle(p, vec2(0.0f, -0.3f), 0.48f), sdf::segment(p, vec2(0.0f, -0.1f), vec2(0.0f, 0.72f), 0.1f), 0.3f);
+        const float grey = 0.8f + 0.2f * saturate(-d * 6.0f);
+        const float shine = 1.0f - smoothstep(0.06f, 0.14f, glm::length(p - vec2(-0.17f, -0.15f)));
+        return vec2(saturate(grey + shine), sdf::coverage(d, px));
+    });
+}
+
+std::shared_ptr<eng::Image> slash() {
+    return greyAlpha(256, 64, [](vec2 p, float) {
+        // A thin lens across the whole width (p.x runs -4..4 here), bright in the middle.
+        const float u = p.x / 4.0f;
+        const float width = 0.55f * std::max(0.0f, 1.0f - u * u);
+        const float core = width > 0.0f ? std::exp(-(p.y * p.y) / (width * width * 0.08f + 1e-6f)) : 0.0f;
+        const float soft = width > 0.0f ? 0.5f * std::exp(-(p.y * p.y) / (width * width * 0.6f + 1e-6f)) : 0.0f;
+        return vec2(1.0f, saturate(core + soft) * (1.0f - smoothstep(0.85f, 1.0f, std::abs(u))));
+    });
+}
+
+std::shared_ptr<eng::Image> trail() {
+    return greyAlpha(64, 32, [](vec2 p, float) {
+        // Across the trail (v): a white-hot core inside a soft glow; the same all along it.
+        const float v = std::abs(p.y);
+        const float core = std::exp(-v * v * 40.0f);
+        const float glowPart = 0.55f * std::exp(-v * v * 5.0f) * (1.0f - smoothstep(0.8f, 1.0f, v));
+        return vec2(1.0f, saturate(core + glowPart));
+    });
+}
+
+std::shared_ptr<eng::Image> ring() {
+    return greyAlpha(128, 128, [](vec2 p, float) {
+        const float r = glm::length(p);
+        return vec2(1.0f, std::exp(-std::pow((r - 0.78f) / 0.07f, 2.0f)) + 0.25f * std::exp(-std::pow((r - 0.7f) / 0.2f, 2.0f)) * fadeToEdge(r));
+    });
+}
+
+std::shared_ptr<eng::Image> snowflake() {
+    return greyAlpha(64, 64, [](vec2 p, float px) {
+        const float d = glyphs::snowflake(p);
+        const float halo = 0.35f * std::exp(-std::max(0.0f, d) * 14.0f);
+        return vec2(1.0f, std::max(sdf::coverage(d, px), halo) * fadeToEdge(glm::length(p)));
+    });
+}
+
+std::shared_ptr<eng::Image> flame() {
+    const Noise n(302);
+    return greyAlpha(64, 64, [&](vec2 p, float) {
+        // A tongue of flame: wide round base, flickering tip pointing up.
+        const float y = (p.y + 0.7f) / 1.6f;  // 0 at the base .. 1 at the tip
+        const float wobble = 0.08f * n.value(vec2(p.y * 3.0f, 1.0f));
+        const float halfW = 0.8f * std::pow(std::max(0.0f, 1.0f - y), 0.7f) * std::sqrt(std::max(0.0f, y * 2.0f + 0.1f));
+        const float dx = std::abs(p.x - wobble * y) / std::max(halfW, 1e-3f);
+        const float body = saturate(1.0f - dx) * saturate(1.0f - std::max(0.0f, -y) * 6.0f);
+        const float core = saturate(1.0f - dx * 1.6f) * (1.0f - smoothstep(0.2f, 0.7f, y));
+        return vec2(0.65f + 0.35f * core, saturate(body * 1.6f) * fadeToEdge(glm::length(p)));
+    });
+}
+
+std::shared_ptr<eng::Image> frostBorder() {
+    const Noise n(303);
+    auto img = std::make_shared<eng::Image>(512, 288);
+    paint::fillPremultiplied(*img, 0, 0, 512, 288, vec3(0.85f, 0.95f, 1.0f), [&](vec2 px) {
+        const float edge = std::min(std::min(px.x, 512.0f - px.x), std::min(px.y, 288.0f - px.y));  // pixels to the frame
+        if (edge > 62.0f) return vec4(0.0f);  // beyond the frost's furthest reach
+        const float reach = 34.0f + 26.0f * n.fbm(px * 0.02f, 3);
+        float frost = 1.0f - smoothstep(0.0f, reach, edge);
+        // Needle-like crystals growing inward.
+        const float crystals = 1.0f - std::abs(n.fbm(px * 0.03f, 4));
+        frost = saturate(frost * (0.65f + 0.6f * std::pow(crystals, 6.0f)));
+        const vec3 c = paint::mix(vec3(0.62f, 0.85f, 1.0f), vec3(1.0f), saturate(frost * 1.3f - 0.2f));
+        return vec4(c * frost, frost);
+    });
+    return img;
+}
+
+std::shared_ptr<eng::Image> vignette() {
+    return greyAlpha(256, 144, [](vec2 p, float) {
+        const vec2 q = p / vec2(256.0f / 144.0f, 1.0f);
+        return vec2(1.0f, smoothstep(0.35f, 1.25f, glm::length(q)));
+    });
+}
+
+}  // namespace
+
+const std::vector<std::string>& effectNames() {
+    static const std::vector<std::string> names = {"fx/glow",      "fx/spark", "fx/star",      "fx/smoke",        "fx/droplet",
+                                                   "fx/slash",     "fx/trail", "fx/ring",      "fx/snowflake",    "fx/flame",
+                                                   "fx/frost_border", "fx/vignette", "fx/white"};
+    return names;
+}
+
+std::shared_ptr<eng::Image> effect(std::string_view name) {
+    std::shared_ptr<eng::Image> img;
+    if (name == "fx/glow") img = glow();
+    else if (name == "fx/spark") img = spark();
+    else if (name == "fx/star") img = star();
+    else if (name == "fx/smoke") img = smoke();
+    else if (name == "fx/droplet") img = droplet();
+    else if (name == "fx/slash") img = slash();
+    else if (name == "fx/trail") img = trail();
+    else if (name == "fx/ring") img = ring();
+    else if (name == "fx/snowflake") img = snowflake();
+    else if (name == "fx/flame") img = flame();
+    else if (name == "fx/frost_border") img = frostBorder();
+    else if (name == "fx/vignette") img = vignette();
+    else if (name == "fx/white") img = std::make_shared<eng::Image>(8, 8, 0xFFFFFFFFu);
+    else return nullptr;
+    img->name = std::string(name);
+    return img;
+}
+
+std::shared_ptr<eng::Image> splatter(int variant) {
+    const Noise n(static_cast<std::uint32_t>(400 + variant));
+    Rng rng(static_cast<std::uint64_t>(500 + variant));
+    // The blob: a noisy circle with a few lobes; then droplets and streaks flung mostly upward.
+    struct Lobe { vec2 c; float r; };
+    std::vector<Lobe> lobes;
+    const float R = rng.range(0.38f, 0.46f);
+    for (int k = 0, count = rng.range(5, 9); k < count; ++k) {
+        const float a = rng.range(0.0f, 2.0f * kPi);
+        lobes.push_back({vec2(std::cos(a), std::sin(a)) * R * rng.range(0.7f, 1.1f), R * rng.range(0.2f, 0.45f)});
+    }
+    struct Drop { vec2 a, b; float r; vec2 mid; float bound; };
+    std::vector<Drop> drops;
+    // Spikes: tapering streaks out of the blob, the crown of a splash.
+    for (int k = 0, count = rng.range(9, 15); k < count; ++k) {
+        const float a = rng.range(0.0f, 2.0f * kPi);
+        const vec2 dir(std::cos(a), std::sin(a));
+        const float reach = R * rng.range(1.1f, 1.55f) + (dir.y > 0.3f ? 0.12f : 0.0f);
+        const vec2 from = dir * (R * 0.7f), to = dir * reach;
+        const float r = rng.range(0.018f, 0.035f);
+        drops.push_back({from, to, r, 0.5f * (from + to), 0.5f * glm::length(to - from) + r});
+    }
+    for (int k = 0, count = rng.range(20, 30); k < count; ++k) {
+        // Spray angle: a cone around +y (the swipe direction), some all round.
+        const bool forward = rng.value() < 0.7f;
+        const float a = forward ? kPi * 0.5f + rng.range(-0.9f, 0.9f) : rng.range(0.0f, 2.0f * kPi);
+        const vec2 dir(std::cos(a), std::sin(a));
+        const float dist = R + rng.range(0.1f, 0.48f);
+        const float r = rng.range(0.015f, 0.055f) * (1.2f - 0.7f * (dist - R) / 0.48f);
+        const vec2 at = dir * dist;
+        const bool streak = rng.value() < 0.35f;
+        const vec2 from = streak ? dir * (dist - rng.range(0.06f, 0.18f)) : at;
+        drops.push_back({from, at, r, 0.5f * (from + at), 0.5f * glm::length(at - from) + r});
+    }
+    // The blob's radius by angle, tabled: it depends on nothing else.
+    constexpr int kAngles = 512;
+    std::vector<float> radius(kAngles + 1);
+    for (int i = 0; i <= kAngles; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kAngles);
+        const vec2 ring(std::cos(a), std::sin(a));
+        radius[static_cast<std::size_t>(i)] =
+            R * (1.0f + 0.3f * n.fbm(ring * 1.6f + vec2(static_cast<float>(variant)), 3) + 0.08f * n.value(ring * 7.0f));
+    }
+    auto img = std::make_shared<eng::Image>(256, 256);
+    const float half = 128.0f, px = 1.0f / half;
+    // Drops sorted into 16 x 16 pixel bins by reach: a drop further than 0.05 from a pixel can only
+    // change it where the splatter is clear anyway.
+    constexpr int kBins = 16;
+    std::vector<std::vector<std::size_t>> bins(kBins * kBins);
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        const vec2 c((drops[i].mid.x + 1.0f) * half, (1.08f - drops[i].mid.y) * half);  // pixel centre
+        const float r = (drops[i].bound + 0.05f) * half;
+        for (int by = 0; by < kBins; ++by)
+            for (int bx = 0; bx < kBins; ++bx) {
+                const vec2 lo(static_cast<float>(bx * 16), static_cast<float>(by * 16));
+                const vec2 nearest = glm::clamp(c, lo, lo + vec2(16.0f));
+                if (glm::length(c - nearest) <= r) bins[static_cast<std::size_t>(by * kBins + bx)].push_back(i);
+            }
+    }
+    paint::fillPremultiplied(*img, 0, 0, 256, 256, vec3(0.55f), [&](vec2 pix) {
+        const vec2 p((pix.x - half) / half, (half - pix.y) / half + 0.08f);
+        const float len = glm::length(p);
+        const float t = (std::atan2(p.y, p.x) / (2.0f * kPi) + 1.0f) * static_cast<float>(kAngles);
+        const float tw = t - std::floor(t / static_cast<float>(kAngles)) * static_cast<float>(kAngles);
+        const auto i0 = static_cast<std::size_t>(std::min(static_cast<int>(tw), kAngles - 1));
+        const float f = tw - static_cast<float>(i0);
+        float d = len - (radius[i0] + (radius[i0 + 1] - radius[i0]) * f);
+        for (const Lobe& l : lobes) {
+            const float dl = sdf::circle(p, l.c, l.r);
+            if (dl < d + 0.08f) d = sdf::smoothUnite(d, dl, 0.08f);
+        }
+        for (std::size_t i : bins[static_cast<std::size_t>(static_cast<int>(pix.y) / 16 * kBins + static_cast<int>(pix.x) / 16)]) {
+            const Drop& dr = drops[i];
+            d = sdf::smoothUnite(d, sdf::segment(p, dr.a, dr.b, dr.r), 0.015f);
+        }
+        if (d > 0.012f + px) return vec4(0.0f);  // clear of the blob even with the ragged rim
+        d += 0.012f * n.value(p * 30.0f);  // ragged rim
+        const float cover = sdf::coverage(d, px);
+        if (cover <= 0.0f) return vec4(0.0f);
+        // Thin juice in the middle, pooled and darker at the rim.
+        const float inside = saturate(-d / 0.06f);
+        const float grey = 0.58f + 0.42f * smoothstep(0.0f, 1.0f, inside) - 0.06f * (0.5f + 0.5f * n.fbm(p * 6.0f, 3));
+        const float alpha = cover * (0.82f + 0.18f * (1.0f - inside));
+        return vec4(vec3(grey) * alpha, alpha);
+    });
+    img->name = "splat/" + std::to_string(variant);
+    return img;
+}
+
+}  // namespace assets::textures

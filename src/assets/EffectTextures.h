@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/Image.h"
+
+/// Textures for particles, trails and screen effects, and the juice splatters. White or grey with
+/// straight alpha, so one texture serves every tint (the material colour gives the hue).
+namespace assets::textures {
+
+/// The effect texture names: "fx/glow", "fx/spark", "fx/star", "fx/smoke", "fx/droplet",
+/// "fx/slash", "fx/trail", "fx/ring", "fx/snowflake", "fx/flame", "fx/frost_border",
+/// "fx/vignette", "fx/white".
+const std::vector<std::string>& effectNames();
+/// One of effectNames(); null for an unknown name.
+std::shared_ptr<eng::Image> effect(std::string_view name);
+
+/// How many splatter variants there are.
+constexpr int kSplatterVariants = 6;
+/// A 256 x 256 juice splatter: irregular blob with droplets sprayed towards the top of the image
+/// (the way the swipe went), white inside and darker towards the edge, transparent around.
+std::shared_ptr<eng::Image> splatter(int variant);
+
+}  // namespace assets::textures
