@@ -16,4 +16,3 @@ BENCHMARK(BM_GenerateLibrary)->Unit(benchmark::kMillisecond)->Iterations(5)->Rep
 
 }  // namespace
 
-BENCHMARK_MAIN();
