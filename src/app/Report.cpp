@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameVariables.h"
 
 namespace app {
@@ -28,10 +29,13 @@ ordered_json buildReport(eng::Engine& engine) {
     r["scene"] = engine.world().currentScene();
     r["seed"] = engine.random().seed();
     r["timeScale"] = t.timeScale();
-    r["gameMode"] = nullptr;
-    r["gameIsRunning"] = nullptr;
+    const game::GameController* gc = game::GameController::GameControllerInstance.get();
+    r["gameMode"] = gc ? ordered_json(game::modeName(gc->gameModes)) : ordered_json(nullptr);
+    r["gameIsRunning"] = gc ? ordered_json(gc->gameIsRunning) : ordered_json(nullptr);
     r["scores"] = perMode(g.ClassicModeScore, g.ArcadeModeScore, g.RelaxModeScore);
     r["highest"] = perMode(g.ClassicModeHighestScore, g.ArcadeModeHighestScore, g.RelaxModeHighestScore);
+    r["fruitCut"] = perMode(game::GameController::FruitcutscoreClassic, game::GameController::FruitcutscoreArcade,
+                            game::GameController::FruitcutscoreRelax);
     r["experience"] = g.Experience;
     r["level"] = g.Level();
     r["fruitMissed"] = g.FruitMissed;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/Autoplay.h"
 #include "app/HeadlessPlatform.h"
 #include "app/InputScript.h"
 #include "app/Report.h"
@@ -17,6 +18,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
+#include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
 
 namespace app {
@@ -73,7 +75,7 @@ int run(const Options& o) {
         engine.random().setSeed(o.seed);
         engine.screen().width = o.width;
         engine.screen().height = o.height;
-        game::GameVariables::reset();
+        scenes::resetRunState();
         // Back ends the game logic reads in every run; the platform adds the device ones.
         engine.addModule(std::make_unique<eng::UiModule>(engine));
         platform->install(engine);
@@ -83,12 +85,15 @@ int run(const Options& o) {
 
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
+        std::unique_ptr<Autoplay> autoplay;
+        if (o.autoplay) autoplay = std::make_unique<Autoplay>(*o.autoplay, o.seed);
         bool shotTaken = o.screenshotFile.empty();
         for (;;) {
             const double dt = platform->beginFrame(engine);
             const double now = engine.time().realtimeSinceStartup() + dt;
             script.feed(engine.input(), now,
                         glm::vec2(static_cast<float>(engine.screen().width), static_cast<float>(engine.screen().height)));
+            if (autoplay) autoplay->feed(engine, now);
             engine.frame(dt);
             platform->endFrame(engine);
             const double real = engine.time().realtimeSinceStartup();

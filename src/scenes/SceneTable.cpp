@@ -2,16 +2,23 @@
 
 #include "engine/core/World.h"
 #include "gameplay/GameModes.h"
+#include "scenes/Field.h"
+#include "scenes/ModeScene.h"
+#include "scenes/Resources.h"
+#include "scenes/ThrownObjects.h"
 
 namespace scenes {
 
 void registerAll(eng::World& world) {
-    // The scenes fill in as their components land; until then each is an empty stage.
-    world.registerScene(game::scenes::kStart, "Start", [](eng::World&) {});
-    world.registerScene(game::scenes::kMainMenu, "MainMenu", [](eng::World&) {});
-    world.registerScene(game::scenes::kClassic, "Classic", [](eng::World&) {});
-    world.registerScene(game::scenes::kArcade, "Arcade", [](eng::World&) {});
-    world.registerScene(game::scenes::kRelax, "Relax", [](eng::World&) {});
+    registerAnimatorControllers();
+    registerFaderTemplate(world);
+    registerThrownObjects(world);
+    world.registerScene(game::scenes::kStart, "Start", [](eng::World& w) { persistentObjects(w); });
+    world.registerScene(game::scenes::kMainMenu, "MainMenu", [](eng::World& w) { persistentObjects(w); });
+    world.registerScene(game::scenes::kClassic, "Classic",
+                        [](eng::World& w) { buildModeScene(w, game::GameModes::Classic); });
+    world.registerScene(game::scenes::kArcade, "Arcade", [](eng::World& w) { buildModeScene(w, game::GameModes::Arcade); });
+    world.registerScene(game::scenes::kRelax, "Relax", [](eng::World& w) { buildModeScene(w, game::GameModes::Relax); });
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "gameplay/GameVariables.h"
+#include "scenes/RunState.h"
 
 namespace test {
 
@@ -17,14 +18,14 @@ struct Harness {
 
     Harness() {
         engine.setStore(store.get());
-        game::GameVariables::reset();
+        scenes::resetRunState();
         eng::Log::instance().setStderr(false);
         eng::Log::instance().startCapture();
     }
     ~Harness() {
         eng::Log::instance().stopCapture();
         eng::Log::instance().setStderr(true);
-        game::GameVariables::reset();
+        scenes::resetRunState();
     }
 
     eng::World& world() { return engine.world(); }

@@ -55,6 +55,7 @@ public:
     Random& random() { return random_; }
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
 
     /// The settings store; null until the app (or a test) sets one.
     SettingsStore* store() const { return store_; }

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Random.h"
+
+namespace eng {
+class Engine;
+class SceneObject;
+}  // namespace eng
+
+namespace app {
+
+/// A built-in player that plays through the same pointer input as a person: presses Continue,
+/// slices a menu fruit in the main menu, and in a round swipes through fruit and power-ups while
+/// steering around bombs, letting each fruit go with probability 1 - skill. Its own random
+/// source, seeded from the run's seed, so it never shifts the game's random sequence.
+class Autoplay {
+public:
+    Autoplay(float skill, std::uint64_t seed);
+    /// Feeds this frame's pointer events; `now` is the frame's real time in seconds.
+    void feed(eng::Engine& engine, double now);
+
+private:
+    struct Target {
+        eng::SceneObject* object;
+        glm::vec2 screen;     ///< window pixels, origin top left
+        glm::vec2 velocity;   ///< window pixels per second
+        float radius;         ///< pixels
+    };
+    bool pressButton(eng::Engine& engine, double now);
+    bool planMenuSlice(eng::Engine& engine);
+    bool planSwipe(eng::Engine& engine);
+    std::vector<Target> collect(eng::Engine& engine, bool bombs) const;
+    bool wants(eng::SceneObject* fruit);
+
+    float skill_;
+    eng::Random rng_;
+    std::vector<glm::vec2> path_;  ///< pointer positions still to visit, one per frame
+    bool down_ = false;
+    int rest_ = 0;                  ///< frames to wait before the next action
+    bool menuSliced_ = false;
+    int scene_ = -1;
+    double sceneSince_ = 0.0;
+    std::map<const eng::SceneObject*, bool> decided_;  ///< fruit on screen: cut it or let it go
+};
+
+}  // namespace app

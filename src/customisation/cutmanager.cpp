@@ -1,0 +1,35 @@
+#include "customisation/cutmanager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/effects/TrailRenderer.h"
+#include "engine/render/Camera.h"
+#include "gameplay/SettingsAndPauseMenu.h"
+
+namespace game {
+
+void cutmanager::onCreate() { tr = object().get<eng::TrailRenderer>(); }
+
+void cutmanager::onUpdate() {
+    const eng::Input& in = engine().input();
+    if (!tr) return;
+    if (in.pointerWentDown()) {
+        if (!trailMaterials.empty()) {
+            const int i = engine().random().range(0, static_cast<int>(trailMaterials.size()));
+            tr->material = trailMaterials[static_cast<std::size_t>(i)];
+        }
+        tr->setEnabled(false);  // a hidden trail forgets its points: no streak from the last swipe
+    }
+    if (!in.pointerHeld()) return;
+    const auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    if (menu && (menu->isPaused || (menu->gameoverlable && menu->gameoverlable->activeSelf()))) return;
+    const eng::Camera* cam = eng::Camera::main();
+    if (!cam) return;
+    const glm::vec2 window = in.pointerPosition();
+    const glm::vec2 screen(window.x, static_cast<float>(engine().screen().height) - window.y);
+    const float depth = -cam->transform().position().z;  // the play plane, where the blade cuts
+    const glm::vec3 w = cam->screenToWorldPoint(glm::vec3(screen, depth));
+    transform().setPosition({w.x, w.y, -7.0f});
+    tr->setEnabled(true);
+}
+
+}  // namespace game

@@ -1,0 +1,260 @@
+#include "gameplay/GameController.h"
+
+#include <limits>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "gameplay/CountdownTimer.h"
+#include "gameplay/GameVariables.h"
+#include "gameplay/GlobalValue.h"
+#include "gameplay/ModeScreen.h"
+#include "gameplay/SettingsAndPauseMenu.h"
+#include "gameplay/StoredRecords.h"
+#include "gameplay/Tags.h"
+#include "launching/LauncherController.h"
+#include "services/AdsCotroller.h"
+
+namespace game {
+
+void GameController::setActive(const std::vector<eng::SceneObject*>& marks, std::size_t index, bool on) {
+    if (index < marks.size() && marks[index]) marks[index]->setActive(on);
+}
+
+void GameController::onCreate() {
+    aSource = object().get<eng::AudioSource>();
+    GameControllerInstance = this;
+    roundTimer = object().get<CountdownTimer>();
+    if (gameOverPanel) gameOverPanel->setActive(false);
+    gameIsRunning = true;
+}
+
+void GameController::onDestroy() {
+    if (GameControllerInstance.get() == this) GameControllerInstance.reset();
+}
+
+void GameController::onEnable() {
+    GameVariables& g = gv();
+    g.FruitMissed = 0;
+    g.ClassicModeScore = g.ArcadeModeScore = g.RelaxModeScore = 0;
+    g.splatterQuadSpawnDistance = 55.0f;
+}
+
+void GameController::onStart() {
+    startRoutine(ChooseGameModeAndCallRoundStart());
+    invokeRepeating("Vok_SlowUpdate", 0.33f, 0.33f, [this] { Vok_SlowUpdate(); });
+}
+
+eng::Routine GameController::ChooseGameModeAndCallRoundStart() {
+    switch (gameModes) {
+        case GameModes::Classic:
+            eng::log("Classic");
+            AdsCotroller::HideAds();
+            gv().ClassicModeScore = 0;
+            StartClassicModeGame(false, 0.0f);
+            for (auto* mark : blueXClassicMode)
+                if (mark) mark->setActive(true);
+            break;
+        case GameModes::Arcade:
+            eng::log("Arcade");
+            AdsCotroller::HideAds();
+            co_await eng::waitSeconds(3.5);
+            gv().ArcadeModeScore = 0;
+            StartArcadeModeGame(true, 60.0f);
+            break;
+        case GameModes::Relax:
+            eng::log("Relax");
+            AdsCotroller::HideAds();
+            co_await eng::waitSeconds(3.5);
+            gv().RelaxModeScore = 0;
+            StartRelaxModeGame(true, 90.0f);
+            break;
+    }
+    co_await eng::nextFrame();
+}
+
+void GameController::StartClassicModeGame(bool hasTimer, float gameTime) {
+    if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
+    if (roundTimer) roundTimer->DisableTimerText();
+    gameHasStarted = true;
+}
+
+void GameController::StartArcadeModeGame(bool hasTimer, float gameTime) {
+    if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
+    gameHasStarted = true;
+}
+
+void GameController::StartRelaxModeGame(bool hasTimer, float gameTime) {
+    if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
+    gameHasStarted = true;
+}
+
+void GameController::Vok_SlowUpdate() {
+    if (gameIsRunning) UpdateUIText();
+}
+
+void GameController::UpdateUIText() {
+    const GameVariables& g = gv();
+    auto set = [](eng::Text* t, int v) {
+        if (t) t->text = std::to_string(v);
+    };
+    set(arcadeText, g.ArcadeModeScore);
+    set(classicText, g.ClassicModeScore);
+    set(relaxText, g.RelaxModeScore);
+    const eng::SettingsStore* store = engine().store();
+    auto stored = [&](const char* key) { return store ? store->getInt(key, 0) : 0; };
+    set(arcadeHighestText, stored(keys::highestArcade));
+    set(classicHighestText, stored(keys::highestClassic));
+    set(relaxHighestText, stored(keys::highestRelax));
+}
+
+void GameController::onUpdate() {
+    if (gameIsRunning) MonitorGameState();
+}
+
+void GameController::playMissSound() {
+    if (GlobalValue::isSound && aSource && !aSource->isPlaying()) aSource->play();
+}
+
+void GameController::launchStep() {
+    if (auto* launcher = LauncherController::LaunchControllerInstance.get()) launcher->ReduceLaunchTimersAndLaunchObjects();
+}
+
+void GameController::MonitorGameState() {
+    GameVariables& g = gv();
+    const double timeLeft = roundTimer ? static_cast<double>(roundTimer->timeLeft) : 0.0;
+    switch (gameModes) {
+        case GameModes::Classic:
+            if (g.FruitMissed == 0) {
+                launchStep();
+            } else if (g.FruitMissed == 1) {
+                if (i == 0) playMissSound();
+                ++i;
+                setActive(blueXClassicMode, 0, false);
+                setActive(redXClassicMode, 0, true);
+                launchStep();
+            } else if (g.FruitMissed == 2) {
+                if (j == 0) playMissSound();
+                ++j;
+                setActive(blueXClassicMode, 1, false);
+                setActive(redXClassicMode, 1, true);
+                launchStep();
+            } else {
+                if (k == 0) playMissSound();
+                ++k;
+                setActive(blueXClassicMode, 2, false);
+                setActive(redXClassicMode, 2, true);
+                if (ModeScreen* screen = ModeScreen::forMode(world(), GameModes::Classic))
+                    if (screen->pausebutton) screen->pausebutton->setActive(false);
+                gameOver(FruitcutscoreClassic, keys::overClassic);
+                if (g.ClassicModeScore > g.ClassicModeHighestScore) UpdateHighestScore(g.ClassicModeScore);
+                UpdatePlayerExperienceAndLevel(g.ClassicModeScore);
+                gameIsRunning = false;
+            }
+            break;
+        case GameModes::Arcade:
+        case GameModes::Relax: {
+            if (!(timeLeft <= 0.01 && gameHasStarted)) {
+                launchStep();
+                break;
+            }
+            const bool arcade = gameModes == GameModes::Arcade;
+            if (ModeScreen* screen = ModeScreen::forMode(world(), gameModes))
+                if (screen->pausebutton) screen->pausebutton->setActive(false);
+            gameOver(arcade ? FruitcutscoreArcade : FruitcutscoreRelax, arcade ? keys::overArcade : keys::overRelax);
+            const int score = arcade ? g.ArcadeModeScore : g.RelaxModeScore;
+            if (score > (arcade ? g.ArcadeModeHighestScore : g.RelaxModeHighestScore)) UpdateHighestScore(score);
+            UpdatePlayerExperienceAndLevel(score);
+            gameIsRunning = false;
+            break;
+        }
+    }
+}
+
+void GameController::gameOver(int fruitCut, const char* counterKey) {
+    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    if (menu) {
+        if (menu->pauseMenu) menu->pauseMenu->setActive(true);
+        // The tint behind the panel: the first child of the menu's first child.
+        if (menu->object().childCount() > 0) {
+            eng::SceneObject* first = menu->object().child(0);
+            if (first && first->childCount() > 0)
+                if (auto* img = first->child(0)->get<eng::UiImage>()) img->color.a = 0.54f;
+        }
+        if (menu->Fruitcut) menu->Fruitcut->text = std::to_string(fruitCut);
+    }
+    if (gameOverPanel) gameOverPanel->setActive(true);
+    if (slicerGO) slicerGO->setActive(false);
+    if (menu) {
+        if (menu->pauselable) menu->pauselable->setActive(false);
+        if (menu->gameoverlable) menu->gameoverlable->setActive(true);
+    }
+    startRoutine(IswaitbannerNew());
+    const int overs = engine().store() ? bumpCounter(*engine().store(), counterKey) : 1;
+    if (gameModes == GameModes::Classic) {
+        if (overs % 2 == 0) {
+            eng::log("Game Over");
+            startRoutine(showfulladdNew());
+        }
+    } else {
+        startRoutine(showfulladdNew());
+    }
+    invoke("LocalPauseAndSettingsMenuCall", waitForMenuAtEnd, [this] { LocalPauseAndSettingsMenuCall(); });
+    engine().count("gameOvers");
+}
+
+eng::Routine GameController::IswaitbannerNew() {
+    co_await eng::waitSeconds(2.0);
+    AdsCotroller::ShowAdsBanner();
+}
+
+eng::Routine GameController::showfulladdNew() {
+    co_await eng::waitSeconds(2.0);
+    AdsCotroller::ShowAds();
+}
+
+void GameController::LocalPauseAndSettingsMenuCall() {
+    if (auto* menu = SettingsAndPauseMenu::instance.get()) menu->CallMenuOnly();
+}
+
+void GameController::UpdateHighestScore(int amt) {
+    GameVariables& g = gv();
+    eng::SettingsStore* store = engine().store();
+    switch (gameModes) {
+        case GameModes::Classic:
+            g.ClassicModeHighestScore = amt;
+            if (store) store->setInt(Tags::highestClassicScore, g.ClassicModeScore);
+            break;
+        case GameModes::Arcade:
+            g.ArcadeModeHighestScore = amt;
+            if (store) store->setInt(Tags::highestArcadeScore, g.ArcadeModeScore);
+            break;
+        case GameModes::Relax:
+            g.RelaxModeHighestScore = amt;
+            if (store) store->setInt(Tags::highestRelaxScore, g.RelaxModeScore);
+            break;
+    }
+}
+
+void GameController::UpdatePlayerExperienceAndLevel(int fruitDestroyed) {
+    GameVariables& g = gv();
+    // Saturate: a wrapped total would turn a veteran's level negative.
+    const long long total = static_cast<long long>(g.Experience) + fruitDestroyed;
+    g.Experience = static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
+    if (eng::SettingsStore* store = engine().store()) store->setInt(Tags::experience, g.Experience);
+}
+
+void GameController::TakeFruitAndEndGame() {
+    gv().FruitMissed = 5;
+    if (gameModes != GameModes::Classic) return;
+    if (slicerGO) slicerGO->setActive(false);
+    for (auto* m : blueXClassicMode)
+        if (m && m->activeInHierarchy()) m->setActive(false);
+    for (auto* m : redXClassicMode)
+        if (m && !m->activeInHierarchy()) m->setActive(true);
+}
+
+}  // namespace game

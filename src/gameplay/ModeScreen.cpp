@@ -1,0 +1,121 @@
+#include "gameplay/ModeScreen.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/AnimatorController.h"
+#include "engine/ui/Text.h"
+#include "gameplay/ArcadeGamePlay.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameVariables.h"
+#include "gameplay/GlobalValue.h"
+#include "gameplay/Relaxmodeplay.h"
+#include "gameplay/SettingsAndPauseMenu.h"
+#include "gameplay/StaterClassic.h"
+
+namespace game {
+
+ModeScreen* ModeScreen::forMode(const eng::World& world, GameModes mode) {
+    switch (mode) {
+        case GameModes::Classic: return world.findObjectOfType<StaterClassic>();
+        case GameModes::Arcade: return world.findObjectOfType<ArcadeGamePlay>();
+        case GameModes::Relax: return world.findObjectOfType<Relaxmodeplay>();
+    }
+    return nullptr;
+}
+
+void setModeScreenFlag(int sceneIndex, bool on) {
+    switch (sceneIndex) {
+        case scenes::kClassic: StaterClassic::ishowinfopop = on; break;
+        case scenes::kArcade: ArcadeGamePlay::ishowinfopopAracde = on; break;
+        case scenes::kRelax: Relaxmodeplay::ishowinfopopRelax = on; break;
+        default: break;
+    }
+}
+
+void ModeScreen::onStart() {
+    aSource = object().get<eng::AudioSource>();
+    if (showInfoFlag() && pausebutton) pausebutton->setActive(true);
+}
+
+void ModeScreen::onUpdate() {
+    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    if (pausepop && pausepop->activeSelf() && menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
+    if (eng::Text* t = scoreText()) t->text = std::to_string(score());
+    if (eng::Text* t = levelText()) t->text = std::to_string(gv().Level());
+}
+
+void ModeScreen::playClick() {
+    if (GlobalValue::isSound && aSource) aSource->play();
+}
+
+void ModeScreen::swapPopController(const char* name) {
+    if (!pausepop) return;
+    if (auto* anim = pausepop->get<eng::Animator>()) {
+        anim->setController(nullptr);
+        anim->setController(eng::AnimatorController::load(name));
+    }
+}
+
+void ModeScreen::continueRound() {
+    engine().time().setTimeScale(1.0f);
+    playClick();
+    if (Infopop) Infopop->setActive(false);
+    if (pausebutton) pausebutton->setActive(true);
+    if (ClassicGameController) ClassicGameController->setActive(true);
+    if (Slicer) Slicer->setActive(true);
+    if (Touchobj) Touchobj->setActive(true);
+}
+
+void ModeScreen::Onpuse() {
+    if (Infopop && Infopop->activeSelf()) return;
+    playClick();
+    startRoutine(ispausewait());
+    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    if (menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
+    if (pausepop) pausepop->setActive(true);
+    swapPopController("Pausepop");
+}
+
+eng::Routine ModeScreen::ispausewait() {
+    if (pausebutton) pausebutton->setActive(false);
+    co_await eng::waitSeconds(0.3);
+    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    if (menu && !menu->onlyMenuIsUp) {
+        menu->readyToMove = !menu->readyToMove;
+        menu->PauseGame();
+    }
+}
+
+void ModeScreen::OnResume() {
+    playClick();
+    startRoutine(ispausewaitResume());
+    swapPopController("Pausepopout");
+    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    if (menu && !menu->onlyMenuIsUp) {
+        menu->readyToMove = !menu->readyToMove;
+        menu->PauseGame();
+    }
+}
+
+eng::Routine ModeScreen::ispausewaitResume() {
+    auto* gc = world().findObjectOfType<GameController>();
+    const bool over = gc && gc->gameOverPanel && gc->gameOverPanel->activeSelf();
+    if (pausebutton) pausebutton->setActive(!over);
+    co_await eng::waitSeconds(0.3);
+    if (pausepop) pausepop->setActive(false);
+    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    if (menu && menu->pauseMenu) menu->pauseMenu->setActive(true);
+}
+
+void ModeScreen::OnHome() {
+    playClick();
+    if (auto* menu = world().findObjectOfType<SettingsAndPauseMenu>()) menu->FaderLoadMainMenu();
+}
+
+void ModeScreen::OnReload() {
+    playClick();
+    if (auto* menu = world().findObjectOfType<SettingsAndPauseMenu>()) menu->FaderReloadLevel();
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "gameplay/GameModes.h"
+
+namespace eng {
+class SceneObject;
+class Text;
+class AudioSource;
+class World;
+}  // namespace eng
+
+namespace game {
+
+/// What the three mode screens share: the info pop-up before play, the pause button, the pause
+/// pop-up with resume, home and reload, and the score and level texts. StaterClassic,
+/// ArcadeGamePlay and Relaxmodeplay differ only in their mode, texts and static flag.
+class ModeScreen : public eng::Component {
+public:
+    eng::SceneObject* ClassicGameController = nullptr;  ///< carries the game controller; activated by continue
+    eng::SceneObject* Slicer = nullptr;
+    eng::SceneObject* Touchobj = nullptr;
+    eng::SceneObject* pausepop = nullptr;
+    eng::SceneObject* pausebutton = nullptr;
+    eng::SceneObject* Infopop = nullptr;
+    eng::AudioSource* aSource = nullptr;
+
+    void Onpuse();
+    void OnResume();
+    void OnHome();
+    void OnReload();
+
+    /// The mode screen of a mode in the loaded scenes, or null.
+    static ModeScreen* forMode(const eng::World& world, GameModes mode);
+
+protected:
+    void onStart() override;
+    void onUpdate() override;
+    /// The continue button of the info pop-up.
+    void continueRound();
+
+    virtual bool showInfoFlag() const = 0;
+    virtual eng::Text* scoreText() const = 0;
+    virtual eng::Text* levelText() const = 0;
+    virtual int score() const = 0;
+
+private:
+    void playClick();
+    void swapPopController(const char* name);
+    eng::Routine ispausewait();
+    eng::Routine ispausewaitResume();
+};
+
+/// Sets the static "show the pause button at once" flag of the mode screen of a scene index
+/// (Classic, Arcade or Relax; other scenes have none).
+void setModeScreenFlag(int sceneIndex, bool on);
+
+}  // namespace game

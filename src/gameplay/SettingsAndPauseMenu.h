@@ -1,0 +1,78 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/effects/Curve.h"
+
+namespace eng {
+class SceneObject;
+class Text;
+class AudioSource;
+class Slider;
+}  // namespace eng
+
+namespace game {
+
+/// The sliding menu panel: the pause and game-over menu of a mode scene (best score, level,
+/// cut-fruit count, replay / home / quit), and in the main menu the owner of the music source.
+/// Owns the pause (through the time scale) and the three ways out of a game.
+class SettingsAndPauseMenu : public eng::Component {
+public:
+    eng::SceneObject* tintedColorBG = nullptr;
+    eng::SceneObject* pauseMenu = nullptr;
+    bool ignoreGameTime = true;
+    bool useScreenSizeCalculations = true;
+    eng::Curve slideCurve = eng::Curve::easeInOut(0.0f, 1.0f);
+    float moveSpeed = 1.0f;  ///< slide progress per second
+    static inline eng::Ref<SettingsAndPauseMenu> instance;
+    bool theGameIsResetting = false;
+    glm::vec3 slideFromPosition{0.0f};  ///< screen pixels, origin bottom left
+    glm::vec3 slideToPosition{0.0f};
+    float step = 0.0f;
+    float deltaTime = 0.0f;
+    float lastRealTime = 0.0f;
+    eng::Text* menuScoreField = nullptr;
+    eng::Text* menuLevelField = nullptr;
+    bool readyToMove = false;
+    bool isPaused = false;
+    float localSoundVolume = 1.0f;
+    eng::AudioSource* musicASource = nullptr;
+    bool muteAudio = false;
+    eng::Slider* musicOnOffSlider = nullptr;
+    bool onlyMenuIsUp = false;
+    static inline bool homesound = false;
+    eng::SceneObject* pauselable = nullptr;
+    eng::SceneObject* gameoverlable = nullptr;
+    eng::Text* Fruitcut = nullptr;
+    eng::AudioSource* aSource = nullptr;
+    eng::AudioSource* MASource = nullptr;
+    static inline eng::Ref<eng::SceneObject> gg;
+    eng::SceneObject* MenuBGTint = nullptr;
+
+    void PauseGame();
+    void CallPauseAndMenu();
+    void CallMenuOnly();
+    void MuteAudio();
+    void FaderReloadLevel();
+    void FaderLoadMainMenu();
+    void FaderExitApplication();
+    void TheGameIsResetting();
+    void TheGameIsDoneResetting();
+    void Debugging(const std::string& msg);
+    void Debugging();
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onDestroy() override;
+
+private:
+    void Vok_SlowUpdate();
+    void slide(bool in);
+    void playClick();
+    void placePanel(glm::vec3 screenPosition);
+};
+
+}  // namespace game

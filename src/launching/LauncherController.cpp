@@ -1,0 +1,195 @@
+#include "launching/LauncherController.h"
+
+#include "engine/core/Engine.h"
+#include "gameplay/CountdownTimer.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameModes.h"
+#include "gameplay/GameVariables.h"
+#include "gameplay/Tags.h"
+#include "launching/FruitLauncher.h"
+#include "powerups/FreezeEffect.h"
+#include "powerups/FrenzyEffect.h"
+#include "powerups/TwoTimesScoreEffect.h"
+
+namespace game {
+
+namespace {
+template <class T>
+T* componentOnTagged(eng::World& w, const char* tag) {
+    eng::SceneObject* o = w.findWithTag(tag);
+    return o ? o->get<T>() : nullptr;
+}
+
+std::vector<FruitLauncher*> launchersOf(const std::vector<eng::SceneObject*>& objects) {
+    std::vector<FruitLauncher*> out;
+    for (auto* o : objects) out.push_back(o ? o->get<FruitLauncher>() : nullptr);
+    return out;
+}
+}  // namespace
+
+void LauncherController::onCreate() {
+    LaunchControllerInstance = this;
+    timer = object().get<CountdownTimer>();
+    freezeEffectReference = componentOnTagged<FreezeEffect>(world(), Tags::freezeEffectGameObjectTag);
+    frenzyEffectReference = componentOnTagged<FrenzyEffect>(world(), Tags::frenzyEffectGameObjectTag);
+    twoTimesScoreEffectReference = componentOnTagged<TwoTimesScoreEffect>(world(), Tags::twoTimesScoreEffectGameObjectTag);
+    bottomFruitLaunchers = world().findAllWithTag(Tags::bottomFruitLaunchers);
+    sideFruitLaunchers = world().findAllWithTag(Tags::sideFruitLaunchers);
+    bottomLaunchersScriptReference = launchersOf(bottomFruitLaunchers);
+    sideLaunchersScriptReference = launchersOf(sideFruitLaunchers);
+}
+
+void LauncherController::onDestroy() {
+    if (LaunchControllerInstance.get() == this) LaunchControllerInstance.reset();
+}
+
+void LauncherController::onStart() { initialTimeBetweenLaunches = timeBetweenLaunches; }
+
+void LauncherController::ReduceLaunchTimersAndLaunchObjects() {
+    timeBetweenLaunches -= engine().time().deltaTime();
+    if (timeBetweenLaunches > 0.0f) return;
+    eng::Random& random = engine().random();
+    const int roll = random.range(0, 3);
+    const GameController* gc = GameController::GameControllerInstance.get();
+    const GameModes mode = gc ? gc->gameModes : GameModes::Classic;
+    const float t = timer ? timer->timeLeft : 0.0f;
+    switch (mode) {
+        case GameModes::Relax:
+            if (t > 1.5f) {
+                RequestFruitSalvoFromBottom(bottomLauncherSalvoAmount);
+                fruitStep();
+            }
+            break;
+        case GameModes::Arcade:
+            if (roll == 0 && t > 1.5f) {
+                RequestFruitSalvoFromBottom(bottomLauncherSalvoAmount);
+                fruitStep();
+            } else if (roll == 1 && t > 1.5f) {
+                RequestFruitSalvoFromBottom(BombSalvoAmount + 2);
+                RequestOtherObjectSalvoFromBottomLauncher(BombSalvoAmount, static_cast<int>(ObjectType::MinusTenBomb));
+                bombStep();
+            } else if (roll == 2 && t > 1.5f && t < 40.0f) {
+                RequestFruitSalvoFromBottom(powerUpSalvoAmount + 4);
+                powerUpChoice();
+                countdownReset();
+            }
+            break;
+        case GameModes::Classic:
+            if (roll == 0) {
+                if (gv().FruitMissed <= 2) {
+                    RequestFruitSalvoFromBottom(bottomLauncherSalvoAmount);
+                    fruitStep();
+                }
+            } else {
+                RequestFruitSalvoFromBottom(BombSalvoAmount + 2);
+                RequestOtherObjectSalvoFromBottomLauncher(roll == 1 ? BombSalvoAmount - 1 : 1,
+                                                          static_cast<int>(ObjectType::GameOverBomb));
+                bombStep();
+            }
+            break;
+    }
+    if (bottomLauncherSalvoAmount == maximumSimultaneousFruitLaunches) bottomLauncherSalvoAmount = resetFruitLauncherAmount;
+}
+
+void LauncherController::fruitStep() {
+    ++bottomLauncherSalvoAmount;
+    countdownReset();
+}
+
+void LauncherController::bombStep() {
+    ++BombSalvoAmount;
+    countdownReset();
+    if (BombSalvoAmount > maxBombSalvoAmt)
+        BombSalvoAmount = maxBombSalvoAmt > 1 ? engine().random().range(1, maxBombSalvoAmt) : 1;
+}
+
+void LauncherController::powerUpChoice() {
+    const int second = engine().random().range(0, 3);
+    auto fruitInstead = [this] {
+        RequestFruitSalvoFromBottom(bottomLauncherSalvoAmount);
+        ++bottomLauncherSalvoAmount;
+    };
+    switch (second) {
+        case 0:
+            if (freezeEffectReference && !freezeEffectReference->freezeEffectIsOn && numOfTimesFreezeBananaLaunched <= 1) {
+                RequestOtherObjectSalvoFromBottomLauncher(freezeBananaPowerUpCount, static_cast<int>(ObjectType::FreezeBanana));
+                ++numOfTimesFreezeBananaLaunched;
+            } else {
+                fruitInstead();
+            }
+            break;
+        case 1:
+            if (frenzyEffectReference && !frenzyEffectReference->frenzyEffectIsOn && numOfTimesFrenzyBananaLaunched <= 1) {
+                RequestOtherObjectSalvoFromBottomLauncher(frenzyBananaPowerUpCount, static_cast<int>(ObjectType::FrenzyBanana));
+                ++numOfTimesFrenzyBananaLaunched;
+            } else {
+                fruitInstead();
+            }
+            break;
+        default:
+            if (twoTimesScoreEffectReference && !twoTimesScoreEffectReference->twoTimesScoreIsOn &&
+                numOfTimesScoreTimesTwoLaunched <= 1) {
+                RequestOtherObjectSalvoFromBottomLauncher(twoTimesScoreBananaPowerUpCount,
+                                                          static_cast<int>(ObjectType::TwoTimesScoreBanana));
+                ++numOfTimesScoreTimesTwoLaunched;
+            } else {
+                fruitInstead();
+            }
+            break;
+    }
+}
+
+void LauncherController::RequestFruitSalvoFromBottom(int numOfFruit) {
+    for (int n = 0; n < numOfFruit; ++n) startRoutine(WaitToLaunchBottomFruit());
+}
+
+void LauncherController::RequestOtherObjectSalvoFromBottomLauncher(int numOfOtherProjectiles, int objectType) {
+    for (int n = 0; n < numOfOtherProjectiles; ++n) startRoutine(WaitToLaunchBottomOtherObject(objectType));
+}
+
+void LauncherController::RequestFruitSalvoFromSide(int numOfFruit) {
+    for (int n = 0; n < numOfFruit; ++n) startRoutine(WaitToLaunchSideFruit());
+}
+
+FruitLauncher* LauncherController::randomBottomLauncher() {
+    if (bottomLaunchersScriptReference.empty()) return nullptr;
+    const int i = engine().random().range(0, static_cast<int>(bottomLaunchersScriptReference.size()));
+    return bottomLaunchersScriptReference[static_cast<std::size_t>(i)];
+}
+
+eng::Routine LauncherController::WaitToLaunchBottomFruit() {
+    co_await eng::waitSeconds(engine().random().range(minWaitTime, maxWaitTime));
+    if (FruitLauncher* l = randomBottomLauncher()) l->LoadAndFireRandomFruit();
+}
+
+eng::Routine LauncherController::WaitToLaunchBottomOtherObject(int objectType) {
+    co_await eng::waitSeconds(engine().random().range(minWaitTime, maxWaitTime));
+    if (FruitLauncher* l = randomBottomLauncher()) l->LoadAndFireOtherObject(objectType);
+}
+
+eng::Routine LauncherController::WaitToLaunchSideFruit() {
+    co_await eng::waitSeconds(engine().random().range(0.0f, 5.0f));
+    if (sideLaunchersScriptReference.empty()) co_return;
+    if (cycleThruSideLaunchersForFrenzy > static_cast<int>(sideLaunchersScriptReference.size()) - 1)
+        cycleThruSideLaunchersForFrenzy = 0;
+    if (FruitLauncher* l = sideLaunchersScriptReference[static_cast<std::size_t>(cycleThruSideLaunchersForFrenzy)])
+        l->LoadAndFireRandomFruit();
+    ++cycleThruSideLaunchersForFrenzy;
+}
+
+eng::Routine LauncherController::FirstFruitLaunch(int amt) {
+    co_await eng::waitSeconds(1.0);
+    RequestFruitSalvoFromBottom(amt);
+}
+
+void LauncherController::ChangeToRelaxSettings() {
+    timeBetweenLaunches = initialTimeBetweenLaunches = 4.0f;
+    maximumSimultaneousFruitLaunches = 11;
+}
+
+void LauncherController::CancelAllObjectLaunchers() {
+    if (timer) timer->timeLeft = 0.0f;
+    stopAllRoutines();
+}
+
+}  // namespace game

@@ -1,0 +1,136 @@
+#include "menus/ScreenFaderSingleton.h"
+
+#include "engine/ui/RawImage.h"
+#include "gameplay/GameModes.h"
+#include "gameplay/GameVariables.h"
+#include "menus/FaderReferenceSetup.h"
+
+namespace game {
+
+void ScreenFaderSingleton::onCreate() {
+    if (!FaderReferenceSetup::ourFaderReference && gv().screenFaderPrefab)
+        world().instantiate(*gv().screenFaderPrefab, transform().position(), transform().rotation());
+    if (auto* ref = FaderReferenceSetup::ourFaderReference.get()) screenFadeTexture = ref->faderRawImage;
+}
+
+void ScreenFaderSingleton::onEnable() { FadeIn(); }
+void ScreenFaderSingleton::onDisable() { FadeOut(); }
+
+void ScreenFaderSingleton::onStart() {
+    if (world().currentScene() == scenes::kStart) FadeAndLoadLevel();
+}
+
+void ScreenFaderSingleton::schedule(const char* step, float delay) {
+    const std::string name = step;
+    invoke(name, delay, [this, name] {
+        if (name == "FadeOut") FadeOut();
+        else if (name == "FadeIn") FadeIn();
+        else if (name == "LoadLevel") LoadLevel();
+        else if (name == "ZeroOutPlayerScore") ZeroOutPlayerScore();
+        else if (name == "ReloadCurrentLevel") ReloadCurrentLevel();
+        else if (name == "ReturnToPreviousScene") ReturnToPreviousScene();
+        else if (name == "LoadMainMenu") LoadMainMenu();
+        else if (name == "ExitApplication") ExitApplication();
+    });
+}
+
+void ScreenFaderSingleton::FadeAndLoadLevel() {
+    schedule("FadeOut", 2.0f);
+    schedule("LoadLevel", 3.0f);
+    schedule("FadeIn", 4.0f);
+}
+
+void ScreenFaderSingleton::FadeAndLoadLevelFaster() {
+    schedule("FadeOut", 0.0f);
+    schedule("LoadLevel", 1.0f);
+    schedule("FadeIn", 3.0f);
+}
+
+void ScreenFaderSingleton::FadeAndLoadSpecificLevel(int level) {
+    schedule("FadeOut", 1.0f);
+    startRoutine(LoadSpecificLevel(2.2f, level));
+    schedule("FadeIn", 2.75f);
+}
+
+void ScreenFaderSingleton::FadeAndLoadSpecificLevelFaster(int level) {
+    schedule("FadeOut", 0.0f);
+    startRoutine(LoadSpecificLevel(1.0f, level));
+    schedule("FadeIn", 2.0f);
+}
+
+void ScreenFaderSingleton::FadeAndReloadLevel() {
+    schedule("FadeOut", 0.0f);
+    schedule("ZeroOutPlayerScore", 1.15f);
+    schedule("ReloadCurrentLevel", 1.25f);
+    schedule("FadeIn", 2.25f);
+}
+
+void ScreenFaderSingleton::FadeAndLoadPreviousLevel() {
+    schedule("FadeOut", 0.0f);
+    schedule("ZeroOutPlayerScore", 1.15f);
+    schedule("ReturnToPreviousScene", 1.25f);
+    schedule("FadeIn", 2.25f);
+}
+
+void ScreenFaderSingleton::FadeAndGoBack() {
+    schedule("FadeOut", 0.0f);
+    schedule("ReturnToPreviousScene", 1.25f);
+    schedule("FadeIn", 2.0f);
+}
+
+void ScreenFaderSingleton::FadeAndLoadMainMenu() {
+    schedule("FadeOut", 0.0f);
+    schedule("LoadMainMenu", 1.0f);
+    schedule("FadeIn", 3.0f);
+}
+
+void ScreenFaderSingleton::FadeAndQuitApplication() {
+    schedule("FadeOut", 0.0f);
+    schedule("ExitApplication", 1.25f);
+}
+
+void ScreenFaderSingleton::DelayedFadeOut() { schedule("FadeOut", 1.1f); }
+
+void ScreenFaderSingleton::LoadLevel() {
+    const int scene = world().currentScene();
+    if (scene == scenes::kStart) world().loadScene(scenes::kMainMenu);
+    else if (scene == scenes::kMainMenu) world().loadScene(scenes::kClassic);
+}
+
+eng::Routine ScreenFaderSingleton::LoadSpecificLevel(float waitTime, int levelToLoad) {
+    co_await eng::waitSeconds(waitTime);
+    world().loadScene(levelToLoad);
+    co_await eng::nextFrame();
+}
+
+void ScreenFaderSingleton::ReloadCurrentLevel() { world().loadScene(world().currentScene()); }
+
+void ScreenFaderSingleton::ReturnToPreviousScene() {
+    if (world().currentScene() == scenes::kClassic) world().loadScene(scenes::kMainMenu);
+}
+
+void ScreenFaderSingleton::LoadMainMenu() {
+    const int scene = world().currentScene();
+    if (scene == scenes::kClassic || scene == scenes::kArcade || scene == scenes::kRelax)
+        world().loadScene(scenes::kMainMenu);
+}
+
+void ScreenFaderSingleton::ExitApplication() { engine().requestQuit(); }
+
+void ScreenFaderSingleton::ZeroOutPlayerScore() {
+    GameVariables& g = gv();
+    g.ArcadeModeScore = g.ClassicModeScore = g.RelaxModeScore = 0;
+}
+
+void ScreenFaderSingleton::fadeTo(float alpha, float seconds) {
+    if (!screenFadeTexture) {
+        if (auto* ref = FaderReferenceSetup::ourFaderReference.get()) screenFadeTexture = ref->faderRawImage;
+        if (FaderReferenceSetup::applicationIsQuiting || !FaderReferenceSetup::ourFaderReference) return;
+    }
+    if (eng::RawImage* img = screenFadeTexture.get()) img->crossFadeAlpha(alpha, seconds, true);
+}
+
+void ScreenFaderSingleton::FadeIn() { fadeTo(fadeInAlpha, fadeInDuration); }
+void ScreenFaderSingleton::FadeOut() { fadeTo(fadeOutAlpha, fadeOutDuration); }
+
+}  // namespace game

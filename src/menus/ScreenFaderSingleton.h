@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "menus/Singleton.h"
+
+namespace eng {
+class RawImage;
+}
+
+namespace game {
+
+/// Every scene change happens behind this full-screen overlay: each operation is a fixed
+/// schedule of delayed calls (fade out, change the scene or quit, fade in). Game seconds for the
+/// schedule; the fades themselves run in real time.
+class ScreenFaderSingleton : public Singleton<ScreenFaderSingleton> {
+public:
+    static constexpr const char* kTypeName = "ScreenFaderSingleton";
+
+    eng::Ref<eng::RawImage> screenFadeTexture;
+    float fadeInDuration = 0.85f;   ///< real seconds
+    float fadeOutDuration = 0.95f;
+    float fadeInAlpha = 0.0f;
+    float fadeOutAlpha = 1.0f;
+
+    void FadeAndLoadLevel();
+    void FadeAndLoadLevelFaster();
+    void FadeAndLoadSpecificLevel(int level);
+    void FadeAndLoadSpecificLevelFaster(int level);
+    void FadeAndReloadLevel();
+    void FadeAndLoadPreviousLevel();
+    void FadeAndGoBack();
+    void FadeAndLoadMainMenu();
+    void FadeAndQuitApplication();
+    void DelayedFadeOut();
+
+    void LoadLevel();
+    void ReloadCurrentLevel();
+    void ReturnToPreviousScene();
+    void LoadMainMenu();
+    void ExitApplication();
+    void ZeroOutPlayerScore();
+    void FadeIn();
+    void FadeOut();
+    void DebugSpawn() {}
+
+protected:
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onStart() override;
+
+private:
+    eng::Routine LoadSpecificLevel(float waitTime, int levelToLoad);
+    void schedule(const char* step, float delay);
+    void fadeTo(float alpha, float seconds);
+};
+
+}  // namespace game

@@ -1,0 +1,122 @@
+#include "powerups/DestroyBombOrPowerUp.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameVariables.h"
+#include "gameplay/GlobalValue.h"
+#include "gameplay/Tags.h"
+#include "powerups/ChromaticAberration.h"
+#include "powerups/FreezeEffect.h"
+#include "powerups/FrenzyEffect.h"
+#include "powerups/SimpleCameraShake.h"
+#include "powerups/TwoTimesScoreEffect.h"
+
+namespace game {
+
+namespace {
+template <class T>
+T* onTagged(eng::World& w, const char* tag) {
+    eng::SceneObject* o = w.findWithTag(tag);
+    return o ? o->get<T>() : nullptr;
+}
+
+glm::vec3 insideUnitSphere(eng::Random& r) {
+    for (;;) {
+        const glm::vec3 v(r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f));
+        if (glm::dot(v, v) <= 1.0f) return v;
+    }
+}
+}  // namespace
+
+void DestroyBombOrPowerUp::onCreate() {
+    aSource = object().get<eng::AudioSource>();
+    if (aSource) {
+        if (GlobalValue::isSound) {
+            aSource->playOnAwake = true;
+            aSource->play();
+        } else {
+            aSource->playOnAwake = false;
+        }
+    }
+    freezeEffectGameObject = onTagged<FreezeEffect>(world(), Tags::freezeEffectGameObjectTag);
+    frenzyEffectGameObject = onTagged<FrenzyEffect>(world(), Tags::frenzyEffectGameObjectTag);
+    twoTimesScoreEffectGameObject = onTagged<TwoTimesScoreEffect>(world(), Tags::twoTimesScoreEffectGameObjectTag);
+    thisGameObject = &object();
+    if (eng::Camera* cam = eng::Camera::main()) {
+        shake = cam->object().get<SimpleCameraShake>();
+        chroma = cam->object().get<ChromaticAberration>();
+    }
+}
+
+void DestroyBombOrPowerUp::burst(const eng::Template* t) {
+    if (t) world().instantiate(*t, transform().position() - glm::vec3(0.0f, 0.0f, 20.0f), glm::quat(1, 0, 0, 0));
+}
+
+void DestroyBombOrPowerUp::debris(const eng::Template* t) {
+    if (t) world().instantiate(*t, transform().position(), glm::quat(1, 0, 0, 0));
+}
+
+void DestroyBombOrPowerUp::bombFeedback() {
+    if (shake) shake->StartShake();
+    if (chroma) chroma->StartAberration();
+    ExplosionBlastForce();
+}
+
+void DestroyBombOrPowerUp::ActivateDestructionPerObjecType() {
+    switch (oType) {
+        case ObjectType::TwoTimesScoreBanana:
+            if (twoTimesScoreEffectGameObject) twoTimesScoreEffectGameObject->StartEffect();
+            burst(twoTimesScoreParticleEffect);
+            engine().count("powerUpsCut");
+            break;
+        case ObjectType::FrenzyBanana:
+            if (frenzyEffectGameObject) frenzyEffectGameObject->StartEffect();
+            burst(frenzyParticleEffect);
+            engine().count("powerUpsCut");
+            break;
+        case ObjectType::FreezeBanana:
+            if (freezeEffectGameObject) freezeEffectGameObject->StartEffect();
+            burst(freezeParticleEffect);
+            engine().count("powerUpsCut");
+            break;
+        case ObjectType::MinusTenBomb: {
+            int& score = gv().ArcadeModeScore;
+            score = score > 10 ? score - 10 : 0;
+            debris(minusTenBombGibs);
+            burst(minusTenParticleEffect);
+            bombFeedback();
+            engine().count("bombsCut");
+            break;
+        }
+        case ObjectType::GameOverBomb:
+            if (auto* gc = GameController::GameControllerInstance.get()) gc->TakeFruitAndEndGame();
+            debris(gameOverBombGibs);
+            burst(gameOverBombParticleEffect);
+            bombFeedback();
+            engine().count("bombsCut");
+            break;
+        default: return;
+    }
+    if (thisGameObject) thisGameObject->setActive(false);
+}
+
+void DestroyBombOrPowerUp::ExplosionBlastForce() {
+    eng::PhysicsWorld* physics = eng::PhysicsWorld::current();
+    if (!physics) return;
+    const glm::vec3 bomb = transform().position();
+    for (eng::Collider* c : physics->overlapSphere(bomb, 48.0f)) {
+        eng::SceneObject& o = c->object();
+        if (o.tag != Tags::fruitTag) continue;
+        auto* rb = o.get<eng::RigidBody>();
+        if (!rb) continue;
+        rb->addForce((o.transform().position() - bomb) * 3.0f, eng::ForceMode::Impulse);
+        rb->addTorque(insideUnitSphere(engine().random()), eng::ForceMode::Impulse);
+    }
+}
+
+}  // namespace game

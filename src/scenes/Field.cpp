@@ -1,0 +1,85 @@
+#include "scenes/Field.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessEffect.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/GameVariables.h"
+#include "gameplay/StoredRecords.h"
+#include "gameplay/Tags.h"
+#include "menus/FaderCaller.h"
+#include "menus/FaderReferenceSetup.h"
+#include "powerups/ChromaticAberration.h"
+#include "powerups/SimpleCameraShake.h"
+#include "scenes/Resources.h"
+
+namespace scenes {
+
+eng::SceneObject& mainCamera(eng::World& w) {
+    eng::SceneObject& cam = w.create("Main Camera");
+    cam.tag = game::Tags::cameraTag;
+    cam.transform().setPosition({0.0f, 0.0f, -80.0f});
+    auto& c = cam.add<eng::Camera>();
+    c.fieldOfView = 40.0f;
+    c.backgroundColor = eng::Color(0.06f, 0.05f, 0.05f, 1.0f);
+    auto& post = cam.add<eng::PostProcessEffect>();
+    post.setEnabled(false);
+    auto& shake = cam.add<game::SimpleCameraShake>();
+    shake.shakeMagnitude = 0.45f;
+    auto& chroma = cam.add<game::ChromaticAberration>();
+    chroma.duration = 4.0f;
+    chroma.speedMulti = 9.0f;
+    return cam;
+}
+
+eng::SceneObject& backdrop(eng::World& w) {
+    eng::SceneObject& bg = w.create("Backdrop");
+    bg.tag = game::Tags::DojoChnager;
+    bg.transform().setPosition({0.0f, 0.0f, 56.0f});
+    bg.transform().setLocalScale({180.0f, 101.25f, 1.0f});
+    const auto& themes = art().themes();
+    // The selected theme (its stored number counts from 1; 2 until the player picks one).
+    int selected = game::kThemeSelectMissing;
+    if (eng::Engine* e = eng::Engine::currentOrNull())
+        if (e->store()) selected = e->store()->getInt(game::keys::themeSelect, game::kThemeSelectMissing);
+    const std::size_t index = themes.empty() ? 0 : static_cast<std::size_t>(std::max(selected - 1, 0)) % themes.size();
+    auto& r = bg.add<eng::MeshRenderer>();
+    r.mesh = art().mesh("shape/quad");
+    r.material = eng::makeMaterial(eng::Shading::Unlit, eng::Color(1.0f),
+                                   themes.empty() ? nullptr : art().texture(themes[index].texture));
+    return bg;
+}
+
+eng::AudioSource& soundSource(eng::World& /*w*/, eng::SceneObject& on, const char* clip, float volume) {
+    auto& a = on.add<eng::AudioSource>();
+    a.clip = sound(clip);
+    a.volume = volume;
+    return a;
+}
+
+void registerFaderTemplate(eng::World& w) {
+    w.registerTemplate(game::GameVariables::kFaderTemplate, [](eng::World& world) -> eng::SceneObject& {
+        eng::SceneObject& canvas = world.create("FaderCanvas");
+        auto& c = canvas.add<eng::Canvas>();
+        c.sortingOrder = 1000;
+        c.raycasts = false;  // an overlay must never swallow presses, even when clear
+        canvas.add<eng::RectTransform>().stretch();
+        eng::SceneObject& overlay = world.create("Overlay", &canvas);
+        overlay.add<eng::RectTransform>().stretch();
+        auto& img = overlay.add<eng::RawImage>();
+        img.color = eng::Color(0.02f, 0.02f, 0.03f, 1.0f);  // starts black; the first fade-in clears it
+        img.raycastTarget = false;
+        overlay.add<game::FaderReferenceSetup>();
+        return canvas;
+    });
+}
+
+void persistentObjects(eng::World& w) { w.create("FaderCaller").add<game::FaderCaller>(); }
+
+}  // namespace scenes

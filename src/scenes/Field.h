@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "engine/data/Image.h"
+
+namespace eng {
+class World;
+class SceneObject;
+class AudioSource;
+}  // namespace eng
+
+namespace scenes {
+
+/// The main camera at (0, 0, -80) looking along +z, with the bomb shake and colour fringes.
+eng::SceneObject& mainCamera(eng::World& w);
+/// The play field's backdrop at z = 56: the chosen theme, darker than the fruit.
+eng::SceneObject& backdrop(eng::World& w);
+/// An object with one audio source of a named clip.
+eng::AudioSource& soundSource(eng::World& w, eng::SceneObject& on, const char* clip, float volume = 1.0f);
+/// The objects every scene carries: the fader's caller (the fader and its overlay persist).
+void persistentObjects(eng::World& w);
+/// Registers the fader's overlay template.
+void registerFaderTemplate(eng::World& w);
+
+}  // namespace scenes

@@ -1,0 +1,572 @@
+#include "scenes/ModeScene.h"
+
+#include <string>
+
+#include "customisation/cutmanager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/effects/TrailRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/AnimatorController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "gameplay/ArcadeGamePlay.h"
+#include "gameplay/CountdownTimer.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GenericUIElementFade.h"
+#include "gameplay/Relaxmodeplay.h"
+#include "gameplay/SettingsAndPauseMenu.h"
+#include "gameplay/ShowCutFruitUI.h"
+#include "gameplay/StaterClassic.h"
+#include "gameplay/Tags.h"
+#include "launching/FruitLauncher.h"
+#include "launching/LauncherController.h"
+#include "launching/ObjectPoolScript.h"
+#include "powerups/FreezeEffect.h"
+#include "powerups/FrenzyEffect.h"
+#include "powerups/TwoTimesScoreEffect.h"
+#include "scenes/Field.h"
+#include "scenes/Resources.h"
+#include "scenes/ThrownObjects.h"
+#include "scenes/UiKit.h"
+#include "slicing/DojoBoundaryController.h"
+#include "slicing/FruitDestroyCombo.h"
+#include "slicing/VokTouchSlicer.h"
+
+namespace scenes {
+
+using eng::Color;
+using eng::SceneObject;
+using eng::World;
+using game::GameModes;
+namespace u = ui;
+
+namespace {
+
+const Color kGold(1.0f, 0.86f, 0.35f, 1.0f);
+const Color kCream(1.0f, 0.97f, 0.9f, 1.0f);
+
+struct ModeText {
+    const char* title;
+    const char* info;
+};
+
+ModeText modeText(GameModes mode) {
+    switch (mode) {
+        case GameModes::Classic:
+            return {"CLASSIC", "Slice every fruit before it falls.\nThree fruit missed and the game is over.\nNever touch a bomb!"};
+        case GameModes::Arcade:
+            return {"ARCADE", "60 seconds: slice all you can.\nBombs cost 10 points.\nBananas freeze time, start a frenzy\nor double your score."};
+        case GameModes::Relax:
+            return {"RELAX", "90 seconds of fruit and nothing else.\nNo bombs, no misses: just slice."};
+    }
+    return {"", ""};
+}
+
+// ---- the field ----
+
+void launchers(World& w) {
+    // Below the field: the fan points inward so throws stay on screen.
+    struct Bottom {
+        float x, minX, maxX;
+    };
+    for (Bottom b : {Bottom{-34.0f, 0.0f, 0.16f}, Bottom{-12.0f, -0.06f, 0.12f}, Bottom{12.0f, -0.12f, 0.06f},
+                     Bottom{34.0f, -0.16f, 0.0f}}) {
+        SceneObject& o = w.create("BottomLauncher");
+        o.tag = game::Tags::bottomFruitLaunchers;
+        o.transform().setPosition({b.x, -40.0f, 0.0f});
+        auto& l = o.add<game::FruitLauncher>();
+        l.forceMin = 66.0f;
+        l.forceMax = 79.0f;
+        l.minXValue = b.minX;
+        l.maxXValue = b.maxX;
+        l.cannonThud = sound(assets::sound::kCannonThud);
+    }
+    // At the sides, "up" turned inward so frenzy fruit cross the screen.
+    struct Side {
+        float x, y, turn;
+    };
+    for (Side s : {Side{-62.0f, -18.0f, -52.0f}, Side{62.0f, -12.0f, 52.0f}, Side{-62.0f, -8.0f, -58.0f},
+                   Side{62.0f, -22.0f, 48.0f}}) {
+        SceneObject& o = w.create("SideLauncher");
+        o.tag = game::Tags::sideFruitLaunchers;
+        o.transform().setPosition({s.x, s.y, 0.0f});
+        o.transform().setRotation(eng::eulerDegrees({0.0f, 0.0f, s.turn}));
+        auto& l = o.add<game::FruitLauncher>();
+        l.forceMin = 58.0f;
+        l.forceMax = 68.0f;
+        l.minXValue = -0.05f;
+        l.maxXValue = 0.05f;
+        l.cannonThud = sound(assets::sound::kCannonThud);
+    }
+}
+
+void pools(World& w, GameModes mode) {
+    SceneObject& fruitPools = w.create("FruitPools");
+    fruitPools.tag = game::Tags::FruitPools;
+    for (const auto& k : art().fruits()) {
+        SceneObject& p = w.create("Pool_" + k.name, &fruitPools);
+        auto& pool = p.add<game::ObjectPoolScript>();
+        pool.pooledObject = w.findTemplate(fruitTemplate(k.name));
+        pool.pooledAmount = 5;
+    }
+    SceneObject& otherPools = w.create("OtherPools");
+    otherPools.tag = game::Tags::OtherPools;
+    for (int type = 0; type < 5; ++type) {
+        SceneObject& p = w.create("Pool_" + otherTemplate(type), &otherPools);
+        auto& pool = p.add<game::ObjectPoolScript>();
+        pool.pooledObject = w.findTemplate(otherTemplate(type));
+        // Relax throws none of these; Classic only game-over bombs; Arcade all but those.
+        const bool used = (mode == GameModes::Arcade && type != 4) || (mode == GameModes::Classic && type == 4);
+        pool.pooledAmount = used ? 3 : 0;
+    }
+}
+
+game::DojoBoundaryController& boundary(World& w) {
+    SceneObject& b = w.create("MissedFruitBoundary");
+    b.layer = layers::kBoundary;
+    b.transform().setPosition({0.0f, -50.0f, 0.0f});
+    auto& box = b.add<eng::BoxCollider>();
+    box.size = {320.0f, 8.0f, 200.0f};  // wider than the view: side throws that fall outside count too
+    box.isTrigger = true;
+    auto& ctl = b.add<game::DojoBoundaryController>();
+    ctl.redXHeight = -24.0f;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& x = w.create("MissedX", nullptr);
+        x.setActive(false);
+        x.transform().setLocalScale(glm::vec3(4.0f));
+        auto& s = x.add<eng::SpriteRenderer>();
+        s.sprite = art().sprite("ui/cross_red");
+        ctl.fruitMissedX.push_back(&x);
+    }
+    return ctl;
+}
+
+SceneObject& freezeEffect(World& w) {
+    SceneObject& o = w.create("FreezeEffect");
+    o.tag = game::Tags::freezeEffectGameObjectTag;
+    auto& fx = o.add<game::FreezeEffect>();
+    fx.textFadeInSpeed = 0.6f;
+    fx.textFadeOutSpeed = 0.8f;
+    fx.textFreezeDuration = 2.5f;
+    fx.borderFadeInSpeed = 0.6f;
+    fx.borderFadeOutSpeed = 1.0f;
+    fx.borderFreezeDuration = 4.0f;
+    soundSource(w, o, "freezeChime");
+    SceneObject& text = w.create("FreezeText", &o);
+    text.transform().setPosition({0.0f, 12.0f, -20.0f});
+    text.transform().setLocalScale(glm::vec3(7.0f));
+    auto& t = text.add<eng::SpriteRenderer>();
+    t.sprite = art().sprite("ui/text_freeze");
+    t.color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    SceneObject& border = w.create("FrostBorder", &o);
+    border.transform().setPosition({0.0f, 0.0f, -30.0f});
+    auto& bs = border.add<eng::SpriteRenderer>();
+    bs.sprite = art().sprite("fx/frost_border");
+    bs.color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    if (bs.sprite) {
+        const glm::vec2 size = bs.size();
+        // Cover the view at z = -30 (40° vertical field of view from z = -80: 36.4 units tall).
+        border.transform().setLocalScale({65.0f / std::max(size.x, 0.01f), 36.6f / std::max(size.y, 0.01f), 1.0f});
+    }
+    fx.freezeScreenSprites = {&t, &bs};
+    SceneObject& snow = w.create("Snow", &o);
+    snow.transform().setPosition({0.0f, 32.0f, 10.0f});
+    auto& ps = snow.add<eng::ParticleSystem>();
+    ps.main = {.duration = 5.0f, .looping = true, .startLifetime = {3.0f, 4.5f}, .startSpeed = {-14.0f, -8.0f},
+               .startSize = {0.8f, 1.8f}, .startRotation = {0.0f, 360.0f}, .startColor = Color(0.9f, 0.96f, 1.0f, 0.9f),
+               .maxParticles = 300};
+    ps.emission = {.rateOverTime = 60.0f};
+    ps.shape = {.type = eng::EmitShape::Box, .boxSize = {120.0f, 1.0f, 10.0f}};
+    ps.rotationSpeed = {-60.0f, 60.0f};
+    ps.material = additiveMaterial("fx/snowflake");
+    snow.setActive(false);
+    fx.snowParticleSystemGameObject = &snow;
+    return o;
+}
+
+SceneObject& frenzyEffect(World& w) {
+    SceneObject& o = w.create("FrenzyEffect");
+    o.tag = game::Tags::frenzyEffectGameObjectTag;
+    auto& fx = o.add<game::FrenzyEffect>();
+    fx.textFadeInSpeed = 0.4f;
+    fx.textFadeOutSpeed = 0.6f;
+    fx.textFreezeDuration = 3.0f;
+    fx.psDuration = 2.0f;
+    fx.loopThruColorAmt = 14;
+    fx.startAndEndColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    fx.randomBgColorsForFrenzyMode = {Color(1.0f, 0.35f, 0.2f, 0.35f), Color(1.0f, 0.75f, 0.1f, 0.35f),
+                                      Color(0.9f, 0.2f, 0.6f, 0.35f), Color(1.0f, 0.55f, 0.15f, 0.35f)};
+    soundSource(w, o, "frenzyFanfare");
+    SceneObject& flash = w.create("FrenzyFlash", &o);
+    flash.transform().setPosition({0.0f, 0.0f, 50.0f});
+    auto& fs = flash.add<eng::SpriteRenderer>();
+    fs.sprite = art().sprite("fx/white");
+    fs.color = fx.startAndEndColor;
+    if (fs.sprite) {
+        const glm::vec2 size = fs.size();
+        flash.transform().setLocalScale({170.0f / std::max(size.x, 0.01f), 96.0f / std::max(size.y, 0.01f), 1.0f});
+    }
+    fx.changingColorSprite = &fs;
+    SceneObject& text = w.create("FrenzyText", &o);
+    text.transform().setPosition({0.0f, 12.0f, -20.0f});
+    text.transform().setLocalScale(glm::vec3(7.0f));
+    auto& t = text.add<eng::SpriteRenderer>();
+    t.sprite = art().sprite("ui/text_frenzy");
+    t.color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    fx.frenzyScreenSprites = {&t};
+    SceneObject& sparks = w.create("FrenzySparks", &o);
+    sparks.transform().setPosition({0.0f, -30.0f, 5.0f});
+    auto& ps = sparks.add<eng::ParticleSystem>();
+    ps.main = {.duration = 2.0f, .looping = true, .startLifetime = {1.0f, 2.0f}, .startSpeed = {20.0f, 40.0f},
+               .startSize = {0.8f, 1.6f}, .startColor = {Color(1.0f, 0.8f, 0.2f, 1.0f), Color(1.0f, 0.4f, 0.1f, 1.0f)},
+               .gravityModifier = 0.4f, .maxParticles = 200};
+    ps.emission = {.rateOverTime = 70.0f};
+    ps.shape = {.type = eng::EmitShape::Cone, .radius = 40.0f, .angle = 20.0f};
+    ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+    ps.material = additiveMaterial("fx/spark");
+    sparks.setActive(false);
+    fx.frenzyParticleSystem = &sparks;
+    return o;
+}
+
+// ---- the screens ----
+
+struct Hud {
+    eng::Text* score = nullptr;
+    eng::Text* best = nullptr;
+    eng::Text* level = nullptr;
+    eng::Text* timer = nullptr;
+    std::vector<SceneObject*> blueX, redX;
+    SceneObject* pauseButton = nullptr;
+};
+
+Hud hud(World& w, GameModes mode) {
+    Hud h;
+    SceneObject& c = u::canvas(w, "HudCanvas", 10);
+    u::TextStyle big{.size = 58, .color = kGold, .align = eng::TextAnchor::MiddleLeft};
+    // The cut-fruit icon by the score bumps on every cut.
+    eng::UiImage& icon = u::image(w, c, "CutFruitIcon", u::at(0.0f, 1.0f, 58.0f, -52.0f, 64.0f, 64.0f),
+                                  art().sprite(art().fruits().empty() ? "ui/star" : art().fruits().front().flesh));
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
+    icon.object().tag = game::Tags::PineappleTweenIcon;
+    icon.object().add<eng::Animator>().setController(eng::AnimatorController::load(controllers::kCutFruitIcon));
+    h.score = &u::text(w, c, "Score", u::at(0.0f, 1.0f, 250.0f, -52.0f, 300.0f, 72.0f), "0", big);
+    u::text(w, c, "BestLabel", u::at(0.0f, 1.0f, 130.0f, -104.0f, 140.0f, 30.0f), "BEST",
+            {.size = 22, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
+    h.best = &u::text(w, c, "Best", u::at(0.0f, 1.0f, 250.0f, -104.0f, 160.0f, 30.0f), "0",
+                      {.size = 24, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
+    u::text(w, c, "LevelLabel", u::at(0.0f, 1.0f, 130.0f, -134.0f, 140.0f, 30.0f), "LEVEL",
+            {.size = 22, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
+    h.level = &u::text(w, c, "Level", u::at(0.0f, 1.0f, 250.0f, -134.0f, 160.0f, 30.0f), "0",
+                       {.size = 24, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
+    if (mode != GameModes::Classic)
+        h.timer = &u::text(w, c, "Timer", u::at(0.5f, 1.0f, 0.0f, -52.0f, 220.0f, 72.0f), "", {.size = 60, .color = kCream});
+    if (mode == GameModes::Classic) {
+        for (int i = 0; i < 3; ++i) {
+            const float x = -150.0f - 62.0f * static_cast<float>(2 - i);
+            eng::UiImage& blue = u::image(w, c, "MissMark", u::at(1.0f, 1.0f, x, -50.0f, 52.0f, 52.0f), art().sprite("ui/cross_grey"));
+            blue.raycastTarget = false;
+            blue.object().setActive(false);
+            eng::UiImage& red = u::image(w, c, "MissMarkRed", u::at(1.0f, 1.0f, x, -50.0f, 56.0f, 56.0f), art().sprite("ui/cross_red"));
+            red.raycastTarget = false;
+            red.object().setActive(false);
+            h.blueX.push_back(&blue.object());
+            h.redX.push_back(&red.object());
+        }
+    }
+    eng::Button& pause = u::iconButton(w, c, "Pause", u::at(1.0f, 1.0f, -58.0f, -52.0f, 76.0f, 76.0f),
+                                       art().sprite("ui/button_round_blue"), art().sprite("ui/icon_pause"),
+                                       [&w, mode] {
+                                           if (auto* s = game::ModeScreen::forMode(w, mode)) s->Onpuse();
+                                       });
+    pause.object().setActive(false);
+    h.pauseButton = &pause.object();
+    return h;
+}
+
+/// The info pop-up shown before play, with its continue button.
+SceneObject& infoPopup(World& w, GameModes mode) {
+    SceneObject& c = u::canvas(w, "InfoCanvas", 20);
+    u::image(w, c, "Dim", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f));
+    eng::UiImage& panel = u::image(w, c, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 430.0f), art().sprite("ui/panel"));
+    const ModeText t = modeText(mode);
+    u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -62.0f, 560.0f, 80.0f), t.title, {.size = 60, .color = kGold});
+    u::text(w, panel.object(), "Info", u::at(0.5f, 0.5f, 0.0f, 10.0f, 560.0f, 190.0f), t.info, {.size = 26, .color = kCream, .bold = false});
+    u::button(w, panel.object(), "Continue", u::at(0.5f, 0.0f, 0.0f, 68.0f, 300.0f, 84.0f),
+                                art().sprite("ui/button_green"), "CONTINUE", [&w, mode] {
+                                    if (mode == GameModes::Classic) {
+                                        if (auto* s = w.findObjectOfType<game::StaterClassic>()) s->OnClassicContinue();
+                                    } else if (mode == GameModes::Arcade) {
+                                        if (auto* s = w.findObjectOfType<game::ArcadeGamePlay>()) s->OnArcadeContinue();
+                                    } else if (auto* s = w.findObjectOfType<game::Relaxmodeplay>()) {
+                                        s->OnArcadeContinue();
+                                    }
+                                }, 34);
+    return c;
+}
+
+/// The pause pop-up: resume, home and reload.
+SceneObject& pausePopup(World& w, GameModes mode) {
+    SceneObject& c = u::canvas(w, "PauseCanvas", 40);
+    eng::UiImage& panel = u::image(w, c, "PausePanel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 400.0f), art().sprite("ui/panel"));
+    panel.object().add<eng::Animator>();
+    u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -64.0f, 480.0f, 80.0f), "PAUSED", {.size = 58, .color = kGold});
+    u::button(w, panel.object(), "Resume", u::at(0.5f, 0.5f, 0.0f, 10.0f, 320.0f, 80.0f), art().sprite("ui/button_green"),
+              "RESUME", [&w, mode] { if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnResume(); }, 32);
+    u::iconButton(w, panel.object(), "Home", u::at(0.5f, 0.0f, -90.0f, 80.0f, 96.0f, 96.0f), art().sprite("ui/button_round_orange"),
+                  art().sprite("ui/icon_home"), [&w, mode] { if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnHome(); });
+    u::iconButton(w, panel.object(), "Reload", u::at(0.5f, 0.0f, 90.0f, 80.0f, 96.0f, 96.0f), art().sprite("ui/button_round_blue"),
+                  art().sprite("ui/icon_replay"), [&w, mode] { if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnReload(); });
+    panel.object().setActive(false);
+    return panel.object();
+}
+
+/// The sliding in-game menu: best score, level, fruit cut, replay / home / quit.
+game::SettingsAndPauseMenu& inGameMenu(World& w, GameModes mode) {
+    SceneObject& c = u::canvas(w, "InGameMenu", 30);
+    auto& menu = c.add<game::SettingsAndPauseMenu>();
+    soundSource(w, c, "click");
+    SceneObject& content = u::node(w, c, "Content", u::fill());
+    eng::UiImage& tint = u::image(w, content, "Tint", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.35f));
+    tint.object().setActive(false);
+    menu.tintedColorBG = &tint.object();
+    eng::UiImage& panel = u::image(w, content, "Panel", u::at(0.5f, 0.5f, 0.0f, -900.0f, 600.0f, 500.0f), art().sprite("ui/panel"));
+    menu.pauseMenu = &panel.object();
+    SceneObject& p = panel.object();
+    eng::Text& paused = u::text(w, p, "PauseHeading", u::at(0.5f, 1.0f, 0.0f, -66.0f, 520.0f, 80.0f), "PAUSED",
+                                {.size = 56, .color = kGold});
+    menu.pauselable = &paused.object();
+    eng::UiImage& over = u::image(w, p, "GameOverHeading", u::at(0.5f, 1.0f, 0.0f, -70.0f, 420.0f, 105.0f),
+                                  art().sprite("ui/text_game_over"));
+    over.preserveAspect = true;
+    menu.gameoverlable = &over.object();
+    const u::TextStyle label{.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft};
+    const u::TextStyle value{.size = 30, .color = kGold, .align = eng::TextAnchor::MiddleRight};
+    u::text(w, p, "BestLabel", u::at(0.5f, 0.5f, -90.0f, 70.0f, 300.0f, 40.0f), "BEST SCORE", label);
+    eng::Text& best = u::text(w, p, "Best", u::at(0.5f, 0.5f, 130.0f, 70.0f, 160.0f, 40.0f), "0", value);
+    best.object().tag = game::Tags::playerMenuScoreText;
+    u::text(w, p, "LevelLabel", u::at(0.5f, 0.5f, -90.0f, 25.0f, 300.0f, 40.0f), "LEVEL", label);
+    eng::Text& level = u::text(w, p, "Level", u::at(0.5f, 0.5f, 130.0f, 25.0f, 160.0f, 40.0f), "0", value);
+    level.object().tag = game::Tags::playerMenuLevelText;
+    // One cut-fruit label per mode; ShowCutFruitUI shows only the scene's.
+    eng::Text& cutLabel = u::text(w, p, "CutLabel", u::at(0.5f, 0.5f, -90.0f, -20.0f, 300.0f, 40.0f),
+                                  std::string(modeText(mode).title) + " FRUIT CUT", label);
+    cutLabel.fontSize = 24;
+    menu.Fruitcut = &u::text(w, p, "FruitCut", u::at(0.5f, 0.5f, 130.0f, -20.0f, 160.0f, 40.0f), "0", value);
+    u::iconButton(w, p, "Replay", u::at(0.5f, 0.0f, -140.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_green"),
+                  art().sprite("ui/icon_replay"), [&menu] { menu.FaderReloadLevel(); });
+    u::iconButton(w, p, "Home", u::at(0.5f, 0.0f, 0.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_orange"),
+                  art().sprite("ui/icon_home"), [&menu] { menu.FaderLoadMainMenu(); });
+    u::iconButton(w, p, "Quit", u::at(0.5f, 0.0f, 140.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_red"),
+                  art().sprite("ui/icon_close"), [&menu] { menu.FaderExitApplication(); });
+    menu.ignoreGameTime = true;
+    menu.useScreenSizeCalculations = true;
+    menu.moveSpeed = 2.2f;
+    return menu;
+}
+
+SceneObject& comboCanvas(World& w) {
+    SceneObject& c = u::canvas(w, "ComboCanvas", 15);
+    c.tag = game::Tags::comboCanvasTag;
+    c.add<eng::CanvasGroup>().alpha = 0.0f;
+    soundSource(w, c, "combo");
+    SceneObject& rect = u::node(w, c, "ComboRect", u::at(0.5f, 0.5f, 0.0f, 0.0f, 260.0f, 200.0f));
+    rect.add<eng::Animator>().setController(eng::AnimatorController::load(controllers::kComboTween));
+    SceneObject& holder = u::node(w, rect, "Holder", u::at(0.5f, 0.5f, 0.0f, 20.0f, 150.0f, 150.0f));
+    eng::UiImage& number = u::image(w, holder, "Number", u::fill(), art().sprite("ui/combo_3"));
+    number.raycastTarget = false;
+    eng::UiImage& word = u::image(w, rect, "Word", u::at(0.5f, 0.0f, 0.0f, 10.0f, 200.0f, 60.0f), art().sprite("ui/text_combo"));
+    word.raycastTarget = false;
+    word.preserveAspect = true;
+    eng::Text& text = u::text(w, rect, "NumberText", u::at(0.5f, 0.5f, 0.0f, 20.0f, 150.0f, 150.0f), "", {.size = 96, .color = kGold});
+    text.object().tag = game::Tags::comboNumTag;
+    auto& combo = c.add<game::FruitDestroyCombo>();
+    combo.useImagesForComboNum = true;
+    for (char d = '3'; d <= '9'; ++d) combo.comboNumberSpritesFromAtlas.push_back(art().sprite(std::string("ui/combo_") + d));
+    // Where the number may appear, in the field.
+    for (glm::vec2 p : {glm::vec2(-32, 14), glm::vec2(0, 18), glm::vec2(32, 14), glm::vec2(-30, -6), glm::vec2(30, -6),
+                        glm::vec2(0, 0)}) {
+        SceneObject& a = w.create("ComboAnchor");
+        a.tag = game::Tags::comboTextLocations;
+        a.transform().setPosition({p.x, p.y, 0.0f});
+    }
+    return c;
+}
+
+/// The round-start images ("60 SECONDS", "GO!") and the cut-fruit labels, shown once play starts.
+SceneObject& roundStart(World& w, SceneObject& cutLabel) {
+    SceneObject& c = u::canvas(w, "RoundStart", 12);
+    c.setActive(false);
+    eng::UiImage& amount = u::image(w, c, "Amount", u::at(0.5f, 0.5f, -150.0f, 60.0f, 240.0f, 160.0f), nullptr);
+    eng::UiImage& secs = u::image(w, c, "Seconds", u::at(0.5f, 0.5f, 120.0f, 60.0f, 360.0f, 90.0f), art().sprite("ui/text_seconds"));
+    eng::UiImage& go = u::image(w, c, "Go", u::at(0.5f, 0.5f, 0.0f, -70.0f, 300.0f, 150.0f), art().sprite("ui/text_go"));
+    for (eng::UiImage* i : {&amount, &secs, &go}) {
+        i->raycastTarget = false;
+        i->preserveAspect = true;
+    }
+    auto& fade = c.add<game::GenericUIElementFade>();
+    fade.sixtyImage = art().sprite("ui/text_60");
+    fade.ninetyImage = art().sprite("ui/text_90");
+    fade.secondsTextImage = &secs;
+    fade.amtTextImage = &amount;
+    fade.goTextImage = &go;
+    fade.fadeOutDelayTime = 1.6f;
+    fade.fadeOutCompletedValue = 0.0f;
+    fade.fadeOutSpeed = 0.6f;
+    fade.fadeOutDelayTimeForGoText = 3.0f;
+    fade.fadeOutCompletedValueForGoText = 0.0f;
+    fade.fadeOutSpeedForGoText = 0.7f;
+    auto& cut = c.add<game::ShowCutFruitUI>();
+    eng::Text* label = cutLabel.get<eng::Text>();
+    cut.classicModeCutFruitText = {label};
+    cut.arcadeModeCutFruitText = {label};
+    cut.relaxModeCutFruitText = {label};
+    return c;
+}
+
+}  // namespace
+
+void buildModeScene(World& w, GameModes mode) {
+    setUpFieldPhysics();
+    persistentObjects(w);
+    mainCamera(w);
+    backdrop(w);
+
+    SceneObject& sfx = w.create("GameSfx");
+    sfx.tag = game::Tags::GameSfxAudio;
+    sfx.add<eng::AudioSource>().volume = 0.9f;
+
+    launchers(w);
+    pools(w, mode);
+    boundary(w);
+    freezeEffect(w);
+    frenzyEffect(w);
+    SceneObject& doubleFx = w.create("TwoTimesScoreEffect");
+    doubleFx.tag = game::Tags::twoTimesScoreEffectGameObjectTag;
+    soundSource(w, doubleFx, "doubleScore");
+    SceneObject& doubleCanvas = u::canvas(w, "DoubleScoreCanvas", 11);
+    eng::UiImage& doubleText = u::image(w, doubleCanvas, "DoubleScore", u::at(0.5f, 1.0f, 0.0f, -130.0f, 420.0f, 74.0f),
+                                        art().sprite("ui/text_double"));
+    doubleText.preserveAspect = true;
+    doubleText.raycastTarget = false;
+    doubleFx.add<game::TwoTimesScoreEffect>().twoTimesScoreText = &doubleText.object();
+
+    // The blade: the slicer with its hit-box parent, and the trail that follows the pointer.
+    SceneObject& slicer = w.create("Slicer");
+    slicer.setActive(false);
+    auto& srb = slicer.add<eng::RigidBody>();
+    srb.isKinematic = true;
+    srb.useGravity = false;
+    SceneObject& hitBoxes = w.create("HitBoxes", &slicer);
+    SceneObject& hitTemplate = w.create("HitBoxTemplate", &hitBoxes);
+    hitTemplate.add<eng::BoxCollider>().isTrigger = true;
+    auto& blade = slicer.add<game::VokTouchSlicer>();
+    blade.useColliderAndRaycast = true;
+    blade.sliceableObjects = 1u << layers::kSliceable;
+    blade.swordSlashSounds = assets::soundVariants(sounds(), assets::sound::kSwipe);
+    SceneObject& trail = w.create("BladeTrail");
+    trail.setActive(false);
+    auto& tr = trail.add<eng::TrailRenderer>();
+    tr.setTime(0.16f);
+    tr.startWidth = 2.2f;
+    tr.endWidth = 0.0f;
+    tr.minVertexDistance = 0.4f;
+    auto& cut = trail.add<game::cutmanager>();
+    for (const auto& b : art().blades()) {
+        auto m = additiveMaterial("fx/trail", b.glow);
+        cut.trailMaterials.push_back(m);
+    }
+    if (cut.trailMaterials.empty()) cut.trailMaterials.push_back(additiveMaterial("fx/trail"));
+    tr.material = cut.trailMaterials.front();
+    tr.color = eng::Gradient({{0.0f, Color(1.0f, 1.0f, 1.0f, 1.0f)}, {1.0f, Color(1.0f, 1.0f, 1.0f, 0.0f)}});
+
+    Hud h = hud(w, mode);
+    comboCanvas(w);
+    SceneObject& info = infoPopup(w, mode);
+    SceneObject& pausePanel = pausePopup(w, mode);
+    game::SettingsAndPauseMenu& menu = inGameMenu(w, mode);
+    SceneObject& roundUi = roundStart(w, *menu.pauseMenu->findChild("CutLabel"));
+
+    // The object that carries the round: waits, inactive, for the continue button.
+    SceneObject& ctl = w.create("GameController");
+    ctl.tag = game::Tags::gameControllerTag;
+    ctl.setActive(false);
+    auto& gc = ctl.add<game::GameController>();
+    gc.gameModes = mode;
+    gc.blueXClassicMode = h.blueX;
+    gc.redXClassicMode = h.redX;
+    gc.slicerGO = &slicer;
+    gc.waitForMenuAtEnd = 1.6f;
+    SceneObject& overCanvas = u::canvas(w, "GameOverCanvas", 25);
+    eng::UiImage& overBanner = u::image(w, overCanvas, "GameOver", u::at(0.5f, 0.5f, 0.0f, 150.0f, 560.0f, 140.0f),
+                                        art().sprite("ui/text_game_over"));
+    overBanner.preserveAspect = true;
+    overBanner.raycastTarget = false;
+    gc.gameOverPanel = &overBanner.object();
+    (mode == GameModes::Classic ? gc.classicHighestText : mode == GameModes::Arcade ? gc.arcadeHighestText : gc.relaxHighestText) = h.best;
+    auto& timer = ctl.add<game::CountdownTimer>();
+    timer.uiText = h.timer;
+    timer.timeTextStartsFlashing = 10.0f;
+    timer.timeBetweenTimerTextFlashes = 0.25f;
+    timer.timeLeft = mode == GameModes::Classic ? 0.0f : (mode == GameModes::Arcade ? 60.0f : 90.0f);
+    timer.startColor = kCream;
+    timer.flashingColor = Color(1.0f, 0.35f, 0.25f, 1.0f);
+    auto& launch = ctl.add<game::LauncherController>();
+    launch.timeBetweenLaunches = 2.2f;
+    launch.minWaitTime = 0.0f;
+    launch.maxWaitTime = 0.9f;
+    launch.bottomLauncherSalvoAmount = mode == GameModes::Relax ? 2 : 1;
+    launch.maximumSimultaneousFruitLaunches = mode == GameModes::Relax ? 6 : 5;
+    launch.resetFruitLauncherAmount = 2;
+    launch.BombSalvoAmount = 1;
+    launch.maxBombSalvoAmt = 3;
+    launch.powerUpSalvoAmount = 0;
+    launch.sideLauncherSalvoAmount = 6;
+    // Classic plays its miss sound here; the timed modes their last-seconds warning.
+    soundSource(w, ctl, mode == GameModes::Classic ? "miss" : "timerWarning", 0.8f);
+
+    // The mode screen of this scene.
+    SceneObject& screenObj = w.create("ModeScreen");
+    soundSource(w, screenObj, "click");
+    game::ModeScreen* ms = nullptr;
+    switch (mode) {
+        case GameModes::Classic: {
+            auto& s = screenObj.add<game::StaterClassic>();
+            s.classicText = h.score;
+            s.Levelclassic = h.level;
+            ms = &s;
+            break;
+        }
+        case GameModes::Arcade: {
+            auto& s = screenObj.add<game::ArcadeGamePlay>();
+            s.Arcadetxt = h.score;
+            s.LevelAracde = h.level;
+            ms = &s;
+            break;
+        }
+        case GameModes::Relax: {
+            auto& s = screenObj.add<game::Relaxmodeplay>();
+            s.Relaxtxt = h.score;
+            s.LevelRelax = h.level;
+            ms = &s;
+            break;
+        }
+    }
+    ms->ClassicGameController = &ctl;
+    ms->Slicer = &slicer;
+    ms->Touchobj = &roundUi;
+    ms->pausepop = &pausePanel;
+    ms->pausebutton = h.pauseButton;
+    ms->Infopop = &info;
+    trail.setActive(true);
+}
+
+}  // namespace scenes

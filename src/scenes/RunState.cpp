@@ -1,0 +1,27 @@
+#include "scenes/RunState.h"
+
+#include "gameplay/ArcadeGamePlay.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameVariables.h"
+#include "gameplay/GlobalValue.h"
+#include "gameplay/Relaxmodeplay.h"
+#include "gameplay/SettingsAndPauseMenu.h"
+#include "gameplay/StaterClassic.h"
+#include "menus/FaderReferenceSetup.h"
+#include "menus/ScreenFaderSingleton.h"
+
+namespace scenes {
+
+void resetRunState() {
+    game::GameVariables::reset();
+    game::GlobalValue::isMusic = game::GlobalValue::isSound = true;
+    game::GameController::FruitcutscoreClassic = game::GameController::FruitcutscoreArcade =
+        game::GameController::FruitcutscoreRelax = 0;
+    game::StaterClassic::ishowinfopop = game::ArcadeGamePlay::ishowinfopopAracde =
+        game::Relaxmodeplay::ishowinfopopRelax = false;
+    game::FaderReferenceSetup::ourFaderReference.reset();
+    game::FaderReferenceSetup::applicationIsQuiting = false;
+    game::ScreenFaderSingleton::forgetForNewRun();
+}
+
+}  // namespace scenes

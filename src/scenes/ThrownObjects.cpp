@@ -1,0 +1,344 @@
+#include "scenes/ThrownObjects.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "gameplay/GameModes.h"
+#include "gameplay/Tags.h"
+#include "powerups/DestroyBombOrPowerUp.h"
+#include "powerups/RotateObject.h"
+#include "scenes/Resources.h"
+#include "slicing/DestroyFruit.h"
+#include "slicing/DestroyGameObject.h"
+#include "slicing/SliceFlash.h"
+#include "slicing/SplatterFade.h"
+
+namespace scenes {
+
+using eng::Color;
+using eng::SceneObject;
+using eng::World;
+
+namespace {
+
+constexpr float kGravity = -50.0f;  // world units / s²: the field is tall, Earth's 9.81 looks floaty here
+const glm::quat kNone(1.0f, 0.0f, 0.0f, 0.0f);
+
+/// Degrees about z that turn a half's x-split into the cut of each debris number.
+float cutTurn(int debris) {
+    switch (debris) {
+        case 1: return 90.0f;   // horizontal swipe: halves part up and down
+        case 2: return -45.0f;  // swipe up towards +x
+        case 3: return 45.0f;   // swipe up towards -x
+        default: return 0.0f;   // vertical swipe: halves part left and right
+    }
+}
+
+SceneObject& meshChild(World& w, SceneObject& parent, const std::string& mesh, const eng::MaterialPtr& material) {
+    SceneObject& m = w.create("Mesh", &parent);
+    auto& r = m.add<eng::MeshRenderer>();
+    r.mesh = art().mesh(mesh);
+    r.material = material;
+    return m;
+}
+
+SceneObject& spriteChild(World& w, SceneObject& parent, const std::string& name, const std::string& sprite,
+                         Color color, float scale, glm::vec3 local, eng::MaterialPtr material = nullptr) {
+    SceneObject& s = w.create(name, &parent);
+    s.transform().setLocalPosition(local);
+    s.transform().setLocalScale(glm::vec3(scale));
+    auto& r = s.add<eng::SpriteRenderer>();
+    r.sprite = art().sprite(sprite);
+    r.color = color;
+    if (material) r.material = std::move(material);
+    return s;
+}
+
+void sliceable(SceneObject& o, const char* tag) {
+    o.tag = tag;
+    o.layer = layers::kSliceable;
+    auto& rb = o.add<eng::RigidBody>();
+    rb.mass = 1.0f;
+    rb.angularDrag = 0.0f;
+}
+
+/// Two halves that part along the cut, tumble and fall, then go.
+SceneObject& halves(World& w, const std::string& left, const std::string& right, const eng::MaterialPtr& material,
+                    int debris, float spinSign) {
+    SceneObject& root = w.create("Debris");
+    root.transform().setLocalRotation(eng::eulerDegrees({0.0f, 0.0f, cutTurn(debris)}));
+    auto& d = root.add<game::DestroyGameObject>();
+    d.delay = 2.0f;
+    d.destroyChildren = false;  // the halves fly on by themselves
+    d.pushChildAmount = 600.0f;  // ~12 units/s apart for a half 0.5 units off centre
+    int side = 0;
+    for (const std::string* half : {&left, &right}) {
+        SceneObject& h = w.create(side == 0 ? "Left" : "Right", &root);
+        h.layer = layers::kDebris;
+        h.transform().setLocalPosition({side == 0 ? -0.5f : 0.5f, 0.0f, 0.0f});
+        auto& rb = h.add<eng::RigidBody>();
+        rb.mass = 0.5f;
+        auto& c = h.add<eng::SphereCollider>();
+        c.radius = 1.0f;
+        c.isTrigger = true;
+        h.add<game::RotateObject>().rotation = {0.0f, 40.0f * spinSign, (side == 0 ? 140.0f : -140.0f) * spinSign};
+        meshChild(w, h, *half, material);
+        h.add<game::DestroyGameObject>().delay = 2.2f;
+        ++side;
+    }
+    return root;
+}
+
+void juiceBurst(World& w, const std::string& name, Color juice) {
+    w.registerTemplate(name, [juice](World& world) -> SceneObject& {
+        SceneObject& o = world.create("JuiceBurst");
+        auto& ps = o.add<eng::ParticleSystem>();
+        ps.main = {.duration = 0.3f, .looping = false, .startLifetime = {0.35f, 0.75f}, .startSpeed = {14.0f, 34.0f},
+                   .startSize = {0.7f, 1.6f}, .startColor = {juice, juice * 0.75f + Color(0, 0, 0, 0.25f)},
+                   .gravityModifier = 1.0f, .drag = 1.5f, .maxParticles = 60};
+        ps.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.0f, .count = 36}}};
+        ps.shape = {.type = eng::EmitShape::Sphere, .radius = 1.5f};
+        ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+        ps.sizeOverLifetime = eng::Curve({{0.0f, 0.6f}, {0.2f, 1.0f}, {1.0f, 0.2f}});
+        ps.render = {.mode = eng::ParticleRenderMode::Stretched, .lengthScale = 1.0f, .velocityScale = 0.04f};
+        ps.material = alphaMaterial("fx/droplet");
+        o.add<game::DestroyGameObject>().delay = 1.2f;
+        return o;
+    });
+}
+
+void registerFruit(World& w, const assets::FruitKind& k, int index) {
+    const std::string base = k.name;
+    const eng::MaterialPtr skin = litMaterial(k.texture);
+    for (int n = 0; n < 4; ++n) {
+        w.registerTemplate("gibs/" + base + "/" + std::to_string(n), [k, skin, n, index](World& world) -> SceneObject& {
+            return halves(world, k.leftHalf, k.rightHalf, skin, n, index % 2 ? 1.0f : -1.0f);
+        });
+        w.registerTemplate("slice/" + base + "/" + std::to_string(n), [k, n](World& world) -> SceneObject& {
+            SceneObject& o = world.create("Slice");
+            // The streak runs along the swipe: perpendicular to the cut's x-split.
+            o.transform().setLocalRotation(eng::eulerDegrees({0.0f, 0.0f, cutTurn(n) + 90.0f}));
+            o.transform().setLocalScale({1.5f, 1.0f, 1.0f});
+            Color c = glm::mix(Color(1.0f), k.juice, 0.35f);
+            c.a = 0.95f;
+            spriteChild(world, o, "Streak", "fx/slash", c, 1.0f, glm::vec3(0.0f), additiveMaterial("fx/slash"));
+            o.add<game::SliceFlash>();
+            return o;
+        });
+    }
+    const auto& splats = art().splatters();
+    for (std::size_t i = 0; i < splats.size(); ++i) {
+        w.registerTemplate("splatter/" + base + "/" + std::to_string(i), [k, name = splats[i], i](World& world) -> SceneObject& {
+            SceneObject& o = world.create("Splatter");
+            Color c = k.juice;
+            c.a = 0.8f;
+            // About one and a half fruit across (the sprite is 13 units at scale 1).
+            const float size = (k.radius * 3.0f) / 13.0f * (0.9f + 0.1f * static_cast<float>(i % 3));
+            spriteChild(world, o, "Quad", name, c, size, glm::vec3(0.0f));
+            o.add<game::SplatterFade>().timeBeforeFadeStarts = 4.0f;
+            return o;
+        });
+    }
+    juiceBurst(w, "burst/" + base, k.juice);
+
+    auto fruitRecipe = [k, base, splatCount = splats.size(), index](bool inGame) {
+        return [=](World& world) -> SceneObject& {
+            SceneObject& o = world.create((inGame ? "Fruit_" : "MenuFruit_") + base);
+            sliceable(o, game::Tags::fruitTag);
+            if (inGame) {
+                auto& c = o.add<eng::SphereCollider>();
+                c.radius = k.radius;
+                c.isTrigger = true;
+            } else {
+                auto& c = o.add<eng::CapsuleCollider>();
+                c.radius = k.radius * 1.2f;
+                c.height = k.radius * 2.4f;
+                c.isTrigger = true;
+                o.get<eng::RigidBody>()->isKinematic = true;
+                o.get<eng::RigidBody>()->useGravity = false;
+            }
+            auto& df = o.add<game::DestroyFruit>();
+            df.inGameScene = inGame;
+            for (std::size_t i = 0; i < splatCount; ++i)
+                df.fruitSplatterPrefabs.push_back(world.findTemplate("splatter/" + base + "/" + std::to_string(i)));
+            df.fruitExplosionParticleSystem = world.findTemplate("burst/" + base);
+            const eng::Template** gibs[] = {&df.gibsForVerticalCuts, &df.gibsForHorizontalCuts, &df.gibsFor1DiagonalCuts,
+                                            &df.gibsForDiagonalCuts};
+            const eng::Template** slices[] = {&df.sliceForVerticalCuts, &df.sliceForHorizontalCuts,
+                                              &df.sliceFor1DiagonalCuts, &df.sliceForDiagonalCuts};
+            for (int n = 0; n < 4; ++n) {
+                *gibs[n] = world.findTemplate("gibs/" + base + "/" + std::to_string(n));
+                *slices[n] = world.findTemplate("slice/" + base + "/" + std::to_string(n));
+            }
+            df.splatSounds = assets::soundVariants(sounds(), assets::sound::kSplat);
+            // Each kind tumbles its own way, so a screenful never spins in step.
+            const float s = index % 2 ? 1.0f : -1.0f;
+            o.add<game::RotateObject>().rotation = {25.0f + 9.0f * static_cast<float>(index % 4), 50.0f * s,
+                                                    35.0f + 12.0f * static_cast<float>(index % 3)};
+            meshChild(world, o, k.mesh, litMaterial(k.texture));
+            return o;
+        };
+    };
+    w.registerTemplate(fruitTemplate(base), fruitRecipe(true));
+    w.registerTemplate(menuFruitTemplate(base), fruitRecipe(false));
+}
+
+void registerBombsAndBananas(World& w) {
+    const auto& bombs = art().bombs();
+    const auto& power = art().powerUps();
+    auto bombKind = [&](const char* name) -> const assets::BombKind* {
+        for (const auto& b : bombs)
+            if (b.name == name) return &b;
+        return bombs.empty() ? nullptr : &bombs.front();
+    };
+    auto powerKind = [&](const char* name) -> const assets::PowerUpKind* {
+        for (const auto& p : power)
+            if (p.name == name) return &p;
+        return power.empty() ? nullptr : &power.front();
+    };
+
+    // The blast: a fiery flash, a shock ring and smoke, with the boom.
+    w.registerTemplate("fx/bombBlast", [](World& world) -> SceneObject& {
+        SceneObject& o = world.create("BombBlast");
+        auto& fire = o.add<eng::ParticleSystem>();
+        fire.main = {.duration = 0.2f, .looping = false, .startLifetime = {0.3f, 0.7f}, .startSpeed = {10.0f, 45.0f},
+                     .startSize = {3.0f, 7.0f}, .startColor = {Color(1.0f, 0.85f, 0.4f, 1.0f), Color(1.0f, 0.45f, 0.1f, 1.0f)},
+                     .drag = 2.5f, .maxParticles = 80};
+        fire.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.0f, .count = 60}}};
+        fire.shape = {.type = eng::EmitShape::Sphere, .radius = 2.0f};
+        fire.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+        fire.sizeOverLifetime = eng::Curve({{0.0f, 0.5f}, {0.3f, 1.0f}, {1.0f, 1.4f}});
+        fire.material = additiveMaterial("fx/flame");
+        SceneObject& smoke = world.create("Smoke", &o);
+        auto& s = smoke.add<eng::ParticleSystem>();
+        s.main = {.duration = 0.3f, .looping = false, .startLifetime = {0.9f, 1.6f}, .startSpeed = {4.0f, 14.0f},
+                  .startSize = {5.0f, 9.0f}, .startColor = {Color(0.2f, 0.2f, 0.22f, 0.7f), Color(0.35f, 0.33f, 0.3f, 0.6f)},
+                  .gravityModifier = -0.05f, .drag = 1.2f, .maxParticles = 30};
+        s.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.05f, .count = 24}}};
+        s.shape = {.type = eng::EmitShape::Sphere, .radius = 3.0f};
+        s.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+        s.sizeOverLifetime = eng::Curve({{0.0f, 0.6f}, {1.0f, 1.6f}});
+        s.material = alphaMaterial("fx/smoke");
+        auto& d = o.add<game::DestroyGameObject>();
+        d.delay = 2.0f;
+        d.destroySound = sound(assets::sound::kBombBoom);
+        return o;
+    });
+    auto powerBurst = [&](const std::string& name, Color glow) {
+        w.registerTemplate(name, [glow](World& world) -> SceneObject& {
+            SceneObject& o = world.create("PowerUpBurst");
+            auto& ps = o.add<eng::ParticleSystem>();
+            ps.main = {.duration = 0.2f, .looping = false, .startLifetime = {0.5f, 1.0f}, .startSpeed = {12.0f, 30.0f},
+                       .startSize = {1.2f, 2.6f}, .startRotation = {0.0f, 360.0f}, .startColor = {glow, Color(1.0f)},
+                       .gravityModifier = 0.3f, .drag = 1.8f, .maxParticles = 60};
+            ps.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.0f, .count = 40}}};
+            ps.shape = {.type = eng::EmitShape::Sphere, .radius = 2.0f};
+            ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+            ps.rotationSpeed = {-180.0f, 180.0f};
+            ps.material = additiveMaterial("fx/star");
+            o.add<game::DestroyGameObject>().delay = 1.5f;
+            return o;
+        });
+    };
+
+    struct Other {
+        game::ObjectType type;
+        const char* kind;
+    };
+    for (Other other : {Other{game::ObjectType::TwoTimesScoreBanana, "double"}, Other{game::ObjectType::FrenzyBanana, "frenzy"},
+                        Other{game::ObjectType::FreezeBanana, "freeze"}}) {
+        const assets::PowerUpKind* p = powerKind(other.kind);
+        if (!p) continue;
+        const std::string burst = std::string("fx/burst/") + other.kind;
+        powerBurst(burst, p->glow);
+        w.registerTemplate(otherTemplate(static_cast<int>(other.type)), [p, other, burst](World& world) -> SceneObject& {
+            SceneObject& o = world.create(std::string("Banana_") + other.kind);
+            sliceable(o, game::kBombOrPowerUpTag);
+            auto& c = o.add<eng::CapsuleCollider>();
+            c.radius = p->size.y * 0.6f;
+            c.height = p->size.x;
+            c.direction = 0;
+            c.isTrigger = true;
+            auto& hit = o.add<game::DestroyBombOrPowerUp>();
+            hit.oType = other.type;
+            const eng::Template* b = world.findTemplate(burst);
+            hit.twoTimesScoreParticleEffect = hit.frenzyParticleEffect = hit.freezeParticleEffect = b;
+            o.add<game::RotateObject>().rotation = {0.0f, 0.0f, 160.0f};
+            Color glow = p->glow;
+            glow.a = 0.85f;
+            spriteChild(world, o, "Glow", "fx/glow", glow, 1.9f, {0.0f, 0.0f, 2.5f}, additiveMaterial("fx/glow"));
+            meshChild(world, o, p->mesh, litMaterial(p->texture));
+            spriteChild(world, o, "Icon", p->icon, Color(1.0f), 2.2f, {0.0f, 0.0f, -3.0f});
+            return o;
+        });
+    }
+
+    for (Other other : {Other{game::ObjectType::MinusTenBomb, "minus10"}, Other{game::ObjectType::GameOverBomb, "round"}}) {
+        const assets::BombKind* k = bombKind(other.kind);
+        if (!k) continue;
+        const std::string gibs = std::string("gibs/bomb/") + other.kind;
+        const eng::MaterialPtr mat = litMaterial(k->texture);
+        w.registerTemplate(gibs, [k, mat](World& world) -> SceneObject& {
+            return halves(world, k->leftHalf, k->rightHalf, mat, 1, 1.0f);
+        });
+        w.registerTemplate(otherTemplate(static_cast<int>(other.type)), [k, other, gibs](World& world) -> SceneObject& {
+            SceneObject& o = world.create(std::string("Bomb_") + other.kind);
+            sliceable(o, game::kBombOrPowerUpTag);
+            auto& c = o.add<eng::SphereCollider>();
+            c.radius = k->radius;
+            c.isTrigger = true;
+            auto& hit = o.add<game::DestroyBombOrPowerUp>();
+            hit.oType = other.type;
+            hit.minusTenBombGibs = hit.gameOverBombGibs = world.findTemplate(gibs);
+            hit.minusTenParticleEffect = hit.gameOverBombParticleEffect = world.findTemplate("fx/bombBlast");
+            meshChild(world, o, k->mesh, litMaterial(k->texture));
+            // The fuse's spark: a flickering glow and a spray of sparks.
+            SceneObject& spark = world.create("Spark", &o);
+            spark.transform().setLocalPosition(k->fuseTip);
+            auto& ps = spark.add<eng::ParticleSystem>();
+            ps.main = {.duration = 1.0f, .looping = true, .startLifetime = {0.15f, 0.35f}, .startSpeed = {4.0f, 10.0f},
+                       .startSize = {0.4f, 0.9f}, .startColor = {Color(1.0f, 0.95f, 0.6f, 1.0f), Color(1.0f, 0.55f, 0.15f, 1.0f)},
+                       .gravityModifier = 0.2f, .maxParticles = 40};
+            ps.emission = {.rateOverTime = 45.0f};
+            ps.shape = {.type = eng::EmitShape::Sphere, .radius = 0.3f};
+            ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+            ps.render = {.mode = eng::ParticleRenderMode::Stretched, .lengthScale = 1.0f, .velocityScale = 0.05f};
+            ps.material = additiveMaterial("fx/spark");
+            spriteChild(world, spark, "Flare", "fx/glow", Color(1.0f, 0.7f, 0.3f, 0.9f), 0.45f, {0.0f, 0.0f, -0.5f},
+                        additiveMaterial("fx/glow"));
+            if (!k->mark.empty()) spriteChild(world, o, "Mark", k->mark, Color(1.0f), 2.4f, {0.0f, 0.0f, -k->radius - 0.5f});
+            return o;
+        });
+    }
+}
+
+}  // namespace
+
+std::string fruitTemplate(const std::string& kind) { return "fruit/" + kind; }
+std::string menuFruitTemplate(const std::string& kind) { return "menufruit/" + kind; }
+std::string otherTemplate(int objectType) {
+    static const char* names[] = {"banana/double", "banana/frenzy", "banana/freeze", "bomb/minus10", "bomb/gameover"};
+    return objectType >= 0 && objectType < 5 ? std::string("thrown/") + names[objectType] : std::string();
+}
+
+void registerThrownObjects(World& world) {
+    int i = 0;
+    for (const auto& k : art().fruits()) registerFruit(world, k, i++);
+    registerBombsAndBananas(world);
+}
+
+void setUpFieldPhysics() {
+    eng::PhysicsWorld* physics = eng::PhysicsWorld::current();
+    if (!physics) return;
+    physics->setGravity({0.0f, kGravity, 0.0f});
+    for (int l = 0; l < 32; ++l) physics->setLayersCollide(layers::kDebris, l, false);
+}
+
+}  // namespace scenes

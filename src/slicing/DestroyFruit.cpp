@@ -1,0 +1,178 @@
+#include "slicing/DestroyFruit.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Animator.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameVariables.h"
+#include "gameplay/GlobalValue.h"
+#include "gameplay/ModeScreen.h"
+#include "gameplay/StoredRecords.h"
+#include "gameplay/Tags.h"
+#include "menus/ScreenFaderSingleton.h"
+#include "powerups/TwoTimesScoreEffect.h"
+#include "services/GameServices.h"
+#include "slicing/FruitDestroyCombo.h"
+#include "slicing/VokTouchSlicer.h"
+
+namespace game {
+
+namespace {
+template <class T>
+T* onTagged(eng::World& w, const char* tag) {
+    eng::SceneObject* o = w.findWithTag(tag);
+    return o ? o->get<T>() : nullptr;
+}
+
+/// Rotation whose forward is +z and whose up follows `up` as nearly as it can.
+glm::quat lookAlongZ(glm::vec3 up) {
+    glm::vec2 u(up.x, up.y);
+    if (glm::length(u) < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    u = glm::normalize(u);
+    return glm::angleAxis(std::atan2(-u.x, u.y), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
+struct ModeScoring {
+    int* score;
+    int* cut;
+    const char* leaderboard;
+    const char* key;
+    int first;
+    const char* firstAchievement;
+    int second;
+    const char* secondAchievement;
+};
+}  // namespace
+
+void DestroyFruit::onCreate() {
+    listOfGibsAvailable = {gibsForVerticalCuts, gibsForHorizontalCuts, gibsFor1DiagonalCuts, gibsForDiagonalCuts};
+    listOfSlicesAvailable = {sliceForVerticalCuts, sliceForHorizontalCuts, sliceFor1DiagonalCuts, sliceForDiagonalCuts};
+    resetPos = glm::vec3(0.0f);
+    if (inGameScene) {
+        pineappleTweenIconAnim = onTagged<eng::Animator>(world(), Tags::PineappleTweenIcon);
+        comboCounter = onTagged<FruitDestroyCombo>(world(), Tags::comboCanvasTag);
+        twoXScore = onTagged<TwoTimesScoreEffect>(world(), Tags::twoTimesScoreEffectGameObjectTag);
+    } else {
+        thisObjectsAudioSource = object().get<eng::AudioSource>();
+        menuFruitGameObjects = world().findAllWithTag(Tags::fruitTag);
+        fruitCollidersInScene.clear();
+        for (auto* o : menuFruitGameObjects)
+            if (auto* c = o->get<eng::CapsuleCollider>()) fruitCollidersInScene.push_back(c);
+    }
+    fruitChildMeshRenderers = object().getAllInChildren<eng::Renderer>(true);
+    thisRB = object().get<eng::RigidBody>();
+    gameSfxAudioSource = onTagged<eng::AudioSource>(world(), Tags::GameSfxAudio);
+    thisObjectsAudioSource = object().get<eng::AudioSource>();
+}
+
+glm::vec3 DestroyFruit::swipeDirection() const {
+    const VokTouchSlicer* slicer = VokTouchSlicer::currentSlicer.get();
+    const glm::vec3 d = slicer ? slicer->GetSlicerDirection() : glm::vec3(0.0f);
+    const float len = glm::length(d);
+    return len > 1e-5f ? d / len : glm::vec3(0.0f);
+}
+
+void DestroyFruit::CutFruit(int fruitDebrisNum) {
+    if (fruitDebrisNum < 0 || fruitDebrisNum > 3) return;
+    const glm::vec3 pos = transform().position();
+    if (inGameScene && comboCounter) comboCounter->CheckTimeAndRecordFruit(thisRB ? thisRB->position() : pos);
+    const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+    if (const eng::Template* gibs = listOfGibsAvailable[static_cast<std::size_t>(fruitDebrisNum)])
+        world().instantiate(*gibs, pos, none);
+    const glm::vec3 d = swipeDirection();
+    const float r = engine().random().range(9.8f, 10.0f);
+    if (const eng::Template* slice = listOfSlicesAvailable[static_cast<std::size_t>(fruitDebrisNum)])
+        world().instantiate(*slice, pos + 4.0f * d - glm::vec3(0.0f, 0.0f, r), none);
+    PlayFruitDestroyParticle(transform());
+    PlayRandomFruitSplatSound(splatSounds);
+    engine().count("cut");
+    if (!inGameScene) {
+        menuFruitCut();
+        return;
+    }
+    score();
+    if (pineappleTweenIconAnim) pineappleTweenIconAnim->setTrigger(Tags::cutFruitAnimationTrigger);
+    object().setActive(false);
+    if (thisRB) {
+        thisRB->setPosition(resetPos);
+        thisRB->setVelocity(resetPos);
+    }
+}
+
+void DestroyFruit::score() {
+    const GameController* gc = GameController::GameControllerInstance.get();
+    if (!gc) return;
+    GameVariables& g = gv();
+    ModeScoring m{};
+    int points = 1;
+    switch (gc->gameModes) {
+        case GameModes::Relax:
+            m = {&g.RelaxModeScore, &GameController::FruitcutscoreRelax, "leaderboard_relax", keys::highestRelax, 7500,
+                 "advance", 10000, "excellent"};
+            break;
+        case GameModes::Arcade:
+            m = {&g.ArcadeModeScore, &GameController::FruitcutscoreArcade, "leaderboard_arcade", keys::highestArcade, 5500,
+                 "skilled", 8000, "master"};
+            if (twoXScore && twoXScore->twoTimesScoreIsOn) points = 2;
+            break;
+        case GameModes::Classic:
+            m = {&g.ClassicModeScore, &GameController::FruitcutscoreClassic, "leaderboard_classic", keys::highestClassic,
+                 2500, "proficent", 5000, "expert"};
+            break;
+        default: return;
+    }
+    *m.score += points;
+    *m.cut += 1;
+    GameServices::ReportScore(m.leaderboard, *m.score);
+    eng::SettingsStore* store = engine().store();
+    if (!store) return;
+    if (store->getInt(m.key, 0) < *m.score) store->setInt(m.key, *m.score);
+    const int best = store->getInt(m.key, 0);
+    const bool relax = gc->gameModes == GameModes::Relax;
+    if (best == m.first || best == m.second) {
+        if (relax) eng::log("level" + std::to_string(*m.score));
+        GameServices::UnlockAchievement(best == m.first ? m.firstAchievement : m.secondAchievement);
+    }
+}
+
+void DestroyFruit::menuFruitCut() {
+    if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndLoadSpecificLevel(sceneToLoadIfNot);
+    setModeScreenFlag(world().currentScene(), false);
+    for (auto* c : fruitCollidersInScene)
+        if (c) c->setEnabled(false);
+    if (GlobalValue::isSound && thisObjectsAudioSource) thisObjectsAudioSource->play();
+    for (auto* r : fruitChildMeshRenderers)
+        if (r) r->setEnabled(false);
+}
+
+void DestroyFruit::PlayFruitDestroyParticle(const eng::Transform& at) {
+    const float s = engine().random().range(0.0f, 5.0f);
+    const glm::vec3 d = swipeDirection();
+    const glm::quat q = lookAlongZ(d);
+    GameVariables& g = gv();
+    if (s > 1.2f && !fruitSplatterPrefabs.empty()) {
+        const int i = engine().random().range(0, static_cast<int>(fruitSplatterPrefabs.size()));
+        if (const eng::Template* splat = fruitSplatterPrefabs[static_cast<std::size_t>(i)])
+            world().instantiate(*splat, at.position() + 4.0f * d + glm::vec3(0.0f, 0.0f, g.splatterQuadSpawnDistance), q);
+        g.splatterQuadSpawnDistance -= 0.01f;
+    }
+    if (fruitExplosionParticleSystem)
+        world().instantiate(*fruitExplosionParticleSystem, at.position() + glm::vec3(0.0f, 0.0f, -3.0f), at.rotation());
+}
+
+void DestroyFruit::PlayRandomFruitSplatSound(const std::vector<eng::AudioClipPtr>& clips) {
+    if (clips.empty() || !gameSfxAudioSource) return;
+    const int i = engine().random().range(0, static_cast<int>(clips.size()));
+    gameSfxAudioSource->pitch = engine().random().range(minClipPitch, maxClipPitch);
+    gameSfxAudioSource->clip = clips[static_cast<std::size_t>(i)];
+    if (GlobalValue::isSound) gameSfxAudioSource->play();
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "slicing/SliceFlash.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace game {
+
+void SliceFlash::onStart() {
+    if (auto* s = object().getInChildren<eng::SpriteRenderer>()) startAlpha_ = s->color.a;
+    startLength_ = transform().localScale().x;
+    world().destroy(object(), lifetime);
+}
+
+void SliceFlash::onUpdate() {
+    age_ += engine().time().deltaTime();
+    const float t = std::clamp(age_ / lifetime, 0.0f, 1.0f);
+    glm::vec3 s = transform().localScale();
+    s.x = startLength_ * (1.0f + (stretch - 1.0f) * t);
+    transform().setLocalScale(s);
+    if (auto* sprite = object().getInChildren<eng::SpriteRenderer>()) sprite->color.a = startAlpha_ * (1.0f - t) * (1.0f - t);
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+#include <deque>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class Camera;
+class RigidBody;
+class SceneObject;
+}  // namespace eng
+
+namespace game {
+
+/// Turns the pointer into a blade in the play plane (z = 0): follows it while pressed, casts a
+/// ray through it every frame, lays short-lived hit boxes along the path, plays throttled swipe
+/// sounds, and hands each hit to the struck fruit, bomb or banana.
+class VokTouchSlicer : public eng::Component {
+public:
+    static inline eng::Ref<VokTouchSlicer> currentSlicer;
+    bool useColliderAndRaycast = false;
+    std::uint32_t sliceableObjects = ~0u;  ///< layer mask of the ray check
+    std::size_t maxQueueSize = 2;
+    float minimumSliceDistanceForAudio = 4.0f;  ///< world units
+    float minimumTimeBetweenSwipes = 0.4f;      ///< game seconds
+    std::vector<eng::AudioClipPtr> swordSlashSounds;
+    float swordSwipeCounter = 0.0f;
+    glm::vec2 fingerPos{0.0f};  ///< screen pixels, origin bottom left
+    float angle = 0.0f;
+    int gibsToUse = 0;
+    eng::SceneObject* sliceColliderParent = nullptr;
+    std::deque<glm::vec3> positionQueue;
+    glm::vec2 newVec{0.0f};
+    eng::Camera* mainCamera = nullptr;
+    eng::RigidBody* thisRb = nullptr;
+    eng::Transform* thisTransform = nullptr;
+    glm::vec2 tempPos{0.0f};
+
+    static constexpr int kHitBoxLayer = 8;
+
+    /// The slicer's position now minus the oldest recorded one (not normalised).
+    glm::vec3 GetSlicerDirection() const;
+    /// Lays one hit box at the pointer's place in the field.
+    void spawnCol();
+    void ActivateColliderAfterDelay();
+
+protected:
+    void onCreate() override;
+    void onUpdate() override;
+    void onTriggerEnter(eng::Collider& other) override;
+    void onDestroy() override;
+
+private:
+    void CheckForMouseMovement();
+    void AddSlicerPositionToQueue();
+    void GrabSlicingDevice();
+    void ReleaseSlicingDevice();
+    void CheckForRaycastHit();
+    int SpawnProperFruitDebris();
+    void followPointer();
+    float gestureDistance() const;
+    void hit(eng::SceneObject& target);
+};
+
+}  // namespace game
