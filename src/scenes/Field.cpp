@@ -13,6 +13,7 @@
 #include "gameplay/GameVariables.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
+#include "gameplay/PremiumFeaturesManager.h"
 #include "menus/FaderCaller.h"
 #include "menus/FaderReferenceSetup.h"
 #include "powerups/ChromaticAberration.h"
@@ -80,6 +81,9 @@ void registerFaderTemplate(eng::World& w) {
     });
 }
 
-void persistentObjects(eng::World& w) { w.create("FaderCaller").add<game::FaderCaller>(); }
+void persistentObjects(eng::World& w) {
+    w.create("PremiumFeaturesManager").add<game::PremiumFeaturesManager>();
+    w.create("FaderCaller").add<game::FaderCaller>();
+}
 
 }  // namespace scenes

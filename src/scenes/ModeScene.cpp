@@ -476,7 +476,7 @@ void buildModeScene(World& w, GameModes mode) {
     trail.setActive(false);
     auto& tr = trail.add<eng::TrailRenderer>();
     tr.setTime(0.16f);
-    tr.startWidth = 2.2f;
+    tr.startWidth = 4.5f;
     tr.endWidth = 0.0f;
     tr.minVertexDistance = 0.4f;
     auto& cut = trail.add<game::cutmanager>();
@@ -510,6 +510,7 @@ void buildModeScene(World& w, GameModes mode) {
                                         art().sprite("ui/text_game_over"));
     overBanner.preserveAspect = true;
     overBanner.raycastTarget = false;
+    overBanner.object().setActive(false);
     gc.gameOverPanel = &overBanner.object();
     (mode == GameModes::Classic ? gc.classicHighestText : mode == GameModes::Arcade ? gc.arcadeHighestText : gc.relaxHighestText) = h.best;
     auto& timer = ctl.add<game::CountdownTimer>();

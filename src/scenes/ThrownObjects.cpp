@@ -139,8 +139,8 @@ void registerFruit(World& w, const assets::FruitKind& k, int index) {
             SceneObject& o = world.create("Splatter");
             Color c = k.juice;
             c.a = 0.8f;
-            // About one and a half fruit across (the sprite is 13 units at scale 1).
-            const float size = (k.radius * 3.0f) / 13.0f * (0.9f + 0.1f * static_cast<float>(i % 3));
+            // About one and a half fruit across.
+            const float size = 0.9f * k.radius * (0.9f + 0.1f * static_cast<float>(i % 3));
             spriteChild(world, o, "Quad", name, c, size, glm::vec3(0.0f));
             o.add<game::SplatterFade>().timeBeforeFadeStarts = 4.0f;
             return o;

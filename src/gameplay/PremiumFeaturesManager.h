@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+/// The persistent object that restores the stored sound and music switches at start-up. The
+/// first copy lives for the run; a copy that a reloaded scene brings removes itself.
+class PremiumFeaturesManager : public eng::Component {
+public:
+    static inline eng::Ref<PremiumFeaturesManager> Instance;
+    bool enablePremiumFeatures = true;
+    static inline float musicvolume = 1.0f;
+
+protected:
+    void onCreate() override;
+};
+
+}  // namespace game

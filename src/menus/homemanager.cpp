@@ -1,0 +1,163 @@
+#include "menus/homemanager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/AnimatorController.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "gameplay/GameModes.h"
+#include "gameplay/GlobalValue.h"
+#include "gameplay/SettingsAndPauseMenu.h"
+#include "gameplay/StoredRecords.h"
+#include "services/AdsCotroller.h"
+
+namespace game {
+
+namespace {
+void flipStored(eng::SettingsStore* store, const char* key) {
+    if (!store) return;
+    const std::string v = store->getString(key);
+    if (v == "true") store->setString(key, "false");
+    else if (v == "false") store->setString(key, "true");
+}
+}  // namespace
+
+void homemanager::onStart() {
+    if (g1) g1->setActive(true);
+    if (g2) g2->setActive(true);
+    aSource = object().get<eng::AudioSource>();
+    checkSetting();
+    checkSettingmusic();
+    engine().screen().sleepTimeout = -1;
+    startRoutine(isBannerads());
+    if (Storepop) Storepop->setActive(false);
+    if (Missionpop) Missionpop->setActive(false);
+}
+
+eng::Routine homemanager::isBannerads() {
+    co_await eng::waitSeconds(2.0);
+    AdsCotroller::ShowAdsBanner();
+}
+
+void homemanager::onUpdate() {
+    MenuBGTint = world().find("MenuBGTint");
+    if (MenuBGTint) MenuBGTint->setActive(world().currentScene() != scenes::kMainMenu);
+    if (world().currentScene() == scenes::kMainMenu && engine().input().keyWentDown("Escape")) {
+        engine().requestQuit();
+        eng::log("quit");
+    }
+    const eng::SettingsStore* store = engine().store();
+    auto set = [&](eng::Text* t, const char* key) {
+        if (t) t->text = std::to_string(store ? store->getInt(key, 0) : 0);
+    };
+    set(ClassicScore, keys::highestClassic);
+    set(ArcadeScore, keys::highestArcade);
+    set(RelaxScore, keys::highestRelax);
+}
+
+void homemanager::btnsound() {
+    if (GlobalValue::isSound && aSource) aSource->play();
+}
+
+void homemanager::checkSetting() {
+    if (eng::SettingsStore* store = engine().store()) initialiseSwitch(*store, keys::soundTap, GlobalValue::isSound);
+    if (soundButton) soundButton->sprite = GlobalValue::isSound ? onSound : offSound;
+}
+
+void homemanager::checkSettingmusic() {
+    if (eng::SettingsStore* store = engine().store()) initialiseSwitch(*store, keys::musicTap, GlobalValue::isMusic);
+    if (musicButton) musicButton->sprite = GlobalValue::isMusic ? onMusic : offMusic;
+    if (auto* menu = world().findObjectOfType<SettingsAndPauseMenu>())
+        if (menu->MASource) menu->MASource->volume = GlobalValue::isMusic ? 0.5f : 0.0f;
+}
+
+void homemanager::soundBtn() {
+    btnsound();
+    GlobalValue::isSound = !GlobalValue::isSound;
+    flipStored(engine().store(), keys::soundTap);
+    checkSetting();
+}
+
+void homemanager::musicbtn() {
+    btnsound();
+    if (auto* menu = world().findObjectOfType<SettingsAndPauseMenu>()) menu->MuteAudio();
+    flipStored(engine().store(), keys::musicTap);
+    checkSettingmusic();
+}
+
+void homemanager::restartPopAnimation(eng::SceneObject* pop, const char* controller) {
+    if (!pop) return;
+    if (auto* anim = pop->get<eng::Animator>()) {
+        anim->setController(nullptr);
+        anim->setController(eng::AnimatorController::load(controller));
+    }
+}
+
+eng::Routine homemanager::closeAfterAnimation(eng::SceneObject* pop) {
+    eng::UiImage* img = pop && pop->child(0) ? pop->child(0)->get<eng::UiImage>() : nullptr;
+    if (img) img->setEnabled(false);
+    co_await eng::waitSeconds(0.3);
+    if (img) img->setEnabled(true);
+    if (pop) pop->setActive(false);
+}
+
+void homemanager::onSetting() {
+    btnsound();
+    if (g1) g1->setActive(false);
+    if (g2) g2->setActive(false);
+    if (Settingpop) Settingpop->setActive(true);
+    restartPopAnimation(Settingpop, "Setting");
+}
+
+void homemanager::onCloseSetting() {
+    btnsound();
+    if (g1) g1->setActive(true);
+    if (g2) g2->setActive(true);
+    restartPopAnimation(Settingpop, "Settingout");
+    startRoutine(closeAfterAnimation(Settingpop));
+}
+
+void homemanager::onMission() {
+    btnsound();
+    if (Missionpop) Missionpop->setActive(true);
+    restartPopAnimation(Missionpop, "Setting");
+    if (Cutterobj) Cutterobj->setActive(false);
+    if (Slicerobj) Slicerobj->setActive(false);
+}
+
+void homemanager::onMissionBack() {
+    btnsound();
+    if (Cutterobj) Cutterobj->setActive(true);
+    if (Slicerobj) Slicerobj->setActive(true);
+    restartPopAnimation(Missionpop, "Settingout");
+    startRoutine(closeAfterAnimation(Missionpop));
+}
+
+void homemanager::OnStore() {
+    btnsound();
+    if (Storepop) Storepop->setActive(true);
+    if (Cutterobj) Cutterobj->setActive(false);
+    if (Slicerobj) Slicerobj->setActive(false);
+}
+
+void homemanager::OnStoreBack() {
+    btnsound();
+    if (Storepop) Storepop->setActive(false);
+    if (Cutterobj) Cutterobj->setActive(true);
+    if (Slicerobj) Slicerobj->setActive(true);
+}
+
+// The service screens come with the local leaderboard, achievements and links.
+void homemanager::onShowLeaderBoardClick() { btnsound(); }
+void homemanager::onShowAchivmentClick() {
+    eng::log("click");
+    btnsound();
+}
+void homemanager::rateUs() { btnsound(); }
+void homemanager::shareApp() { btnsound(); }
+void homemanager::aboutus() { btnsound(); }
+
+}  // namespace game

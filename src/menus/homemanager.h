@@ -1,0 +1,60 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/data/Image.h"
+
+namespace eng {
+class SceneObject;
+class UiImage;
+class Text;
+class AudioSource;
+}  // namespace eng
+
+namespace game {
+
+/// The main menu: the sound and music switches, the pop-ups, the best scores and Escape.
+class homemanager : public eng::Component {
+public:
+    eng::SceneObject* MenuBGTint = nullptr;
+    eng::UiImage* soundButton = nullptr;
+    eng::UiImage* musicButton = nullptr;
+    eng::SpritePtr onSound, offSound, onMusic, offMusic;
+    eng::AudioSource* aSource = nullptr;
+    eng::Text* ClassicScore = nullptr;
+    eng::Text* ArcadeScore = nullptr;
+    eng::Text* RelaxScore = nullptr;
+    eng::SceneObject* g1 = nullptr;
+    eng::SceneObject* g2 = nullptr;
+    eng::SceneObject* Settingpop = nullptr;
+    eng::SceneObject* Storepop = nullptr;
+    eng::SceneObject* Cutterobj = nullptr;
+    eng::SceneObject* Slicerobj = nullptr;
+    eng::SceneObject* Missionpop = nullptr;
+
+    void soundBtn();
+    void musicbtn();
+    void onSetting();
+    void onCloseSetting();
+    void onMission();
+    void onMissionBack();
+    void OnStore();
+    void OnStoreBack();
+    void onShowLeaderBoardClick();
+    void onShowAchivmentClick();
+    void rateUs();
+    void shareApp();
+    void aboutus();
+    void btnsound();
+    void checkSetting();
+    void checkSettingmusic();
+
+protected:
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    void restartPopAnimation(eng::SceneObject* pop, const char* controller);
+    eng::Routine closeAfterAnimation(eng::SceneObject* pop);
+    eng::Routine isBannerads();
+};
+
+}  // namespace game

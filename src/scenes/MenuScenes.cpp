@@ -1,0 +1,226 @@
+#include "scenes/MenuScenes.h"
+
+#include <string>
+
+#include "customisation/cutmanager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/effects/TrailRenderer.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "gameplay/GameModes.h"
+#include "gameplay/SettingsAndPauseMenu.h"
+#include "gameplay/Tags.h"
+#include "menus/homemanager.h"
+#include "powerups/RotateObject.h"
+#include "scenes/Field.h"
+#include "scenes/Resources.h"
+#include "scenes/ThrownObjects.h"
+#include "scenes/UiKit.h"
+#include "slicing/DestroyFruit.h"
+#include "slicing/VokTouchSlicer.h"
+
+namespace scenes {
+
+using eng::Color;
+using eng::SceneObject;
+using eng::World;
+namespace u = ui;
+
+namespace {
+
+const Color kGold(1.0f, 0.86f, 0.35f, 1.0f);
+const Color kCream(1.0f, 0.97f, 0.9f, 1.0f);
+
+SceneObject& title(World& w, SceneObject& canvas, float y, int size) {
+    eng::Text& t = u::text(w, canvas, "Title", u::at(0.5f, 1.0f, 0.0f, y, 900.0f, 140.0f), "PULP BLADE",
+                           {.size = size, .color = kGold});
+    t.effectDistance = glm::vec2(4.0f, -4.0f);
+    return t.object();
+}
+
+void music(SceneObject& on) {
+    auto& m = on.add<eng::AudioSource>();
+    m.clip = sound(assets::sound::kMusic);
+    m.loop = true;
+    m.playOnAwake = true;
+    m.volume = 0.5f;
+}
+
+/// A spinning fruit on the stage, lit like the real thing.
+SceneObject& showFruit(World& w, const assets::FruitKind& k, glm::vec3 at, glm::vec3 spin) {
+    SceneObject& o = w.create("Show_" + k.name);
+    o.transform().setPosition(at);
+    o.add<game::RotateObject>().rotation = spin;
+    SceneObject& m = w.create("Mesh", &o);
+    auto& r = m.add<eng::MeshRenderer>();
+    r.mesh = art().mesh(k.mesh);
+    r.material = litMaterial(k.texture);
+    return o;
+}
+
+}  // namespace
+
+void buildStartScene(World& w) {
+    persistentObjects(w);
+    mainCamera(w);
+    backdrop(w);
+    SceneObject& c = u::canvas(w, "Splash", 10);
+    title(w, c, -250.0f, 120);
+    u::text(w, c, "Tagline", u::at(0.5f, 1.0f, 0.0f, -350.0f, 900.0f, 60.0f), "slice the fruit  -  dodge the bombs",
+            {.size = 34, .color = kCream, .bold = false});
+    const auto& fruits = art().fruits();
+    for (std::size_t i = 0; i < fruits.size() && i < 5; ++i) {
+        const float x = -32.0f + 16.0f * static_cast<float>(i);
+        showFruit(w, fruits[(i * 3) % fruits.size()], {x, -12.0f, 0.0f},
+                  {20.0f + 10.0f * static_cast<float>(i), 70.0f * (i % 2 ? 1.0f : -1.0f), 15.0f});
+    }
+}
+
+void buildMainMenu(World& w) {
+    setUpFieldPhysics();
+    persistentObjects(w);
+    mainCamera(w);
+    backdrop(w);
+    SceneObject& sfx = w.create("GameSfx");
+    sfx.tag = game::Tags::GameSfxAudio;
+    sfx.add<eng::AudioSource>();
+
+    // The menu's music, on the in-game menu component the music switch talks to.
+    SceneObject& menuObj = w.create("SettingsAndPauseMenu");
+    auto& menu = menuObj.add<game::SettingsAndPauseMenu>();
+    soundSource(w, menuObj, "click");
+    SceneObject& musicObj = w.create("Music", &menuObj);
+    music(musicObj);
+    menu.MASource = musicObj.get<eng::AudioSource>();
+    menu.useScreenSizeCalculations = false;
+
+    // Three menu fruit, one per mode, to slice.
+    struct Entry {
+        const char* fruit;
+        int scene;
+        const char* label;
+        float x;
+    };
+    const Entry entries[] = {{"watermelon", game::scenes::kClassic, "CLASSIC", -30.0f},
+                             {"pineapple", game::scenes::kArcade, "ARCADE", 0.0f},
+                             {"coconut", game::scenes::kRelax, "RELAX", 30.0f}};
+    SceneObject& labels = u::canvas(w, "MenuLabels", 10);
+    title(w, labels, -80.0f, 104);
+    eng::Text* best[3] = {};
+    int i = 0;
+    for (const Entry& e : entries) {
+        const assets::FruitKind* kind = art().fruit(e.fruit);
+        if (!kind && !art().fruits().empty()) kind = &art().fruits()[static_cast<std::size_t>(i)];
+        if (!kind) continue;
+        const eng::Template* t = w.findTemplate(menuFruitTemplate(kind->name));
+        if (!t) continue;
+        SceneObject& fruit = w.instantiate(*t, {e.x, -2.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+        fruit.get<game::DestroyFruit>()->sceneToLoadIfNot = e.scene;
+        fruit.transform().setLocalScale(glm::vec3(1.5f));
+        SceneObject& ring = w.create("Ring");
+        ring.transform().setPosition({e.x, -2.0f, 4.0f});
+        ring.transform().setLocalScale(glm::vec3(3.0f));
+        auto& rs = ring.add<eng::SpriteRenderer>();
+        rs.sprite = art().sprite("fx/ring");
+        rs.color = Color(kind->juice.r, kind->juice.g, kind->juice.b, 0.8f);
+        rs.material = additiveMaterial("fx/ring");
+        ring.add<game::RotateObject>().rotation = {0.0f, 0.0f, 30.0f};
+        // Labels under each fruit: x across the 1280-wide canvas as the camera sees the field.
+        const float cx = e.x / 51.6f * 640.0f;
+        u::text(w, labels, std::string("Label_") + e.label, u::at(0.5f, 0.5f, cx, -150.0f, 340.0f, 60.0f), e.label,
+                {.size = 44, .color = kCream});
+        best[i] = &u::text(w, labels, std::string("Best_") + e.label, u::at(0.5f, 0.5f, cx, -196.0f, 340.0f, 40.0f), "0",
+                           {.size = 28, .color = kGold});
+        ++i;
+    }
+    u::text(w, labels, "Hint", u::at(0.5f, 0.0f, 0.0f, 40.0f, 900.0f, 40.0f), "slice a fruit to play",
+            {.size = 26, .color = kCream, .bold = false});
+
+    // The blade: the ray alone cuts menu fruit; the trail follows the pointer.
+    SceneObject& slicer = w.create("Slicer");
+    auto& srb = slicer.add<eng::RigidBody>();
+    srb.isKinematic = true;
+    srb.useGravity = false;
+    SceneObject& hitBoxes = w.create("HitBoxes", &slicer);
+    w.create("HitBoxTemplate", &hitBoxes);
+    auto& blade = slicer.add<game::VokTouchSlicer>();
+    blade.sliceableObjects = 1u << layers::kSliceable;
+    blade.swordSlashSounds = assets::soundVariants(sounds(), assets::sound::kSwipe);
+    SceneObject& trail = w.create("BladeTrail");
+    auto& tr = trail.add<eng::TrailRenderer>();
+    tr.setTime(0.16f);
+    tr.startWidth = 4.5f;
+    tr.endWidth = 0.0f;
+    auto& cut = trail.add<game::cutmanager>();
+    for (const auto& b : art().blades()) cut.trailMaterials.push_back(additiveMaterial("fx/trail", b.glow));
+    if (cut.trailMaterials.empty()) cut.trailMaterials.push_back(additiveMaterial("fx/trail"));
+    tr.material = cut.trailMaterials.front();
+
+    // Buttons: switches top right, the pop-ups and services along the bottom.
+    SceneObject& ui = u::canvas(w, "MenuButtons", 20);
+    SceneObject& home = w.create("homemanager");
+    auto& hm = home.add<game::homemanager>();
+    soundSource(w, home, "click");
+    hm.ClassicScore = best[0];
+    hm.ArcadeScore = best[1];
+    hm.RelaxScore = best[2];
+    hm.onSound = art().sprite("ui/icon_sound_on");
+    hm.offSound = art().sprite("ui/icon_sound_off");
+    hm.onMusic = art().sprite("ui/icon_music_on");
+    hm.offMusic = art().sprite("ui/icon_music_off");
+    hm.Cutterobj = &trail;
+    hm.Slicerobj = &slicer;
+    SceneObject& g1 = u::node(w, ui, "TopButtons", u::fill());
+    SceneObject& g2 = u::node(w, ui, "BottomButtons", u::fill());
+    hm.g1 = &g1;
+    hm.g2 = &g2;
+    auto round = [&](SceneObject& parent, const char* name, u::Place p, const char* colour, const char* icon,
+                     void (game::homemanager::*handler)()) -> eng::Button& {
+        return u::iconButton(w, parent, name, p, art().sprite(std::string("ui/button_round_") + colour), art().sprite(icon),
+                             [&hm, handler] { (hm.*handler)(); });
+    };
+    eng::Button& snd = round(g1, "Sound", u::at(1.0f, 1.0f, -150.0f, -60.0f, 84.0f, 84.0f), "blue", "ui/icon_sound_on",
+                             &game::homemanager::soundBtn);
+    hm.soundButton = snd.object().findChild("Icon")->get<eng::UiImage>();
+    eng::Button& mus = round(g1, "Music", u::at(1.0f, 1.0f, -56.0f, -60.0f, 84.0f, 84.0f), "blue", "ui/icon_music_on",
+                             &game::homemanager::musicbtn);
+    hm.musicButton = mus.object().findChild("Icon")->get<eng::UiImage>();
+    round(g1, "Settings", u::at(0.0f, 1.0f, 60.0f, -60.0f, 84.0f, 84.0f), "grey", "ui/icon_settings", &game::homemanager::onSetting);
+    const std::pair<const char*, void (game::homemanager::*)()> bottom[] = {
+        {"ui/icon_store", &game::homemanager::OnStore},         {"ui/icon_trophy", &game::homemanager::onMission},
+        {"ui/icon_leaderboard", &game::homemanager::onShowLeaderBoardClick},
+        {"ui/star", &game::homemanager::onShowAchivmentClick}, {"ui/icon_share", &game::homemanager::shareApp},
+        {"ui/icon_info", &game::homemanager::aboutus}};
+    float x = -300.0f;
+    for (const auto& [icon, handler] : bottom) {
+        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 110.0f, 80.0f, 80.0f), "orange", icon, handler);
+        x += 120.0f;
+    }
+
+    // Pop-ups: settings, store (the shops' home) and missions.
+    auto popup = [&](const char* name, const char* heading, const std::string& body, void (game::homemanager::*close)()) {
+        SceneObject& c = u::canvas(w, std::string(name) + "Canvas", 40);
+        SceneObject& pop = u::node(w, c, name, u::fill());
+        pop.add<eng::Animator>();
+        eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 440.0f), art().sprite("ui/panel"));
+        u::text(w, panel.object(), "Heading", u::at(0.5f, 1.0f, 0.0f, -60.0f, 560.0f, 80.0f), heading, {.size = 54, .color = kGold});
+        u::text(w, panel.object(), "Body", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 200.0f), body,
+                {.size = 28, .color = kCream, .bold = false});
+        u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
+                      art().sprite("ui/icon_close"), [&hm, close] { (hm.*close)(); });
+        pop.setActive(false);
+        return &pop;
+    };
+    hm.Settingpop = popup("Settings", "SETTINGS", "Sound and music: the switches at the top.\nF11 or Alt+Enter: full screen.\nEscape: pause a round, or quit from here.", &game::homemanager::onCloseSetting);
+    hm.Storepop = popup("Store", "STORE", "Blades and themes to unlock.\nThe shop opens soon.", &game::homemanager::OnStoreBack);
+    hm.Missionpop = popup("Missions", "MISSIONS", "Score 2500 in Classic, 5500 in Arcade\nand 7500 in Relax to earn achievements.", &game::homemanager::onMissionBack);
+}
+
+}  // namespace scenes
