@@ -39,10 +39,29 @@ void ModeScreen::onStart() {
 }
 
 void ModeScreen::onUpdate() {
+    desktopPauseKeys();
     auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
     if (pausepop && pausepop->activeSelf() && menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
     if (eng::Text* t = scoreText()) t->text = std::to_string(score());
     if (eng::Text* t = levelText()) t->text = std::to_string(gv().Level());
+}
+
+void ModeScreen::desktopPauseKeys() {
+    // On the desktop, Escape works the pause and resume buttons, and a window that loses focus
+    // pauses a running round, as a phone does when another app comes up.
+    const bool focus = engine().screen().hasFocus;
+    const bool lostFocus = hadFocus_ && !focus;
+    hadFocus_ = focus;
+    const bool popUp = pausepop && pausepop->activeSelf();
+    const bool canPause = pausebutton && pausebutton->activeInHierarchy() && !popUp;
+    if (engine().input().keyWentDown("Escape")) {
+        if (popUp)
+            OnResume();
+        else if (canPause)
+            Onpuse();
+    } else if (lostFocus && canPause) {
+        Onpuse();
+    }
 }
 
 void ModeScreen::playClick() {

@@ -44,10 +44,12 @@ protected:
     virtual int score() const = 0;
 
 private:
+    void desktopPauseKeys();
     void playClick();
     void swapPopController(const char* name);
     eng::Routine ispausewait();
     eng::Routine ispausewaitResume();
+    bool hadFocus_ = true;
 };
 
 /// Sets the static "show the pause button at once" flag of the mode screen of a scene index
