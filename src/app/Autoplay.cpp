@@ -73,6 +73,7 @@ std::vector<Autoplay::Target> Autoplay::collect(eng::Engine& engine, bool bombs)
 
 bool Autoplay::pressButton(eng::Engine& engine, double now) {
     if (now - sceneSince_ < 1.0) return false;  // let the screen settle, as a person would
+    if (++buttonLook_ % 15 != 0) return false;  // a glance at the buttons four times a second
     for (eng::Button* b : engine.world().findObjectsOfType<eng::Button>()) {
         if (b->object().name != "Continue" || !b->interactable) continue;
         const auto* rect = b->object().get<eng::RectTransform>();
@@ -189,7 +190,8 @@ void Autoplay::feed(eng::Engine& engine, double now) {
         if (!menuSliced_ && now - sceneSince_ > 2.5) menuSliced_ = planMenuSlice(engine);
         return;
     }
-    if (scene >= game::scenes::kClassic) planSwipe(engine);
+    // A person looks for the next fruit now and then, not every frame (20 times a second here).
+    if (scene >= game::scenes::kClassic && ++planTick_ % 3 == 0) planSwipe(engine);
 }
 
 }  // namespace app

@@ -43,6 +43,8 @@ private:
     bool down_ = false;
     int rest_ = 0;                  ///< frames to wait before the next action
     bool menuSliced_ = false;
+    unsigned buttonLook_ = 0;
+    unsigned planTick_ = 0;
     int scene_ = -1;
     double sceneSince_ = 0.0;
     std::map<const eng::SceneObject*, bool> decided_;  ///< fruit on screen: cut it or let it go

@@ -77,7 +77,7 @@ int run(const Options& o) {
         engine.screen().height = o.height;
         scenes::resetRunState();
         // Back ends the game logic reads in every run; the platform adds the device ones.
-        engine.addModule(std::make_unique<eng::UiModule>(engine));
+        engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;
         platform->install(engine);
         engine.addModule(std::make_unique<eng::PhysicsWorld>());
         scenes::registerAll(engine.world());

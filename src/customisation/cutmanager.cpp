@@ -20,7 +20,7 @@ void cutmanager::onUpdate() {
         tr->setEnabled(false);  // a hidden trail forgets its points: no streak from the last swipe
     }
     if (!in.pointerHeld()) return;
-    const auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    const auto* menu = SettingsAndPauseMenu::current(world());
     if (menu && (menu->isPaused || (menu->gameoverlable && menu->gameoverlable->activeSelf()))) return;
     const eng::Camera* cam = eng::Camera::main();
     if (!cam) return;

@@ -46,7 +46,7 @@ void CountdownTimer::onStart() {
 
 void CountdownTimer::onUpdate() {
     if (world().currentScene() != scenes::kClassic && timeLeft <= 6.0f && GlobalValue::isSound) {
-        if (auto* menu = world().findObjectOfType<SettingsAndPauseMenu>()) {
+        if (auto* menu = SettingsAndPauseMenu::current(world())) {
             if (menu->isPaused) {
                 eng::log("pause..");
                 if (aSource) aSource->pause();

@@ -175,7 +175,7 @@ void GameController::MonitorGameState() {
 }
 
 void GameController::gameOver(int fruitCut, const char* counterKey) {
-    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    auto* menu = SettingsAndPauseMenu::current(world());
     if (menu) {
         if (menu->pauseMenu) menu->pauseMenu->setActive(true);
         // The tint behind the panel: the first child of the menu's first child.

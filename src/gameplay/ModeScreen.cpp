@@ -40,7 +40,7 @@ void ModeScreen::onStart() {
 
 void ModeScreen::onUpdate() {
     desktopPauseKeys();
-    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    auto* menu = SettingsAndPauseMenu::current(world());
     if (pausepop && pausepop->activeSelf() && menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
     if (eng::Text* t = scoreText()) t->text = std::to_string(score());
     if (eng::Text* t = levelText()) t->text = std::to_string(gv().Level());
@@ -90,7 +90,7 @@ void ModeScreen::Onpuse() {
     if (Infopop && Infopop->activeSelf()) return;
     playClick();
     startRoutine(ispausewait());
-    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    auto* menu = SettingsAndPauseMenu::current(world());
     if (menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
     if (pausepop) pausepop->setActive(true);
     swapPopController("Pausepop");
@@ -99,7 +99,7 @@ void ModeScreen::Onpuse() {
 eng::Routine ModeScreen::ispausewait() {
     if (pausebutton) pausebutton->setActive(false);
     co_await eng::waitSeconds(0.3);
-    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    auto* menu = SettingsAndPauseMenu::current(world());
     if (menu && !menu->onlyMenuIsUp) {
         menu->readyToMove = !menu->readyToMove;
         menu->PauseGame();
@@ -110,7 +110,7 @@ void ModeScreen::OnResume() {
     playClick();
     startRoutine(ispausewaitResume());
     swapPopController("Pausepopout");
-    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    auto* menu = SettingsAndPauseMenu::current(world());
     if (menu && !menu->onlyMenuIsUp) {
         menu->readyToMove = !menu->readyToMove;
         menu->PauseGame();
@@ -123,18 +123,18 @@ eng::Routine ModeScreen::ispausewaitResume() {
     if (pausebutton) pausebutton->setActive(!over);
     co_await eng::waitSeconds(0.3);
     if (pausepop) pausepop->setActive(false);
-    auto* menu = world().findObjectOfType<SettingsAndPauseMenu>();
+    auto* menu = SettingsAndPauseMenu::current(world());
     if (menu && menu->pauseMenu) menu->pauseMenu->setActive(true);
 }
 
 void ModeScreen::OnHome() {
     playClick();
-    if (auto* menu = world().findObjectOfType<SettingsAndPauseMenu>()) menu->FaderLoadMainMenu();
+    if (auto* menu = SettingsAndPauseMenu::current(world())) menu->FaderLoadMainMenu();
 }
 
 void ModeScreen::OnReload() {
     playClick();
-    if (auto* menu = world().findObjectOfType<SettingsAndPauseMenu>()) menu->FaderReloadLevel();
+    if (auto* menu = SettingsAndPauseMenu::current(world())) menu->FaderReloadLevel();
 }
 
 }  // namespace game

@@ -28,6 +28,11 @@ eng::Text* textOnTagged(eng::World& w, const char* tag) {
 }
 }  // namespace
 
+SettingsAndPauseMenu* SettingsAndPauseMenu::current(const eng::World& world) {
+    if (SettingsAndPauseMenu* m = instance.get(); m && m->object().inScene() && m->object().activeInHierarchy()) return m;
+    return world.findObjectOfType<SettingsAndPauseMenu>();
+}
+
 void SettingsAndPauseMenu::onCreate() {
     aSource = object().get<eng::AudioSource>();
     menuScoreField = textOnTagged(world(), Tags::playerMenuScoreText);

@@ -10,6 +10,7 @@ class SceneObject;
 class Text;
 class AudioSource;
 class Slider;
+class World;
 }  // namespace eng
 
 namespace game {
@@ -49,6 +50,9 @@ public:
     eng::AudioSource* MASource = nullptr;
     static inline eng::Ref<eng::SceneObject> gg;
     eng::SceneObject* MenuBGTint = nullptr;
+
+    /// The menu of the loaded scene (the one found by type), through its instance when it is live.
+    static SettingsAndPauseMenu* current(const eng::World& world);
 
     void PauseGame();
     void CallPauseAndMenu();

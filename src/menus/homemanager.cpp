@@ -70,7 +70,7 @@ void homemanager::checkSetting() {
 void homemanager::checkSettingmusic() {
     if (eng::SettingsStore* store = engine().store()) initialiseSwitch(*store, keys::musicTap, GlobalValue::isMusic);
     if (musicButton) musicButton->sprite = GlobalValue::isMusic ? onMusic : offMusic;
-    if (auto* menu = world().findObjectOfType<SettingsAndPauseMenu>())
+    if (auto* menu = SettingsAndPauseMenu::current(world()))
         if (menu->MASource) menu->MASource->volume = GlobalValue::isMusic ? 0.5f : 0.0f;
 }
 
@@ -83,7 +83,7 @@ void homemanager::soundBtn() {
 
 void homemanager::musicbtn() {
     btnsound();
-    if (auto* menu = world().findObjectOfType<SettingsAndPauseMenu>()) menu->MuteAudio();
+    if (auto* menu = SettingsAndPauseMenu::current(world())) menu->MuteAudio();
     flipStored(engine().store(), keys::musicTap);
     checkSettingmusic();
 }

@@ -45,11 +45,11 @@ eng::SceneObject& backdrop(eng::World& w) {
     bg.transform().setPosition({0.0f, 0.0f, 56.0f});
     bg.transform().setLocalScale({180.0f, 101.25f, 1.0f});
     const auto& themes = art().themes();
-    // The selected theme (its stored number counts from 1; 2 until the player picks one).
+    // The selected theme's texture index (2 until the player picks one).
     int selected = game::kThemeSelectMissing;
     if (eng::Engine* e = eng::Engine::currentOrNull())
         if (e->store()) selected = e->store()->getInt(game::keys::themeSelect, game::kThemeSelectMissing);
-    const std::size_t index = themes.empty() ? 0 : static_cast<std::size_t>(std::max(selected - 1, 0)) % themes.size();
+    const std::size_t index = themes.empty() ? 0 : static_cast<std::size_t>(std::max(selected, 0)) % themes.size();
     auto& r = bg.add<eng::MeshRenderer>();
     r.mesh = art().mesh("shape/quad");
     r.material = eng::makeMaterial(eng::Shading::Unlit, eng::Color(1.0f),

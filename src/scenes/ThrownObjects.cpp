@@ -83,6 +83,8 @@ SceneObject& halves(World& w, const std::string& left, const std::string& right,
         SceneObject& h = w.create(side == 0 ? "Left" : "Right", &root);
         h.layer = layers::kDebris;
         h.transform().setLocalPosition({side == 0 ? -0.5f : 0.5f, 0.0f, 0.0f});
+        // Turn each half towards the camera so the player sees the flesh, not the rind's edge.
+        h.transform().setLocalRotation(glm::angleAxis(side == 0 ? 0.7f : -0.7f, glm::vec3(0.0f, 1.0f, 0.0f)));
         auto& rb = h.add<eng::RigidBody>();
         rb.mass = 0.5f;
         auto& c = h.add<eng::SphereCollider>();

@@ -9,8 +9,18 @@ namespace eng {
 Camera* Camera::main() {
     Engine* e = Engine::currentOrNull();
     if (!e) return nullptr;
+    // Many things ask every frame; the answer changes only when cameras come and go.
+    static Ref<Camera> cached;
+    static const Engine* cachedFor = nullptr;
+    if (Camera* c = cached.get(); c && cachedFor == e && c->isActiveAndEnabled() && c->object().tag == "MainCamera" &&
+                                  c->object().inScene())
+        return c;
     for (auto* c : e->world().findObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled() && c->object().tag == "MainCamera") return c;
+        if (c->isActiveAndEnabled() && c->object().tag == "MainCamera") {
+            cached = c;
+            cachedFor = e;
+            return c;
+        }
     return nullptr;
 }
 

@@ -92,12 +92,17 @@ void UiModule::release(const Tree& tree, glm::vec2 p) {
 }
 
 void UiModule::lateUpdate() {
-    Tree tree;
-    collect(tree);
-
     const Input& in = engine_.input();
     const glm::vec2 p = in.pointerPosition();
     const bool down = in.pointerWentDown(), up = in.pointerWentUp(), held = in.pointerHeld();
+    // With nothing to draw, only presses and releases matter (hover tints are for the eye).
+    if (!drawing && !down && !up && !(held && pressed_)) {
+        list_.clear();
+        return;
+    }
+    Tree tree;
+    collect(tree);
+
     const bool dispatch = down || up || (held && pressed_);
     // Both in one frame: still held means it went up first, then down again.
     if (down && up && held) {
@@ -124,6 +129,7 @@ void UiModule::lateUpdate() {
     }
 
     list_.clear();
+    if (!drawing) return;
     for (const Entry& e : tree.graphics) e.graphic->populate(e.frame, e.alpha, list_);
 }
 

@@ -28,6 +28,10 @@ class UiModule : public Module, public DrawList2DSource {
 public:
     explicit UiModule(Engine& engine) : engine_(engine) {}
 
+    /// Whether lateUpdate fills the draw list; a run with nothing to draw on (headless) turns it
+    /// off. Layout and pointer handling run either way.
+    bool drawing = true;
+
     void lateUpdate() override;
     void sceneUnloaded() override;
     const DrawList2D& drawList2D() const override { return list_; }

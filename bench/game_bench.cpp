@@ -1,0 +1,68 @@
+// A whole headless Arcade round with the autoplay player: simulated seconds per wall second, and
+// the cost of one frame of game logic and physics (mean and the busiest frame).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "app/Autoplay.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/UiModule.h"
+#include "gameplay/GameController.h"
+#include "scenes/Resources.h"
+#include "scenes/RunState.h"
+#include "scenes/SceneTable.h"
+
+namespace {
+
+void BM_HeadlessArcadeRound(benchmark::State& state) {
+    eng::Log::instance().setStderr(false);
+    scenes::art();  // made once per process, as at the game's start-up
+    scenes::sounds();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pulpblade-bench-XXXXXX").string();
+    const std::filesystem::path dir = mkdtemp(tmpl.data());
+    constexpr double kDt = 1.0 / 60.0;
+    double wall = 0, simulated = 0, frameSum = 0, frameMax = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        auto store = eng::SettingsStore::open(dir / std::to_string(frames));
+        eng::Engine engine;
+        engine.setStore(store.get());
+        engine.random().setSeed(7);
+        scenes::resetRunState();
+        engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = false;  // headless: nothing to draw on
+        engine.addModule(eng::makeNullAudio());
+        engine.addModule(std::make_unique<eng::PhysicsWorld>());
+        scenes::registerAll(engine.world());
+        engine.world().loadSceneNow(3);
+        app::Autoplay bot(0.9f, 7);
+        const auto start = std::chrono::steady_clock::now();
+        while (engine.time().realtimeSinceStartup() < 70.0) {
+            engine.input().beginFrame();
+            bot.feed(engine, engine.time().realtimeSinceStartup() + kDt);
+            const auto t0 = std::chrono::steady_clock::now();
+            engine.frame(kDt);
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            frameSum += us;
+            frameMax = std::max(frameMax, us);
+            ++frames;
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += engine.time().realtimeSinceStartup();
+        benchmark::DoNotOptimize(game::GameController::FruitcutscoreArcade);
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["sim_s_per_wall_s"] = simulated / wall;
+    state.counters["frame_us_mean"] = frameSum / static_cast<double>(frames);
+    state.counters["frame_us_max"] = frameMax;
+}
+BENCHMARK(BM_HeadlessArcadeRound)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+
+#include "support/RunGame.h"
+
+namespace {
+
+/// A recorded Arcade round: press Continue, then sweep back and forth through the field.
+std::string recordedInput() {
+    std::ostringstream s;
+    s << "# continue\n1.0 down 640 507\n1.05 up 640 507\n";
+    double t = 5.0;
+    for (int swipe = 0; swipe < 14; ++swipe) {
+        const int y = 260 + (swipe % 4) * 60;
+        s << t << " down 120 " << y << "\n";
+        for (int i = 1; i <= 10; ++i) s << t + i * 0.02 << " move " << 120 + i * 104 << " " << y + (swipe % 2 ? 40 : -40) << "\n";
+        s << t + 0.22 << " up 1160 " << y << "\n";
+        t += 0.5;
+    }
+    return s.str();
+}
+
+std::uint64_t fnv1a(const std::string& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+TEST(GoldenRun, AFixedSeedAndInputGiveTheSameReportEveryTime) {
+    test::TempDir dir;
+    test::writeFile(dir / "arcade.input", recordedInput());
+    std::string reports[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string rep = (dir / ("r" + std::to_string(i))).string();
+        const auto r = test::runGame("--headless --scene 3 --seed 11 --quit-after 12 --input " +
+                                     (dir / "arcade.input").string() + " --data-dir " +
+                                     (dir / ("d" + std::to_string(i))).string() + " --report " + rep);
+        ASSERT_EQ(r.status, 0) << r.err;
+        reports[i] = test::readFile(rep);
+    }
+    ASSERT_EQ(reports[0], reports[1]);
+    EXPECT_NE(reports[0].find("\"cut\""), std::string::npos);
+    // Pinned: a change here means the simulation changed. If that was meant, put the new value here.
+    EXPECT_EQ(fnv1a(reports[0]), 16276223751842662823ull) << reports[0];
+}
+
+}  // namespace
