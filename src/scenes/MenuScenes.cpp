@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameModes.h"
+#include "gameplay/MusicManager.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
 #include "menus/homemanager.h"
@@ -73,6 +74,9 @@ void buildStartScene(World& w) {
     backdrop(w);
     SceneObject& c = u::canvas(w, "Splash", 10);
     title(w, c, -250.0f, 120);
+    // A bright chime as the title comes up (only with sound on).
+    soundSource(w, c, "freezeChime", 0.6f);
+    c.add<game::MusicManager>();
     u::text(w, c, "Tagline", u::at(0.5f, 1.0f, 0.0f, -350.0f, 900.0f, 60.0f), "slice the fruit  -  dodge the bombs",
             {.size = 34, .color = kCream, .bold = false});
     const auto& fruits = art().fruits();
