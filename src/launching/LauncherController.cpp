@@ -5,6 +5,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameModes.h"
 #include "gameplay/GameVariables.h"
+#include "gameplay/SceneLookup.h"
 #include "gameplay/Tags.h"
 #include "launching/FruitLauncher.h"
 #include "powerups/FreezeEffect.h"
@@ -14,12 +15,6 @@
 namespace game {
 
 namespace {
-template <class T>
-T* componentOnTagged(eng::World& w, const char* tag) {
-    eng::SceneObject* o = w.findWithTag(tag);
-    return o ? o->get<T>() : nullptr;
-}
-
 std::vector<FruitLauncher*> launchersOf(const std::vector<eng::SceneObject*>& objects) {
     std::vector<FruitLauncher*> out;
     for (auto* o : objects) out.push_back(o ? o->get<FruitLauncher>() : nullptr);

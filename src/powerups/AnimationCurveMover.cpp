@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/SceneLookup.h"
 
 namespace game {
 
@@ -25,14 +25,7 @@ void AnimationCurveMover::moveBySlideDistance() {
 
 void AnimationCurveMover::onStart() {
     aSource = object().get<eng::AudioSource>();
-    if (aSource) {
-        if (GlobalValue::isSound) {
-            aSource->playOnAwake = true;
-            aSource->play();
-        } else {
-            aSource->mute = true;
-        }
-    }
+    armActivationSound(aSource, true);
     _transform = &transform();
     objStartPosition = _transform->position();
     if (quickSlideOnEnable) moveBySlideDistance();

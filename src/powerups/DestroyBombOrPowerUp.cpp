@@ -9,6 +9,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
+#include "gameplay/SceneLookup.h"
 #include "gameplay/Tags.h"
 #include "powerups/ChromaticAberration.h"
 #include "powerups/FreezeEffect.h"
@@ -18,34 +19,12 @@
 
 namespace game {
 
-namespace {
-template <class T>
-T* onTagged(eng::World& w, const char* tag) {
-    eng::SceneObject* o = w.findWithTag(tag);
-    return o ? o->get<T>() : nullptr;
-}
-
-glm::vec3 insideUnitSphere(eng::Random& r) {
-    for (;;) {
-        const glm::vec3 v(r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f));
-        if (glm::dot(v, v) <= 1.0f) return v;
-    }
-}
-}  // namespace
-
 void DestroyBombOrPowerUp::onCreate() {
     aSource = object().get<eng::AudioSource>();
-    if (aSource) {
-        if (GlobalValue::isSound) {
-            aSource->playOnAwake = true;
-            aSource->play();
-        } else {
-            aSource->playOnAwake = false;
-        }
-    }
-    freezeEffectGameObject = onTagged<FreezeEffect>(world(), Tags::freezeEffectGameObjectTag);
-    frenzyEffectGameObject = onTagged<FrenzyEffect>(world(), Tags::frenzyEffectGameObjectTag);
-    twoTimesScoreEffectGameObject = onTagged<TwoTimesScoreEffect>(world(), Tags::twoTimesScoreEffectGameObjectTag);
+    armActivationSound(aSource);
+    freezeEffectGameObject = componentOnTagged<FreezeEffect>(world(), Tags::freezeEffectGameObjectTag);
+    frenzyEffectGameObject = componentOnTagged<FrenzyEffect>(world(), Tags::frenzyEffectGameObjectTag);
+    twoTimesScoreEffectGameObject = componentOnTagged<TwoTimesScoreEffect>(world(), Tags::twoTimesScoreEffectGameObjectTag);
     thisGameObject = &object();
     if (eng::Camera* cam = eng::Camera::main()) {
         shake = cam->object().get<SimpleCameraShake>();
@@ -115,7 +94,7 @@ void DestroyBombOrPowerUp::ExplosionBlastForce() {
         auto* rb = o.get<eng::RigidBody>();
         if (!rb) continue;
         rb->addForce((o.transform().position() - bomb) * 3.0f, eng::ForceMode::Impulse);
-        rb->addTorque(insideUnitSphere(engine().random()), eng::ForceMode::Impulse);
+        rb->addTorque(engine().random().insideUnitSphere(), eng::ForceMode::Impulse);
     }
 }
 

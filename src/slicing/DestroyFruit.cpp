@@ -15,6 +15,7 @@
 #include "gameplay/GlobalValue.h"
 #include "gameplay/ModeScreen.h"
 #include "gameplay/StoredRecords.h"
+#include "gameplay/SceneLookup.h"
 #include "gameplay/Tags.h"
 #include "menus/ScreenFaderSingleton.h"
 #include "powerups/TwoTimesScoreEffect.h"
@@ -25,12 +26,6 @@
 namespace game {
 
 namespace {
-template <class T>
-T* onTagged(eng::World& w, const char* tag) {
-    eng::SceneObject* o = w.findWithTag(tag);
-    return o ? o->get<T>() : nullptr;
-}
-
 /// Rotation whose forward is +z and whose up follows `up` as nearly as it can.
 glm::quat lookAlongZ(glm::vec3 up) {
     glm::vec2 u(up.x, up.y);
@@ -56,9 +51,9 @@ void DestroyFruit::onCreate() {
     listOfSlicesAvailable = {sliceForVerticalCuts, sliceForHorizontalCuts, sliceFor1DiagonalCuts, sliceForDiagonalCuts};
     resetPos = glm::vec3(0.0f);
     if (inGameScene) {
-        pineappleTweenIconAnim = onTagged<eng::Animator>(world(), Tags::PineappleTweenIcon);
-        comboCounter = onTagged<FruitDestroyCombo>(world(), Tags::comboCanvasTag);
-        twoXScore = onTagged<TwoTimesScoreEffect>(world(), Tags::twoTimesScoreEffectGameObjectTag);
+        pineappleTweenIconAnim = componentOnTagged<eng::Animator>(world(), Tags::PineappleTweenIcon);
+        comboCounter = componentOnTagged<FruitDestroyCombo>(world(), Tags::comboCanvasTag);
+        twoXScore = componentOnTagged<TwoTimesScoreEffect>(world(), Tags::twoTimesScoreEffectGameObjectTag);
     } else {
         thisObjectsAudioSource = object().get<eng::AudioSource>();
         menuFruitGameObjects = world().findAllWithTag(Tags::fruitTag);
@@ -68,7 +63,7 @@ void DestroyFruit::onCreate() {
     }
     fruitChildMeshRenderers = object().getAllInChildren<eng::Renderer>(true);
     thisRB = object().get<eng::RigidBody>();
-    gameSfxAudioSource = onTagged<eng::AudioSource>(world(), Tags::GameSfxAudio);
+    gameSfxAudioSource = componentOnTagged<eng::AudioSource>(world(), Tags::GameSfxAudio);
     thisObjectsAudioSource = object().get<eng::AudioSource>();
 }
 

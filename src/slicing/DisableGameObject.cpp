@@ -2,19 +2,13 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/SceneLookup.h"
 
 namespace game {
 
 void DisableGameObject::onCreate() {
     aSource = object().get<eng::AudioSource>();
-    if (!aSource) return;
-    if (GlobalValue::isSound) {
-        aSource->playOnAwake = true;
-        aSource->play();
-    } else {
-        aSource->playOnAwake = false;
-    }
+    armActivationSound(aSource);
 }
 
 void DisableGameObject::DisableObj() { object().setActive(false); }

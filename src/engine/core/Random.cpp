@@ -50,4 +50,13 @@ int Random::range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(r));
 }
 
+glm::vec3 Random::insideUnitSphere() {
+    for (;;) {
+        const float x = range(-1.0f, 1.0f);
+        const float y = range(-1.0f, 1.0f);
+        const float z = range(-1.0f, 1.0f);
+        if (x * x + y * y + z * z <= 1.0f) return {x, y, z};
+    }
+}
+
 }  // namespace eng

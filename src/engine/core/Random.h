@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
 namespace eng {
 
 /// The one seeded source for all gameplay randomness (xoshiro128**, seeded by splitmix64).
@@ -17,6 +19,8 @@ public:
     float range(float min, float max);
     /// Uniform in [min, max), the top excluded; returns min when max <= min.
     int range(int min, int max);
+    /// A point inside the unit ball (rejection sampling, three draws per try).
+    glm::vec3 insideUnitSphere();
 
 private:
     std::uint64_t seed_ = 1;
