@@ -32,3 +32,55 @@ TEST(PowerUps, DoubleScoreLastsTenGameSecondsFromTheFirstStart) {
 }
 
 }  // namespace
+
+#include "engine/render/SpriteRenderer.h"
+#include "powerups/FreezeEffect.h"
+#include "powerups/FrenzyEffect.h"
+
+namespace {
+
+TEST(PowerUps, FreezeSlowsFromTheTextFadeToTheBorderTimePlusOneAndASecondHitDoesNotExtendIt) {
+    test::RoundFixture f(game::GameModes::Arcade);
+    auto& fx = f.h.world().create("Freeze").add<game::FreezeEffect>();
+    fx.textFadeInSpeed = 1.0f;
+    fx.borderFreezeDuration = 3.0f;
+    auto game = [&] { return f.h.engine.time().time(); };
+    fx.StartEffect();
+    while (game() < 0.95) f.h.tick();
+    EXPECT_EQ(f.h.engine.time().timeScale(), 1.0f);
+    while (game() < 1.1) f.h.tick();
+    EXPECT_EQ(f.h.engine.time().timeScale(), 0.5f);
+    EXPECT_TRUE(fx.freezeEffectIsOn);
+    while (game() < 2.0) f.h.tick();
+    fx.StartEffect();  // a second freeze banana
+    while (game() < 4.9) f.h.tick();
+    EXPECT_EQ(f.h.engine.time().timeScale(), 0.5f);
+    const double real = f.h.engine.time().realtimeSinceStartup();
+    while (game() < 5.1) f.h.tick();
+    EXPECT_EQ(f.h.engine.time().timeScale(), 1.0f) << "the first start's end wins";
+    EXPECT_FALSE(fx.freezeEffectIsOn);
+    EXPECT_GT(real, 8.5) << "four slowed game seconds last eight real ones";
+}
+
+TEST(PowerUps, FrenzyShowsItsColoursInTurnAcrossFrenzies) {
+    test::RoundFixture f(game::GameModes::Arcade);
+    auto& fx = f.h.world().create("Frenzy").add<game::FrenzyEffect>();
+    auto& bg = f.h.world().create("Bg").add<eng::SpriteRenderer>();
+    fx.changingColorSprite = &bg;
+    const eng::Color c0(1, 0, 0, 1), c1(0, 1, 0, 1), c2(0, 0, 1, 1);
+    fx.randomBgColorsForFrenzyMode = {c0, c1, c2};
+    fx.loopThruColorAmt = 5;
+    std::vector<eng::Color> seen;
+    fx.StartEffect();
+    for (int i = 0; i < 60; ++i) {
+        f.h.tick();
+        if (seen.empty() || seen.back() != bg.color) seen.push_back(bg.color);
+    }
+    const eng::Color rest = fx.startAndEndColor;
+    EXPECT_EQ(seen, (std::vector<eng::Color>{rest, c0, c1, c2, c0, c1, rest}));
+    fx.StartEffect();
+    f.h.tick(5);
+    EXPECT_EQ(bg.color, c2) << "the next frenzy starts where the last one stopped";
+}
+
+}  // namespace
