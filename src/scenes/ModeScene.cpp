@@ -20,6 +20,7 @@
 #include "gameplay/CountdownTimer.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GenericUIElementFade.h"
+#include "gameplay/GlobalValue.h"
 #include "gameplay/Relaxmodeplay.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/ShowCutFruitUI.h"
@@ -367,6 +368,15 @@ game::SettingsAndPauseMenu& inGameMenu(World& w, GameModes mode) {
                   art().sprite("ui/icon_home"), [&menu] { menu.FaderLoadMainMenu(); });
     u::iconButton(w, p, "Quit", u::at(0.5f, 0.0f, 140.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_red"),
                   art().sprite("ui/icon_close"), [&menu] { menu.FaderExitApplication(); });
+    // The round's music: the menu's music source, which the stored switch turns up or down.
+    SceneObject& music = w.create("Music", &c);
+    auto& m = music.add<eng::AudioSource>();
+    m.clip = sound(assets::sound::kMusic);
+    m.loop = true;
+    m.playOnAwake = true;
+    m.volume = 0.5f;
+    m.mute = !game::GlobalValue::isMusic;
+    menu.MASource = &m;
     menu.ignoreGameTime = true;
     menu.useScreenSizeCalculations = true;
     menu.moveSpeed = 2.2f;
