@@ -160,10 +160,11 @@ void buildMainMenu(World& w) {
     SceneObject& trail = w.create("BladeTrail");
     auto& tr = trail.add<eng::TrailRenderer>();
     tr.setTime(0.16f);
-    tr.startWidth = 4.5f;
+    tr.startWidth = 6.0f;
     tr.endWidth = 0.0f;
     auto& cut = trail.add<game::cutmanager>();
-    for (const auto& b : art().blades()) cut.trailMaterials.push_back(additiveMaterial("fx/trail", b.glow));
+    for (const auto& b : art().blades())
+        cut.trailMaterials.push_back(additiveMaterial("fx/trail", glm::mix(b.core, eng::Color(1.0f), 0.35f)));
     if (cut.trailMaterials.empty()) cut.trailMaterials.push_back(additiveMaterial("fx/trail"));
     tr.material = cut.trailMaterials.front();
 

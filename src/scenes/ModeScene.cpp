@@ -486,17 +486,19 @@ void buildModeScene(World& w, GameModes mode) {
     trail.setActive(false);
     auto& tr = trail.add<eng::TrailRenderer>();
     tr.setTime(0.16f);
-    tr.startWidth = 4.5f;
+    tr.startWidth = 6.0f;
     tr.endWidth = 0.0f;
     tr.minVertexDistance = 0.4f;
     auto& cut = trail.add<game::cutmanager>();
     for (const auto& b : art().blades()) {
-        auto m = additiveMaterial("fx/trail", b.glow);
-        cut.trailMaterials.push_back(m);
+        cut.trailMaterials.push_back(additiveMaterial("fx/trail", glm::mix(b.core, eng::Color(1.0f), 0.35f)));
     }
     if (cut.trailMaterials.empty()) cut.trailMaterials.push_back(additiveMaterial("fx/trail"));
     tr.material = cut.trailMaterials.front();
-    tr.color = eng::Gradient({{0.0f, Color(1.0f, 1.0f, 1.0f, 1.0f)}, {1.0f, Color(1.0f, 1.0f, 1.0f, 0.0f)}});
+    // Bright where the blade is, fading to nothing behind it.
+    tr.color = eng::Gradient({{0.0f, Color(1.0f, 1.0f, 1.0f, 1.0f)}, {0.6f, Color(1.0f, 1.0f, 1.0f, 0.6f)},
+                              {1.0f, Color(1.0f, 1.0f, 1.0f, 0.0f)}});
+    tr.coreWhiteness = 0.8f;
 
     Hud h = hud(w, mode);
     comboCanvas(w);
