@@ -1,5 +1,6 @@
 #include "scenes/Field.h"
 
+#include "customisation/SelectDojoBackground.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
@@ -54,6 +55,8 @@ eng::SceneObject& backdrop(eng::World& w) {
     r.mesh = art().mesh("shape/quad");
     r.material = eng::makeMaterial(eng::Shading::Unlit, eng::Color(1.0f),
                                    themes.empty() ? nullptr : art().texture(themes[index].texture));
+    auto& selector = bg.add<game::SelectDojoBackground>();
+    for (const auto& t : themes) selector.bgToUse.push_back(art().texture(t.texture));
     return bg;
 }
 
@@ -79,6 +82,24 @@ void registerFaderTemplate(eng::World& w) {
         overlay.add<game::FaderReferenceSetup>();
         return canvas;
     });
+}
+
+std::vector<eng::MaterialPtr> bladeTrailMaterials() {
+    std::vector<eng::MaterialPtr> out;
+    const auto& blades = art().blades();
+    auto materialOf = [](const assets::BladeInfo& b) {
+        return additiveMaterial("fx/trail", glm::mix(b.core, eng::Color(1.0f), 0.35f));
+    };
+    eng::Engine* e = eng::Engine::currentOrNull();
+    const eng::SettingsStore* store = e ? e->store() : nullptr;
+    const int chosen = store ? store->getInt(game::keys::bladeSelect, 0) : 0;
+    if (chosen >= 1 && chosen <= static_cast<int>(blades.size())) {
+        out.push_back(materialOf(blades[static_cast<std::size_t>(chosen - 1)]));
+        return out;
+    }
+    for (const auto& b : blades) out.push_back(materialOf(b));
+    if (out.empty()) out.push_back(additiveMaterial("fx/trail"));
+    return out;
 }
 
 void persistentObjects(eng::World& w) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/data/Image.h"
+#include "engine/render/Material.h"
 
 namespace eng {
 class World;
@@ -19,6 +20,9 @@ eng::SceneObject& backdrop(eng::World& w);
 eng::AudioSource& soundSource(eng::World& w, eng::SceneObject& on, const char* clip, float volume = 1.0f);
 /// The objects every scene carries: the fader's caller (the fader and its overlay persist).
 void persistentObjects(eng::World& w);
+/// The blade trail's materials: the blade chosen in the shop, or every blade (one per swipe at
+/// random) until one is chosen.
+std::vector<eng::MaterialPtr> bladeTrailMaterials();
 /// Registers the fader's overlay template.
 void registerFaderTemplate(eng::World& w);
 

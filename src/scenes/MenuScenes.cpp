@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "customisation/BladeManager.h"
+#include "customisation/ThemesManager.h"
 #include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -19,6 +21,7 @@
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
 #include "menus/homemanager.h"
+#include "services/AdmobController.h"
 #include "powerups/RotateObject.h"
 #include "scenes/Field.h"
 #include "scenes/Resources.h"
@@ -64,6 +67,62 @@ SceneObject& showFruit(World& w, const assets::FruitKind& k, glm::vec3 at, glm::
     r.mesh = art().mesh(k.mesh);
     r.material = litMaterial(k.texture);
     return o;
+}
+
+/// The store: the blade shop and the theme shop, and the rewarded spot that unlocks their items.
+SceneObject& store(World& w, game::homemanager& hm) {
+    SceneObject& c = u::canvas(w, "StoreCanvas", 40);
+    SceneObject& pop = u::node(w, c, "Store", u::fill());
+    u::image(w, pop, "Dim", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f));
+    eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 980.0f, 600.0f), art().sprite("ui/panel"));
+    SceneObject& p = panel.object();
+    u::text(w, p, "Heading", u::at(0.5f, 1.0f, 0.0f, -56.0f, 600.0f, 80.0f), "STORE", {.size = 54, .color = kGold});
+    u::iconButton(w, p, "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
+                  art().sprite("ui/icon_close"), [&hm] { hm.OnStoreBack(); });
+    u::text(w, p, "Hint", u::at(0.5f, 0.0f, 0.0f, 34.0f, 900.0f, 36.0f), "tap to choose  -  a locked item unlocks after a short spot",
+            {.size = 22, .color = kCream, .bold = false});
+    auto shopRow = [&](game::ShopManager& shop, SceneObject& row, const std::vector<std::pair<std::string, std::string>>& items) {
+        shop.lock1 = art().sprite("ui/item_locked");
+        shop.use1 = art().sprite("ui/item_in_use");
+        shop.change = art().sprite("ui/item_available");
+        const float step = 150.0f;
+        float x = -step * (static_cast<float>(items.size()) - 1.0f) * 0.5f;
+        for (const auto& [name, swatch] : items) {
+            eng::Button& item = u::button(w, row, name, u::at(0.5f, 0.5f, x, 0.0f, 96.0f, 96.0f), shop.lock1, "",
+                                          [&shop] { shop.Onbuttonclick(); });
+            eng::UiImage& look = u::image(w, item.object(), "Swatch", u::at(0.5f, 1.0f, 0.0f, 6.0f, 120.0f, 64.0f), art().sprite(swatch));
+            look.object().get<eng::RectTransform>()->pivot = glm::vec2(0.5f, 0.0f);
+            look.preserveAspect = true;
+            look.raycastTarget = false;
+            x += step;
+        }
+    };
+    SceneObject& blades = u::node(w, p, "Blades", u::at(0.5f, 1.0f, 0.0f, -250.0f, 960.0f, 200.0f));
+    u::text(w, p, "BladesLabel", u::at(0.0f, 1.0f, 130.0f, -96.0f, 200.0f, 36.0f), "BLADES",
+            {.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
+    std::vector<std::pair<std::string, std::string>> bladeItems;
+    for (int i = 1; i <= 6; ++i) bladeItems.push_back({"1" + std::to_string(i), "ui/blade_" + std::to_string(i)});
+    shopRow(blades.add<game::BladeManager>(), blades, bladeItems);
+    SceneObject& themes = u::node(w, p, "Themes", u::at(0.5f, 1.0f, 0.0f, -480.0f, 960.0f, 200.0f));
+    u::text(w, p, "ThemesLabel", u::at(0.0f, 1.0f, 130.0f, -326.0f, 200.0f, 36.0f), "THEMES",
+            {.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
+    std::vector<std::pair<std::string, std::string>> themeItems;
+    const auto& list = art().themes();
+    for (std::size_t i = 0; i < list.size(); ++i) themeItems.push_back({std::to_string(i), list[i].thumbnail});
+    shopRow(themes.add<game::ThemesManager>(), themes, themeItems);
+    // The rewarded spot: our own, always ready.
+    SceneObject& spotCanvas = u::canvas(w, "SpotCanvas", 60);
+    SceneObject& spot = u::node(w, spotCanvas, "Spot", u::fill());
+    u::image(w, spot, "Dim", u::fill(), nullptr, Color(0.02f, 0.02f, 0.05f, 0.97f));
+    u::text(w, spot, "Reward", u::at(0.5f, 0.0f, 0.0f, 170.0f, 600.0f, 40.0f), "your reward in", {.size = 28, .color = kCream, .bold = false});
+    title(w, spot, -200.0f, 96);
+    u::text(w, spot, "Tip", u::at(0.5f, 0.5f, 0.0f, -20.0f, 900.0f, 120.0f),
+            "Tip: three fruit in one swipe make a combo.\nThe longer the combo, the bigger the bonus!", {.size = 32, .color = kCream, .bold = false});
+    auto& ads = spotCanvas.add<game::AdmobController>();
+    ads.videoPanel = &spot;
+    ads.countdown = &u::text(w, spot, "Countdown", u::at(0.5f, 0.0f, 0.0f, 90.0f, 200.0f, 80.0f), "", {.size = 60, .color = kGold});
+    pop.setActive(false);
+    return pop;
 }
 
 }  // namespace
@@ -163,9 +222,7 @@ void buildMainMenu(World& w) {
     tr.startWidth = 6.0f;
     tr.endWidth = 0.0f;
     auto& cut = trail.add<game::cutmanager>();
-    for (const auto& b : art().blades())
-        cut.trailMaterials.push_back(additiveMaterial("fx/trail", glm::mix(b.core, eng::Color(1.0f), 0.35f)));
-    if (cut.trailMaterials.empty()) cut.trailMaterials.push_back(additiveMaterial("fx/trail"));
+    cut.trailMaterials = bladeTrailMaterials();
     tr.material = cut.trailMaterials.front();
 
     // Buttons: switches top right, the pop-ups and services along the bottom.
@@ -224,7 +281,7 @@ void buildMainMenu(World& w) {
         return &pop;
     };
     hm.Settingpop = popup("Settings", "SETTINGS", "Sound and music: the switches at the top.\nF11 or Alt+Enter: full screen.\nEscape: pause a round, or quit from here.", &game::homemanager::onCloseSetting);
-    hm.Storepop = popup("Store", "STORE", "Blades and themes to unlock.\nThe shop opens soon.", &game::homemanager::OnStoreBack);
+    hm.Storepop = &store(w, hm);
     hm.Missionpop = popup("Missions", "MISSIONS", "Score 2500 in Classic, 5500 in Arcade\nand 7500 in Relax to earn achievements.", &game::homemanager::onMissionBack);
 }
 

@@ -490,10 +490,7 @@ void buildModeScene(World& w, GameModes mode) {
     tr.endWidth = 0.0f;
     tr.minVertexDistance = 0.4f;
     auto& cut = trail.add<game::cutmanager>();
-    for (const auto& b : art().blades()) {
-        cut.trailMaterials.push_back(additiveMaterial("fx/trail", glm::mix(b.core, eng::Color(1.0f), 0.35f)));
-    }
-    if (cut.trailMaterials.empty()) cut.trailMaterials.push_back(additiveMaterial("fx/trail"));
+    cut.trailMaterials = bladeTrailMaterials();
     tr.material = cut.trailMaterials.front();
     // Bright where the blade is, fading to nothing behind it.
     tr.color = eng::Gradient({{0.0f, Color(1.0f, 1.0f, 1.0f, 1.0f)}, {0.6f, Color(1.0f, 1.0f, 1.0f, 0.6f)},

@@ -1,5 +1,7 @@
 #include "scenes/RunState.h"
 
+#include "customisation/BladeManager.h"
+#include "customisation/ThemesManager.h"
 #include "gameplay/ArcadeGamePlay.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameVariables.h"
@@ -22,6 +24,7 @@ void resetRunState() {
     game::FaderReferenceSetup::ourFaderReference.reset();
     game::FaderReferenceSetup::applicationIsQuiting = false;
     game::ScreenFaderSingleton::forgetForNewRun();
+    game::BladeManager::isBladevideo = game::ThemesManager::isthemevideo = false;
 }
 
 }  // namespace scenes

@@ -1,0 +1,88 @@
+#include "customisation/ShopManager.h"
+
+#include <cctype>
+
+#include "engine/core/Engine.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiModule.h"
+#include "menus/homemanager.h"
+#include "services/AdmobController.h"
+
+namespace game {
+
+int ShopManager::selectionNumber(const std::string& name, bool fromLastDigit) {
+    if (name.empty()) return -1;
+    if (fromLastDigit) return std::isdigit(static_cast<unsigned char>(name.back())) ? name.back() - '0' : -1;
+    if (name.size() > 9) return -1;
+    for (char c : name)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    return std::stoi(name);
+}
+
+void ShopManager::show(eng::SceneObject& item, const eng::SpritePtr& look) {
+    if (auto* img = item.get<eng::UiImage>()) {
+        img->sprite = look;
+        img->setNativeSize();
+    }
+}
+
+const eng::SpritePtr& ShopManager::lookOf(const eng::SceneObject& item) const {
+    static const eng::SpritePtr none;
+    auto* img = item.get<eng::UiImage>();
+    return img ? img->sprite : none;
+}
+
+bool ShopManager::isUnlocked(const eng::SceneObject& item) const {
+    const eng::SettingsStore* store = engine().store();
+    return store && store->getString(item.name) == keys_.available;
+}
+
+void ShopManager::onStart() {
+    eng::SettingsStore* store = engine().store();
+    if (!store) return;
+    if (store->getString(keys_.marker).empty()) {
+        store->setString(keys_.marker, keys_.markerValue);
+        store->setString(keys_.selectedName, keys_.defaultItem);
+        store->setString(keys_.defaultItem, keys_.available);
+    }
+    const std::string inUse = store->getString(keys_.selectedName);
+    for (eng::SceneObject* item : object().children()) {
+        show(*item, isUnlocked(*item) ? change : lock1);
+        if (item->name == inUse) show(*item, use1);
+    }
+}
+
+void ShopManager::choose(eng::SceneObject& item) {
+    eng::SettingsStore* store = engine().store();
+    if (eng::SceneObject* parent = item.parent())
+        for (eng::SceneObject* sibling : parent->children())
+            if (isUnlocked(*sibling)) show(*sibling, change);
+    show(item, use1);
+    if (!store) return;
+    store->setString(keys_.selectedName, item.name);
+    // A name that gives no number is a scene mistake: the name is stored, the number is not.
+    const int number = selectionNumber(item.name, keys_.numberFromLastDigit);
+    if (number >= 0) store->setInt(keys_.selection, number);
+}
+
+void ShopManager::Onbuttonclick() {
+    const eng::UiModule* ui = eng::UiModule::current();
+    selectbtn = ui ? ui->selected() : nullptr;
+    if (auto* home = world().findObjectOfType<homemanager>()) home->btnsound();
+    if (!selectbtn) return;
+    if (lookOf(*selectbtn) == change) choose(*selectbtn);
+    if (lookOf(*selectbtn) == lock1) {
+        videoFlag() = true;
+        if (auto* ads = AdmobController::instance.get()) ads->ShowRewardBasedVideo();
+    }
+}
+
+void ShopManager::aftervideo() {
+    videoFlag() = false;
+    if (!selectbtn) return;
+    if (eng::SettingsStore* store = engine().store()) store->setString(selectbtn->name, keys_.available);
+    choose(*selectbtn);
+}
+
+}  // namespace game

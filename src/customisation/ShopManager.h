@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/data/Image.h"
+
+namespace eng {
+class SceneObject;
+}
+
+namespace game {
+
+/// The stored keys and values that make one shop (blades or themes).
+struct ShopKeys {
+    const char* marker;         ///< first-run marker key
+    const char* markerValue;
+    const char* selectedName;   ///< key of the item in use
+    const char* defaultItem;
+    const char* available;      ///< an unlocked item's value
+    const char* selection;      ///< key of the selection number
+    bool numberFromLastDigit;   ///< blades: the name's last character; themes: the whole name
+};
+
+/// A shop of the main menu: its items are the buttons among its children, named by their
+/// identity. One item starts unlocked and in use; a locked item is unlocked by a rewarded video.
+class ShopManager : public eng::Component {
+public:
+    eng::SpritePtr lock1;   ///< a locked item
+    eng::SpritePtr use1;    ///< the item in use
+    eng::SpritePtr change;  ///< an unlocked item not in use
+    eng::SceneObject* selectbtn = nullptr;
+
+    /// Bound to every item button's click.
+    void Onbuttonclick();
+    /// The rewarded video was watched: unlock and choose the item tapped last.
+    void aftervideo();
+
+    /// The item's number: the last character (blades) or the whole name (themes), or -1.
+    static int selectionNumber(const std::string& name, bool fromLastDigit);
+
+protected:
+    explicit ShopManager(ShopKeys keys) : keys_(keys) {}
+    void onStart() override;
+    virtual bool& videoFlag() = 0;
+
+private:
+    void show(eng::SceneObject& item, const eng::SpritePtr& look);
+    bool isUnlocked(const eng::SceneObject& item) const;
+    const eng::SpritePtr& lookOf(const eng::SceneObject& item) const;
+    void choose(eng::SceneObject& item);
+    ShopKeys keys_;
+};
+
+}  // namespace game
