@@ -18,6 +18,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
+#include "platform/LocalGameServices.h"
 #include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
 
@@ -76,6 +77,7 @@ int run(const Options& o) {
         engine.screen().width = o.width;
         engine.screen().height = o.height;
         scenes::resetRunState();
+        game::GameServices::install(std::make_unique<game::LocalGameServices>());
         // Back ends the game logic reads in every run; the platform adds the device ones.
         engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;
         platform->install(engine);
@@ -115,6 +117,7 @@ int run(const Options& o) {
         }
         platform.reset();
     }
+    game::GameServices::install(nullptr);
     eng::Log::instance().closeFile();
     return status;
 }

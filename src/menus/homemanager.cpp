@@ -13,6 +13,7 @@
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
 #include "services/AdsCotroller.h"
+#include "services/GameServices.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void flipStored(eng::SettingsStore* store, const char* key) {
 void homemanager::onStart() {
     if (g1) g1->setActive(true);
     if (g2) g2->setActive(true);
+    GameServices::Initialise();
     aSource = object().get<eng::AudioSource>();
     checkSetting();
     checkSettingmusic();
@@ -150,11 +152,21 @@ void homemanager::OnStoreBack() {
     if (Slicerobj) Slicerobj->setActive(true);
 }
 
-// The service screens come with the local leaderboard, achievements and links.
-void homemanager::onShowLeaderBoardClick() { btnsound(); }
+void homemanager::onShowLeaderBoardClick() {
+    btnsound();
+    if (GameServices::IsInitialised())
+        GameServices::ShowLeaderboards();
+    else
+        GameServices::Initialise();
+}
+
 void homemanager::onShowAchivmentClick() {
     eng::log("click");
     btnsound();
+    if (GameServices::IsInitialised())
+        GameServices::ShowAchievements();
+    else
+        GameServices::Initialise();
 }
 void homemanager::rateUs() { btnsound(); }
 void homemanager::shareApp() { btnsound(); }

@@ -16,6 +16,7 @@
 #include "gameplay/Tags.h"
 #include "gameplay/PremiumFeaturesManager.h"
 #include "menus/FaderCaller.h"
+#include "services/ScoreReporter.h"
 #include "menus/FaderReferenceSetup.h"
 #include "powerups/ChromaticAberration.h"
 #include "powerups/SimpleCameraShake.h"
@@ -105,6 +106,7 @@ std::vector<eng::MaterialPtr> bladeTrailMaterials() {
 void persistentObjects(eng::World& w) {
     w.create("PremiumFeaturesManager").add<game::PremiumFeaturesManager>();
     w.create("FaderCaller").add<game::FaderCaller>();
+    w.create("ScoreReporter").add<game::ScoreReporter>();
 }
 
 }  // namespace scenes

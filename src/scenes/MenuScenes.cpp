@@ -21,6 +21,7 @@
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
 #include "menus/homemanager.h"
+#include "platform/ServicesScreen.h"
 #include "services/AdmobController.h"
 #include "powerups/RotateObject.h"
 #include "scenes/Field.h"
@@ -67,6 +68,22 @@ SceneObject& showFruit(World& w, const assets::FruitKind& k, glm::vec3 at, glm::
     r.mesh = art().mesh(k.mesh);
     r.material = litMaterial(k.texture);
     return o;
+}
+
+/// The desktop's leaderboards and achievements screen.
+void servicesScreen(World& w) {
+    SceneObject& c = u::canvas(w, "ServicesCanvas", 45);
+    auto& screen = c.add<game::ServicesScreen>();
+    SceneObject& pop = u::node(w, c, "Services", u::fill());
+    u::image(w, pop, "Dim", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f));
+    eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 700.0f, 480.0f), art().sprite("ui/panel"));
+    screen.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -60.0f, 600.0f, 80.0f), "", {.size = 50, .color = kGold});
+    screen.body = &u::text(w, panel.object(), "Body", u::at(0.5f, 0.5f, 0.0f, -20.0f, 600.0f, 300.0f), "",
+                           {.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft, .bold = false});
+    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
+                  art().sprite("ui/icon_close"), [&screen] { screen.close(); });
+    screen.panel = &pop;
+    pop.setActive(false);
 }
 
 /// The store: the blade shop and the theme shop, and the rewarded spot that unlocks their items.
@@ -282,6 +299,7 @@ void buildMainMenu(World& w) {
     };
     hm.Settingpop = popup("Settings", "SETTINGS", "Sound and music: the switches at the top.\nF11 or Alt+Enter: full screen.\nEscape: pause a round, or quit from here.", &game::homemanager::onCloseSetting);
     hm.Storepop = &store(w, hm);
+    servicesScreen(w);
     hm.Missionpop = popup("Missions", "MISSIONS", "Score 2500 in Classic, 5500 in Arcade\nand 7500 in Relax to earn achievements.", &game::homemanager::onMissionBack);
 }
 

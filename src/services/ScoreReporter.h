@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+/// After each sign-in, copies a better leaderboard score back into the stored best of its mode.
+/// One per process; a copy that a reloaded scene brings removes itself.
+class ScoreReporter : public eng::Component {
+public:
+    bool disable = false;
+    std::string leaderboardName1 = "leaderboard_classic";
+    std::string leaderboardName2 = "leaderboard_arcade";
+    std::string leaderboardName3 = "leaderboard_relax";
+    static inline eng::Ref<ScoreReporter> Instance;
+
+    void OnUserAuthenticated();
+
+protected:
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+};
+
+}  // namespace game

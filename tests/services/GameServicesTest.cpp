@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "platform/LocalGameServices.h"
+#include "services/GameServices.h"
+#include "services/ScoreReporter.h"
+#include "support/Harness.h"
+
+namespace {
+
+struct ServicesFixture {
+    test::Harness h;
+    ServicesFixture() { game::GameServices::install(std::make_unique<game::LocalGameServices>()); }
+    ~ServicesFixture() { game::GameServices::install(nullptr); }
+};
+
+TEST(GameServices, ABetterLeaderboardScoreIsRestoredAfterSignInAndALowerOneIsNot) {
+    struct Case {
+        int board, stored, after;
+        bool disable;
+    };
+    for (Case c : {Case{300, 200, 300, false}, Case{150, 200, 200, false}, Case{200, 200, 200, false},
+                   Case{300, 200, 200, true}}) {
+        ServicesFixture f;
+        f.h.store->setInt("leaderboard_arcade", c.board);
+        f.h.store->setInt("highestArcadeModeScore", c.stored);
+        f.h.world().create("Reporter").add<game::ScoreReporter>().disable = c.disable;
+        game::GameServices::Initialise();
+        EXPECT_TRUE(game::GameServices::IsInitialised());
+        EXPECT_EQ(f.h.store->getInt("highestArcadeModeScore"), c.after) << c.board << " over " << c.stored;
+        EXPECT_FALSE(f.h.store->entries().count("highestClassicModeScore")) << "no entry: nothing restored";
+    }
+}
+
+TEST(GameServices, TheLeaderboardKeepsTheBestAndAnAchievementCountsOnce) {
+    ServicesFixture f;
+    game::GameServices::ReportScore("leaderboard_relax", 40);
+    game::GameServices::ReportScore("leaderboard_relax", 12);
+    game::GameServices::ReportScore("leaderboard_nowhere", 99);
+    EXPECT_EQ(f.h.store->getInt("leaderboard_relax"), 40);
+    EXPECT_FALSE(f.h.store->entries().count("leaderboard_nowhere"));
+    game::GameServices::UnlockAchievement("advance");
+    game::GameServices::UnlockAchievement("advance");
+    EXPECT_EQ(f.h.store->getString("achievement_advance"), "unlocked");
+    EXPECT_EQ(f.h.engine.counter("achievements"), 1);
+}
+
+TEST(GameServices, OnlyTheFirstScoreReporterStays) {
+    ServicesFixture f;
+    f.h.world().create("A").add<game::ScoreReporter>();
+    f.h.world().create("B").add<game::ScoreReporter>();
+    f.h.tick();
+    EXPECT_EQ(f.h.world().findObjectsOfType<game::ScoreReporter>().size(), 1u);
+    EXPECT_NE(f.h.world().find("A"), nullptr);
+}
+
+}  // namespace
