@@ -72,7 +72,7 @@ std::vector<Autoplay::Target> Autoplay::collect(eng::Engine& engine, bool bombs)
 }
 
 bool Autoplay::pressButton(eng::Engine& engine, double now) {
-    if (now - sceneSince_ < 1.0) return false;  // let the screen settle, as a person would
+    if (now - sceneSince_ < 0.6) return false;  // let the screen settle, as a person would
     if (++buttonLook_ % 15 != 0) return false;  // a glance at the buttons four times a second
     for (eng::Button* b : engine.world().findObjectsOfType<eng::Button>()) {
         if (b->object().name != "Continue" || !b->interactable) continue;

@@ -11,11 +11,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
 #include "gameplay/PremiumFeaturesManager.h"
 #include "menus/FaderCaller.h"
+#include "platform/HouseAds.h"
+#include "scenes/UiKit.h"
 #include "services/ScoreReporter.h"
 #include "menus/FaderReferenceSetup.h"
 #include "powerups/ChromaticAberration.h"
@@ -103,7 +106,31 @@ std::vector<eng::MaterialPtr> bladeTrailMaterials() {
     return out;
 }
 
+namespace {
+/// Our own advertising: a banner strip and a full-screen spot, kept for the whole run.
+void houseAds(eng::World& w) {
+    namespace u = ui;
+    eng::SceneObject& c = u::canvas(w, "HouseAds", 50);
+    auto& ads = c.add<game::HouseAds>();
+    eng::UiImage& strip = u::image(w, c, "Banner", u::at(0.5f, 0.0f, 0.0f, 30.0f, 760.0f, 56.0f), art().sprite("ui/ribbon"));
+    u::text(w, strip.object(), "Text", u::fill(), "PULP BLADE  -  three modes, one blade. Slice on!",
+            {.size = 24, .color = eng::Color(1.0f, 0.97f, 0.9f, 1.0f)});
+    ads.banner = &strip.object();
+    eng::SceneObject& spot = u::node(w, c, "FullScreen", u::fill());
+    u::image(w, spot, "Dim", u::fill(), nullptr, eng::Color(0.02f, 0.02f, 0.05f, 0.94f));
+    eng::UiImage& panel = u::image(w, spot, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 760.0f, 420.0f), art().sprite("ui/panel"));
+    ads.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -70.0f, 700.0f, 90.0f), "",
+                         {.size = 56, .color = eng::Color(1.0f, 0.86f, 0.35f, 1.0f)});
+    ads.body = &u::text(w, panel.object(), "Body", u::at(0.5f, 0.5f, 0.0f, -10.0f, 680.0f, 160.0f), "",
+                        {.size = 32, .color = eng::Color(1.0f), .bold = false});
+    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
+                  art().sprite("ui/icon_close"), [&ads] { ads.closeInterstitial(); });
+    ads.interstitial = &spot;
+}
+}  // namespace
+
 void persistentObjects(eng::World& w) {
+    houseAds(w);
     w.create("PremiumFeaturesManager").add<game::PremiumFeaturesManager>();
     w.create("FaderCaller").add<game::FaderCaller>();
     w.create("ScoreReporter").add<game::ScoreReporter>();

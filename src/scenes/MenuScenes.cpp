@@ -220,7 +220,7 @@ void buildMainMenu(World& w) {
                            {.size = 28, .color = kGold});
         ++i;
     }
-    u::text(w, labels, "Hint", u::at(0.5f, 0.0f, 0.0f, 28.0f, 900.0f, 40.0f), "slice a fruit to play",
+    u::text(w, labels, "Hint", u::at(0.5f, 1.0f, 0.0f, -150.0f, 900.0f, 40.0f), "slice a fruit to play",
             {.size = 26, .color = kCream, .bold = false});
 
     // The blade: the ray alone cuts menu fruit; the trail follows the pointer.
@@ -279,7 +279,7 @@ void buildMainMenu(World& w) {
         {"ui/icon_info", &game::homemanager::aboutus}};
     float x = -300.0f;
     for (const auto& [icon, handler] : bottom) {
-        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 92.0f, 76.0f, 76.0f), "orange", icon, handler);
+        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 112.0f, 76.0f, 76.0f), "orange", icon, handler);
         x += 120.0f;
     }
 

@@ -153,12 +153,13 @@ SceneObject& freezeEffect(World& w) {
     SceneObject& o = w.create("FreezeEffect");
     o.tag = game::Tags::freezeEffectGameObjectTag;
     auto& fx = o.add<game::FreezeEffect>();
-    fx.textFadeInSpeed = 0.6f;
-    fx.textFadeOutSpeed = 0.8f;
-    fx.textFreezeDuration = 2.5f;
-    fx.borderFadeInSpeed = 0.6f;
-    fx.borderFadeOutSpeed = 1.0f;
-    fx.borderFreezeDuration = 4.0f;
+    // A short, sharp freeze: 2.5 game seconds at half speed, so 5 real ones.
+    fx.textFadeInSpeed = 0.5f;
+    fx.textFadeOutSpeed = 0.6f;
+    fx.textFreezeDuration = 1.6f;
+    fx.borderFadeInSpeed = 0.5f;
+    fx.borderFadeOutSpeed = 0.8f;
+    fx.borderFreezeDuration = 1.5f;
     soundSource(w, o, "freezeChime");
     SceneObject& text = w.create("FreezeText", &o);
     text.transform().setPosition({0.0f, 12.0f, -20.0f});

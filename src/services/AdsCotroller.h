@@ -1,29 +1,36 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace game {
 
-/// The banner and the full-screen advertisement. The game calls the static operations; while no
-/// controller is alive they do nothing.
+/// The banner and the full-screen advertisement, one controller for the whole run. The game
+/// calls the static operations; while no controller is alive they do nothing.
 class AdsCotroller : public eng::Component {
 public:
+    std::string AndroidBannerID;        ///< ad unit of the banner (configuration)
+    std::string AndroidInterstitialID;  ///< ad unit of the full-screen advertisement
     static inline eng::Ref<AdsCotroller> instance;
 
     /// Shows the full-screen advertisement now if one is loaded.
     static void ShowAds();
-    /// Hides the banner.
     static void HideAds();
-    /// Shows the banner.
     static void ShowAdsBanner();
+    static void DestroyAds();
 
 protected:
     void onCreate() override;
+    void onStart() override;
 
-    /// What a concrete controller does; the base shows nothing.
-    virtual void showInterstitial() {}
-    virtual void hideBanner() {}
-    virtual void showBanner() {}
+    // What the concrete advertising does; the base shows nothing.
+    virtual void requestBanner() {}
+    virtual void requestInterstitial() {}
+    virtual void ShowFullAds() {}
+    virtual void ShowBanner() {}
+    virtual void HideBanner() {}
+    virtual void Destroy() {}
 };
 
 }  // namespace game

@@ -58,10 +58,11 @@ TEST(GameFlow, ReplayAndHomeFromTheInGameMenuAfterAGameOver) {
     };
     for (Case c : {Case{500, 3, "\"realoadlevel\": 1"}, Case{640, 1, "\"realoadlevelhome\": 1"}}) {
         test::TempDir dir;
-        // Continue, let the round run out untouched, then press a button of the menu that slid in.
-        test::writeFile(dir / "in", "1.0 down 640 507\n1.05 up 640 507\n68.0 down " + std::to_string(c.x) +
-                                        " 520\n68.05 up " + std::to_string(c.x) + " 520\n");
-        const auto r = test::runGame("--headless --scene 3 --seed 5 --quit-after 72 --input " + (dir / "in").string() +
+        // Continue, let the round run out untouched, wait out the full-screen spot, then press a
+        // button of the menu that slid in.
+        test::writeFile(dir / "in", "1.0 down 640 507\n1.05 up 640 507\n71.0 down " + std::to_string(c.x) +
+                                        " 520\n71.05 up " + std::to_string(c.x) + " 520\n");
+        const auto r = test::runGame("--headless --scene 3 --seed 5 --quit-after 75 --input " + (dir / "in").string() +
                                      " --data-dir " + (dir / "d").string() + " --report " + (dir / "r").string());
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string report = test::readFile(dir / "r");

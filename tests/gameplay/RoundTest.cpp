@@ -141,7 +141,7 @@ TEST(GameController, FullScreenAdvertisementOnEverySecondClassicGameOver) {
     struct CountingAds : game::AdsCotroller {
         int* shown;
         explicit CountingAds(int* s) : shown(s) {}
-        void showInterstitial() override { ++*shown; }
+        void ShowFullAds() override { ++*shown; }
     };
     int shown = 0;
     for (int game = 1; game <= 3; ++game) {
