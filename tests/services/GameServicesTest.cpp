@@ -54,3 +54,47 @@ TEST(GameServices, OnlyTheFirstScoreReporterStays) {
 }
 
 }  // namespace
+
+#include "platform/HouseAds.h"
+
+namespace {
+
+TEST(HouseAds, TheFullScreenSpotShowsOnceClosesItselfAndIsReadyAgain) {
+    test::Harness h;
+    auto& o = h.world().create("Ads");
+    auto& banner = h.world().create("Banner", &o);
+    auto& spot = h.world().create("Spot", &o);
+    auto& ads = o.add<game::HouseAds>();
+    ads.banner = &banner;
+    ads.interstitial = &spot;
+    h.tick();
+    EXPECT_FALSE(banner.activeSelf()) << "a loaded banner waits to be shown";
+    EXPECT_FALSE(spot.activeSelf());
+    game::AdsCotroller::ShowAdsBanner();
+    EXPECT_TRUE(banner.activeSelf());
+    game::AdsCotroller::HideAds();
+    EXPECT_FALSE(banner.activeSelf());
+    game::AdsCotroller::ShowAds();
+    EXPECT_TRUE(spot.activeSelf());
+    game::AdsCotroller::ShowAds();  // not loaded again until this one closes
+    EXPECT_EQ(h.engine.counter("adsShown"), 1);
+    h.engine.time().setTimeScale(0.0f);  // the spot runs in real time
+    h.run(3.6);
+    EXPECT_FALSE(spot.activeSelf());
+    game::AdsCotroller::ShowAds();
+    EXPECT_EQ(h.engine.counter("adsShown"), 2);
+    ads.closeInterstitial();
+    EXPECT_FALSE(spot.activeSelf());
+}
+
+TEST(HouseAds, ASecondControllerRemovesItself) {
+    test::Harness h;
+    h.world().create("First").add<game::HouseAds>();
+    h.tick();
+    h.world().create("Second").add<game::HouseAds>();
+    h.tick();
+    EXPECT_EQ(h.world().findObjectsOfType<game::HouseAds>().size(), 1u);
+    EXPECT_EQ(game::AdsCotroller::instance->object().name, "First");
+}
+
+}  // namespace
