@@ -1,7 +1,13 @@
 #include "scenes/Field.h"
 
 #include "customisation/SelectDojoBackground.h"
+#include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/effects/TrailRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "scenes/ThrownObjects.h"
+#include "slicing/VokTouchSlicer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -86,6 +92,33 @@ void registerFaderTemplate(eng::World& w) {
         overlay.add<game::FaderReferenceSetup>();
         return canvas;
     });
+}
+
+Blade blade(eng::World& w, bool hitBoxes) {
+    eng::SceneObject& slicer = w.create("Slicer");
+    auto& body = slicer.add<eng::RigidBody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    eng::SceneObject& boxes = w.create("HitBoxes", &slicer);
+    w.create("HitBoxTemplate", &boxes).add<eng::BoxCollider>().isTrigger = true;
+    auto& s = slicer.add<game::VokTouchSlicer>();
+    s.useColliderAndRaycast = hitBoxes;
+    s.sliceableObjects = 1u << layers::kSliceable;
+    s.swordSlashSounds = assets::soundVariants(sounds(), assets::sound::kSwipe);
+    eng::SceneObject& trail = w.create("BladeTrail");
+    auto& tr = trail.add<eng::TrailRenderer>();
+    tr.setTime(0.16f);
+    tr.startWidth = 6.0f;
+    tr.endWidth = 0.0f;
+    tr.minVertexDistance = 0.4f;
+    // Bright where the blade is, fading to nothing behind it.
+    tr.color = eng::Gradient({{0.0f, eng::Color(1.0f)}, {0.6f, eng::Color(1.0f, 1.0f, 1.0f, 0.6f)},
+                              {1.0f, eng::Color(1.0f, 1.0f, 1.0f, 0.0f)}});
+    tr.coreWhiteness = 0.8f;
+    auto& cut = trail.add<game::cutmanager>();
+    cut.trailMaterials = bladeTrailMaterials();
+    tr.material = cut.trailMaterials.front();
+    return {&slicer, &trail};
 }
 
 std::vector<eng::MaterialPtr> bladeTrailMaterials() {

@@ -23,6 +23,13 @@ void persistentObjects(eng::World& w);
 /// The blade trail's materials: the blade chosen in the shop, or every blade (one per swipe at
 /// random) until one is chosen.
 std::vector<eng::MaterialPtr> bladeTrailMaterials();
+struct Blade {
+    eng::SceneObject* slicer;
+    eng::SceneObject* trail;
+};
+/// The blade: the slicer (with its hit-box parent) and the glowing trail that follows the pointer.
+/// With hit boxes, fast swipes cut what passes between two frames too.
+Blade blade(eng::World& w, bool hitBoxes);
 /// Registers the fader's overlay template.
 void registerFaderTemplate(eng::World& w);
 

@@ -223,24 +223,10 @@ void buildMainMenu(World& w) {
     u::text(w, labels, "Hint", u::at(0.5f, 1.0f, 0.0f, -150.0f, 900.0f, 40.0f), "slice a fruit to play",
             {.size = 26, .color = kCream, .bold = false});
 
-    // The blade: the ray alone cuts menu fruit; the trail follows the pointer.
-    SceneObject& slicer = w.create("Slicer");
-    auto& srb = slicer.add<eng::RigidBody>();
-    srb.isKinematic = true;
-    srb.useGravity = false;
-    SceneObject& hitBoxes = w.create("HitBoxes", &slicer);
-    w.create("HitBoxTemplate", &hitBoxes);
-    auto& blade = slicer.add<game::VokTouchSlicer>();
-    blade.sliceableObjects = 1u << layers::kSliceable;
-    blade.swordSlashSounds = assets::soundVariants(sounds(), assets::sound::kSwipe);
-    SceneObject& trail = w.create("BladeTrail");
-    auto& tr = trail.add<eng::TrailRenderer>();
-    tr.setTime(0.16f);
-    tr.startWidth = 6.0f;
-    tr.endWidth = 0.0f;
-    auto& cut = trail.add<game::cutmanager>();
-    cut.trailMaterials = bladeTrailMaterials();
-    tr.material = cut.trailMaterials.front();
+    // The blade: the ray alone cuts menu fruit.
+    const Blade b = blade(w, false);
+    SceneObject& slicer = *b.slicer;
+    SceneObject& trail = *b.trail;
 
     // Buttons: switches top right, the pop-ups and services along the bottom.
     SceneObject& ui = u::canvas(w, "MenuButtons", 20);

@@ -470,33 +470,10 @@ void buildModeScene(World& w, GameModes mode) {
     doubleText.raycastTarget = false;
     doubleFx.add<game::TwoTimesScoreEffect>().twoTimesScoreText = &doubleText.object();
 
-    // The blade: the slicer with its hit-box parent, and the trail that follows the pointer.
-    SceneObject& slicer = w.create("Slicer");
+    // The blade waits for the continue button; the trail follows the pointer from the start.
+    const Blade b = blade(w, true);
+    SceneObject& slicer = *b.slicer;
     slicer.setActive(false);
-    auto& srb = slicer.add<eng::RigidBody>();
-    srb.isKinematic = true;
-    srb.useGravity = false;
-    SceneObject& hitBoxes = w.create("HitBoxes", &slicer);
-    SceneObject& hitTemplate = w.create("HitBoxTemplate", &hitBoxes);
-    hitTemplate.add<eng::BoxCollider>().isTrigger = true;
-    auto& blade = slicer.add<game::VokTouchSlicer>();
-    blade.useColliderAndRaycast = true;
-    blade.sliceableObjects = 1u << layers::kSliceable;
-    blade.swordSlashSounds = assets::soundVariants(sounds(), assets::sound::kSwipe);
-    SceneObject& trail = w.create("BladeTrail");
-    trail.setActive(false);
-    auto& tr = trail.add<eng::TrailRenderer>();
-    tr.setTime(0.16f);
-    tr.startWidth = 6.0f;
-    tr.endWidth = 0.0f;
-    tr.minVertexDistance = 0.4f;
-    auto& cut = trail.add<game::cutmanager>();
-    cut.trailMaterials = bladeTrailMaterials();
-    tr.material = cut.trailMaterials.front();
-    // Bright where the blade is, fading to nothing behind it.
-    tr.color = eng::Gradient({{0.0f, Color(1.0f, 1.0f, 1.0f, 1.0f)}, {0.6f, Color(1.0f, 1.0f, 1.0f, 0.6f)},
-                              {1.0f, Color(1.0f, 1.0f, 1.0f, 0.0f)}});
-    tr.coreWhiteness = 0.8f;
 
     Hud h = hud(w, mode);
     comboCanvas(w);
@@ -577,7 +554,6 @@ void buildModeScene(World& w, GameModes mode) {
     ms->pausepop = &pausePanel;
     ms->pausebutton = h.pauseButton;
     ms->Infopop = &info;
-    trail.setActive(true);
 }
 
 }  // namespace scenes
