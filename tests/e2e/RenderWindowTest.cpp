@@ -2,6 +2,9 @@
 // platform and reading the pixels back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <SDL.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
@@ -38,7 +41,12 @@ struct WindowFixture : ::testing::Test {
         app::Options o;
         o.frameDtGiven = true;  // a fixed step: the tests count frames, not seconds
         std::string error;
-        platform = app::makeWindowPlatform(o, error);
+        // A display that is still starting (or briefly busy) refuses the first connection now
+        // and then; a person would simply try again.
+        for (int attempt = 0; attempt < 5 && !platform; ++attempt) {
+            if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            platform = app::makeWindowPlatform(o, error);
+        }
         ASSERT_TRUE(platform) << error;
         h = std::make_unique<test::Harness>();
         platform->install(h->engine);
