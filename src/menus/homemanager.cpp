@@ -14,6 +14,7 @@
 #include "gameplay/StoredRecords.h"
 #include "services/AdsCotroller.h"
 #include "services/GameServices.h"
+#include "services/ShareIntent.h"
 
 namespace game {
 
@@ -168,8 +169,20 @@ void homemanager::onShowAchivmentClick() {
     else
         GameServices::Initialise();
 }
-void homemanager::rateUs() { btnsound(); }
-void homemanager::shareApp() { btnsound(); }
-void homemanager::aboutus() { btnsound(); }
+void homemanager::rateUs() {
+    btnsound();
+    ShareIntent::rateUs();
+}
+
+void homemanager::shareApp() {
+    btnsound();
+    ShareIntent::shareApp();
+}
+
+void homemanager::aboutus() {
+    btnsound();
+    // Without a privacy page of the build, the settings pop-up says what the game keeps.
+    if (!ShareIntent::aboutUs() && Settingpop) onSetting();
+}
 
 }  // namespace game

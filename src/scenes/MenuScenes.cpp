@@ -283,7 +283,7 @@ void buildMainMenu(World& w) {
         pop.setActive(false);
         return &pop;
     };
-    hm.Settingpop = popup("Settings", "SETTINGS", "Sound and music: the switches at the top.\nF11 or Alt+Enter: full screen.\nEscape: pause a round, or quit from here.", &game::homemanager::onCloseSetting);
+    hm.Settingpop = popup("Settings", "SETTINGS", "Sound and music: the switches at the top.\nF11 or Alt+Enter: full screen.\nEscape: pause a round, or quit from here.\n\nYour scores stay on this computer;\nnothing is sent anywhere.", &game::homemanager::onCloseSetting);
     hm.Storepop = &store(w, hm);
     servicesScreen(w);
     hm.Missionpop = popup("Missions", "MISSIONS", "Score 2500 in Classic, 5500 in Arcade\nand 7500 in Relax to earn achievements.", &game::homemanager::onMissionBack);

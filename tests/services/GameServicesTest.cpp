@@ -98,3 +98,19 @@ TEST(HouseAds, ASecondControllerRemovesItself) {
 }
 
 }  // namespace
+
+#include "services/ShareIntent.h"
+
+namespace {
+
+TEST(ShareIntent, TheStoreLinkIsTheSameInTheShareTextAndEndsInEnglish) {
+    const std::string link = game::ShareIntent::storeLink();
+    EXPECT_EQ(link.rfind("https://", 0), 0u);
+    EXPECT_NE(link.find("/store/apps/details?id="), std::string::npos);
+    EXPECT_EQ(link.substr(link.size() - 6), "&hl=en");
+    const std::string text = game::ShareIntent::shareText();
+    EXPECT_EQ(text.rfind("Download ", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - link.size()), link);
+}
+
+}  // namespace

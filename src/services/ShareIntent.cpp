@@ -1,0 +1,42 @@
+#include "services/ShareIntent.h"
+
+#include "engine/core/Log.h"
+#include "platform/Desktop.h"
+
+#ifndef PB_STORE_HOST
+#define PB_STORE_HOST "play.google.com"
+#endif
+#ifndef PB_APP_ID
+#define PB_APP_ID "com.pulpblade.game"
+#endif
+#ifndef PB_PRODUCT_NAME
+#define PB_PRODUCT_NAME "Pulp Blade"
+#endif
+#ifndef PB_PRIVACY_URL
+#define PB_PRIVACY_URL ""
+#endif
+
+namespace game {
+
+std::string ShareIntent::storeLink() {
+    return std::string("https://") + PB_STORE_HOST + "/store/apps/details?id=" + PB_APP_ID + "&hl=en";
+}
+
+std::string ShareIntent::shareText() { return std::string("Download ") + PB_PRODUCT_NAME + " from " + storeLink(); }
+
+std::string ShareIntent::privacyPage() { return PB_PRIVACY_URL; }
+
+void ShareIntent::shareApp() {
+    if (desktop::copyToClipboard(shareText())) eng::log("share: the link is on the clipboard");
+}
+
+void ShareIntent::rateUs() { desktop::openUrl(storeLink()); }
+
+bool ShareIntent::aboutUs() {
+    const std::string page = privacyPage();
+    if (page.empty()) return false;
+    desktop::openUrl(page);
+    return true;
+}
+
+}  // namespace game
