@@ -19,6 +19,8 @@ bool openUrl(const std::string& url) {
     return true;
 }
 
+bool lockScreen() { return false; }
+
 bool copyToClipboard(const std::string& text) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     return SDL_SetClipboardText(text.c_str()) == 0;
