@@ -13,6 +13,7 @@
 #include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
 #include "gameplay/ModeScreen.h"
+#include "gameplay/SceneLookup.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
 #include "menus/ScreenFaderSingleton.h"
@@ -21,13 +22,6 @@
 
 namespace game {
 
-namespace {
-eng::Text* textOnTagged(eng::World& w, const char* tag) {
-    eng::SceneObject* o = w.findWithTag(tag);
-    return o ? o->get<eng::Text>() : nullptr;
-}
-}  // namespace
-
 SettingsAndPauseMenu* SettingsAndPauseMenu::current(const eng::World& world) {
     if (SettingsAndPauseMenu* m = instance.get(); m && m->object().inScene() && m->object().activeInHierarchy()) return m;
     return world.findObjectOfType<SettingsAndPauseMenu>();
@@ -35,8 +29,8 @@ SettingsAndPauseMenu* SettingsAndPauseMenu::current(const eng::World& world) {
 
 void SettingsAndPauseMenu::onCreate() {
     aSource = object().get<eng::AudioSource>();
-    menuScoreField = textOnTagged(world(), Tags::playerMenuScoreText);
-    menuLevelField = textOnTagged(world(), Tags::playerMenuLevelText);
+    menuScoreField = componentOnTagged<eng::Text>(world(), Tags::playerMenuScoreText);
+    menuLevelField = componentOnTagged<eng::Text>(world(), Tags::playerMenuLevelText);
     instance = this;
 }
 

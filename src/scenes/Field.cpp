@@ -70,7 +70,7 @@ eng::SceneObject& backdrop(eng::World& w) {
     return bg;
 }
 
-eng::AudioSource& soundSource(eng::World& /*w*/, eng::SceneObject& on, const char* clip, float volume) {
+eng::AudioSource& soundSource(eng::SceneObject& on, const char* clip, float volume) {
     auto& a = on.add<eng::AudioSource>();
     a.clip = sound(clip);
     a.volume = volume;

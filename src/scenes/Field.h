@@ -17,7 +17,7 @@ eng::SceneObject& mainCamera(eng::World& w);
 /// The play field's backdrop at z = 56: the chosen theme, darker than the fruit.
 eng::SceneObject& backdrop(eng::World& w);
 /// An object with one audio source of a named clip.
-eng::AudioSource& soundSource(eng::World& w, eng::SceneObject& on, const char* clip, float volume = 1.0f);
+eng::AudioSource& soundSource(eng::SceneObject& on, const char* clip, float volume = 1.0f);
 /// The objects every scene carries: the fader's caller (the fader and its overlay persist).
 void persistentObjects(eng::World& w);
 /// The blade trail's materials: the blade chosen in the shop, or every blade (one per swipe at

@@ -4,11 +4,8 @@
 
 #include "customisation/BladeManager.h"
 #include "customisation/ThemesManager.h"
-#include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "engine/effects/TrailRenderer.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,7 +26,6 @@
 #include "scenes/ThrownObjects.h"
 #include "scenes/UiKit.h"
 #include "slicing/DestroyFruit.h"
-#include "slicing/VokTouchSlicer.h"
 
 namespace scenes {
 
@@ -151,7 +147,7 @@ void buildStartScene(World& w) {
     SceneObject& c = u::canvas(w, "Splash", 10);
     title(w, c, -250.0f, 120);
     // A bright chime as the title comes up (only with sound on).
-    soundSource(w, c, "freezeChime", 0.6f);
+    soundSource(c, "freezeChime", 0.6f);
     c.add<game::MusicManager>();
     u::text(w, c, "Tagline", u::at(0.5f, 1.0f, 0.0f, -350.0f, 900.0f, 60.0f), "slice the fruit  -  dodge the bombs",
             {.size = 34, .color = kCream, .bold = false});
@@ -175,7 +171,7 @@ void buildMainMenu(World& w) {
     // The menu's music, on the in-game menu component the music switch talks to.
     SceneObject& menuObj = w.create("SettingsAndPauseMenu");
     auto& menu = menuObj.add<game::SettingsAndPauseMenu>();
-    soundSource(w, menuObj, "click");
+    soundSource(menuObj, "click");
     SceneObject& musicObj = w.create("Music", &menuObj);
     music(musicObj);
     menu.MASource = musicObj.get<eng::AudioSource>();
@@ -232,7 +228,7 @@ void buildMainMenu(World& w) {
     SceneObject& ui = u::canvas(w, "MenuButtons", 20);
     SceneObject& home = w.create("homemanager");
     auto& hm = home.add<game::homemanager>();
-    soundSource(w, home, "click");
+    soundSource(home, "click");
     hm.ClassicScore = best[0];
     hm.ArcadeScore = best[1];
     hm.RelaxScore = best[2];

@@ -2,19 +2,15 @@
 
 #include <string>
 
-#include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/effects/TrailRenderer.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/AnimatorController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/ArcadeGamePlay.h"
 #include "gameplay/CountdownTimer.h"
@@ -38,7 +34,6 @@
 #include "scenes/UiKit.h"
 #include "slicing/DojoBoundaryController.h"
 #include "slicing/FruitDestroyCombo.h"
-#include "slicing/VokTouchSlicer.h"
 
 namespace scenes {
 
@@ -160,7 +155,7 @@ SceneObject& freezeEffect(World& w) {
     fx.borderFadeInSpeed = 0.5f;
     fx.borderFadeOutSpeed = 0.8f;
     fx.borderFreezeDuration = 1.5f;
-    soundSource(w, o, "freezeChime");
+    soundSource(o, "freezeChime");
     SceneObject& text = w.create("FreezeText", &o);
     text.transform().setPosition({0.0f, 12.0f, -20.0f});
     text.transform().setLocalScale(glm::vec3(7.0f));
@@ -205,7 +200,7 @@ SceneObject& frenzyEffect(World& w) {
     fx.startAndEndColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
     fx.randomBgColorsForFrenzyMode = {Color(1.0f, 0.35f, 0.2f, 0.35f), Color(1.0f, 0.75f, 0.1f, 0.35f),
                                       Color(0.9f, 0.2f, 0.6f, 0.35f), Color(1.0f, 0.55f, 0.15f, 0.35f)};
-    soundSource(w, o, "frenzyFanfare");
+    soundSource(o, "frenzyFanfare");
     SceneObject& flash = w.create("FrenzyFlash", &o);
     flash.transform().setPosition({0.0f, 0.0f, 50.0f});
     auto& fs = flash.add<eng::SpriteRenderer>();
@@ -335,7 +330,7 @@ SceneObject& pausePopup(World& w, GameModes mode) {
 game::SettingsAndPauseMenu& inGameMenu(World& w, GameModes mode) {
     SceneObject& c = u::canvas(w, "InGameMenu", 30);
     auto& menu = c.add<game::SettingsAndPauseMenu>();
-    soundSource(w, c, "click");
+    soundSource(c, "click");
     SceneObject& content = u::node(w, c, "Content", u::fill());
     eng::UiImage& tint = u::image(w, content, "Tint", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.35f));
     tint.object().setActive(false);
@@ -388,7 +383,7 @@ SceneObject& comboCanvas(World& w) {
     SceneObject& c = u::canvas(w, "ComboCanvas", 15);
     c.tag = game::Tags::comboCanvasTag;
     c.add<eng::CanvasGroup>().alpha = 0.0f;
-    soundSource(w, c, "combo");
+    soundSource(c, "combo");
     SceneObject& rect = u::node(w, c, "ComboRect", u::at(0.5f, 0.5f, 0.0f, 0.0f, 260.0f, 200.0f));
     rect.add<eng::Animator>().setController(eng::AnimatorController::load(controllers::kComboTween));
     SceneObject& holder = u::node(w, rect, "Holder", u::at(0.5f, 0.5f, 0.0f, 20.0f, 150.0f, 150.0f));
@@ -462,7 +457,7 @@ void buildModeScene(World& w, GameModes mode) {
     frenzyEffect(w);
     SceneObject& doubleFx = w.create("TwoTimesScoreEffect");
     doubleFx.tag = game::Tags::twoTimesScoreEffectGameObjectTag;
-    soundSource(w, doubleFx, "doubleScore");
+    soundSource(doubleFx, "doubleScore");
     SceneObject& doubleCanvas = u::canvas(w, "DoubleScoreCanvas", 11);
     eng::UiImage& doubleText = u::image(w, doubleCanvas, "DoubleScore", u::at(0.5f, 1.0f, 0.0f, -130.0f, 420.0f, 74.0f),
                                         art().sprite("ui/text_double"));
@@ -519,11 +514,11 @@ void buildModeScene(World& w, GameModes mode) {
     launch.powerUpSalvoAmount = 0;
     launch.sideLauncherSalvoAmount = 6;
     // Classic plays its miss sound here; the timed modes their last-seconds warning.
-    soundSource(w, ctl, mode == GameModes::Classic ? "miss" : "timerWarning", 0.8f);
+    soundSource(ctl, mode == GameModes::Classic ? "miss" : "timerWarning", 0.8f);
 
     // The mode screen of this scene.
     SceneObject& screenObj = w.create("ModeScreen");
-    soundSource(w, screenObj, "click");
+    soundSource(screenObj, "click");
     game::ModeScreen* ms = nullptr;
     switch (mode) {
         case GameModes::Classic: {

@@ -10,9 +10,7 @@ public:
     void InvokeAndroidLockScreen();
 
 protected:
-    void onUpdate() override {
-        if (hasStarted()) InvokeAndroidLockScreen();
-    }
+    void onUpdate() override { InvokeAndroidLockScreen(); }
 };
 
 }  // namespace game

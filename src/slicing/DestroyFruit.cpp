@@ -55,7 +55,6 @@ void DestroyFruit::onCreate() {
         comboCounter = componentOnTagged<FruitDestroyCombo>(world(), Tags::comboCanvasTag);
         twoXScore = componentOnTagged<TwoTimesScoreEffect>(world(), Tags::twoTimesScoreEffectGameObjectTag);
     } else {
-        thisObjectsAudioSource = object().get<eng::AudioSource>();
         menuFruitGameObjects = world().findAllWithTag(Tags::fruitTag);
         fruitCollidersInScene.clear();
         for (auto* o : menuFruitGameObjects)
