@@ -499,7 +499,7 @@ void buildModeScene(World& w, GameModes mode) {
     timer.uiText = h.timer;
     timer.timeTextStartsFlashing = 10.0f;
     timer.timeBetweenTimerTextFlashes = 0.25f;
-    timer.timeLeft = mode == GameModes::Classic ? 0.0f : (mode == GameModes::Arcade ? 60.0f : 90.0f);
+    timer.timeLeft = 0.0f;  // the game controller sets the round's length when the round starts
     timer.startColor = kCream;
     timer.flashingColor = Color(1.0f, 0.35f, 0.25f, 1.0f);
     auto& launch = ctl.add<game::LauncherController>();
