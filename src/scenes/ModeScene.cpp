@@ -347,6 +347,8 @@ game::SettingsAndPauseMenu& inGameMenu(World& w, GameModes mode) {
     menu.gameoverlable = &over.object();
     const u::TextStyle label{.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft};
     const u::TextStyle value{.size = 30, .color = kGold, .align = eng::TextAnchor::MiddleRight};
+    u::text(w, p, "ScoreLabel", u::at(0.5f, 0.5f, -90.0f, 115.0f, 300.0f, 40.0f), "SCORE", label);
+    menu.roundScoreField = &u::text(w, p, "RoundScore", u::at(0.5f, 0.5f, 130.0f, 115.0f, 160.0f, 40.0f), "0", value);
     u::text(w, p, "BestLabel", u::at(0.5f, 0.5f, -90.0f, 70.0f, 300.0f, 40.0f), "BEST SCORE", label);
     eng::Text& best = u::text(w, p, "Best", u::at(0.5f, 0.5f, 130.0f, 70.0f, 160.0f, 40.0f), "0", value);
     best.object().tag = game::Tags::playerMenuScoreText;
@@ -358,6 +360,8 @@ game::SettingsAndPauseMenu& inGameMenu(World& w, GameModes mode) {
                                   std::string(modeText(mode).title) + " FRUIT CUT", label);
     cutLabel.fontSize = 24;
     menu.Fruitcut = &u::text(w, p, "FruitCut", u::at(0.5f, 0.5f, 130.0f, -20.0f, 160.0f, 40.0f), "0", value);
+    menu.newBestMark = &u::text(w, p, "NewBest", u::at(0.5f, 0.5f, 0.0f, -66.0f, 400.0f, 44.0f), "NEW BEST!",
+                                {.size = 34, .color = kGold}).object();
     u::iconButton(w, p, "Replay", u::at(0.5f, 0.0f, -140.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_green"),
                   art().sprite("ui/icon_replay"), [&menu] { menu.FaderReloadLevel(); });
     u::iconButton(w, p, "Home", u::at(0.5f, 0.0f, 0.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_orange"),

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,9 +54,11 @@ struct ShippedGame {
         for (const auto& k : held_) in.keyUp(k);
         held_.clear();
         const double at = now() + dt;
-        std::vector<std::function<void(eng::Input&, double)>> due;
-        due.swap(next_);
-        for (auto& e : due) e(in, at);
+        if (auto it = events_.find(frame_); it != events_.end()) {
+            for (auto& e : it->second) e(in, at);
+            events_.erase(it);
+        }
+        ++frame_;
         if (bot) bot->feed(h.engine, at);
         h.engine.frame(dt);
     }
@@ -76,15 +79,21 @@ struct ShippedGame {
 
     /// A key press in the next frame.
     void key(const std::string& name) {
-        next_.push_back([name](eng::Input& in, double) { in.keyDown(name); });
-        held_.push_back(name);
+        later(0, [this, name](eng::Input& in, double) {
+            in.keyDown(name);
+            held_.push_back(name);
+        });
     }
     /// A press and release at a window pixel: down in the next frame, up in the one after.
-    void click(glm::vec2 at) {
-        next_.push_back([this, at](eng::Input& in, double t) {
-            in.pointerDown(at, t);
-            next_.push_back([at](eng::Input& i, double t2) { i.pointerUp(at, t2); });
-        });
+    void click(glm::vec2 at) { swipe(at, at, 0); }
+    /// Down at `from` in the next frame, `moves` frames of moves to `to`, then up.
+    void swipe(glm::vec2 from, glm::vec2 to, int moves) {
+        later(0, [from](eng::Input& in, double t) { in.pointerDown(from, t); });
+        for (int i = 1; i <= moves; ++i) {
+            const glm::vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves));
+            later(i, [p](eng::Input& in, double t) { in.pointerMove(p, t); });
+        }
+        later(moves + 1, [to](eng::Input& in, double t) { in.pointerUp(to, t); });
     }
     /// The centre of the active button of this name (under a parent of that name, if given).
     std::optional<glm::vec2> buttonAt(const std::string& name, const std::string& parent = "") {
@@ -106,7 +115,11 @@ struct ShippedGame {
     }
 
 private:
-    std::vector<std::function<void(eng::Input&, double)>> next_;
+    using Event = std::function<void(eng::Input&, double)>;
+    /// An event `frames` frames after the next one.
+    void later(long frames, Event e) { events_[frame_ + frames].push_back(std::move(e)); }
+    long frame_ = 0;
+    std::map<long, std::vector<Event>> events_;
     std::vector<std::string> held_;
 };
 
