@@ -148,13 +148,15 @@ SceneObject& freezeEffect(World& w) {
     SceneObject& o = w.create("FreezeEffect");
     o.tag = game::Tags::freezeEffectGameObjectTag;
     auto& fx = o.add<game::FreezeEffect>();
-    // A short, sharp freeze: 2.5 game seconds at half speed, so 5 real ones.
-    fx.textFadeInSpeed = 0.5f;
-    fx.textFadeOutSpeed = 0.6f;
-    fx.textFreezeDuration = 1.6f;
-    fx.borderFadeInSpeed = 0.5f;
-    fx.borderFadeOutSpeed = 0.8f;
-    fx.borderFreezeDuration = 1.5f;
+    // Half speed from game second 0.6 to 5.1 (4.5 game seconds, 9 real ones): the extra real
+    // time the banana is for. The frost border fades out over the last 1.6 of them, so it is
+    // gone just as normal speed returns.
+    fx.textFadeInSpeed = 0.6f;
+    fx.textFadeOutSpeed = 0.8f;
+    fx.textFreezeDuration = 2.5f;
+    fx.borderFadeInSpeed = 0.6f;
+    fx.borderFadeOutSpeed = 1.6f;
+    fx.borderFreezeDuration = 3.5f;
     soundSource(o, "freezeChime");
     SceneObject& text = w.create("FreezeText", &o);
     text.transform().setPosition({0.0f, 12.0f, -20.0f});

@@ -5,6 +5,7 @@
 
 #include "gameplay/ArcadeGamePlay.h"
 #include "gameplay/SettingsAndPauseMenu.h"
+#include "engine/render/SpriteRenderer.h"
 #include "powerups/FreezeEffect.h"
 #include "support/ShippedGame.h"
 
@@ -102,6 +103,31 @@ TEST(Pause, EverySceneLoadStartsAtNormalSpeed) {
         g.run(5.0);
         EXPECT_FLOAT_EQ(g.scale(), 1.0f);
     }
+}
+
+// The freeze banana's slow-down, with the scene's values: the extra real time it is for, and a
+// frost border that stays until normal speed returns.
+TEST(Freeze, HalfSpeedForAboutNineRealSecondsWhileItsBorderShows) {
+    ArcadeRound g;
+    game::FreezeEffect& fx = *game::FreezeEffect::instance;
+    const eng::SpriteRenderer& border = *fx.freezeScreenSprites.at(1);
+    fx.StartEffect();
+    double slowFrom = -1, slowTo = -1, borderGone = -1;
+    ASSERT_TRUE(g.runUntil(
+        [&] {
+            const double t = g.now();
+            if (slowFrom < 0 && g.scale() == 0.5f) slowFrom = t;
+            if (slowFrom >= 0 && borderGone < 0 && border.color.a == 0.0f) borderGone = t;
+            if (slowFrom >= 0 && slowTo < 0 && g.scale() == 1.0f) slowTo = t;
+            return slowTo >= 0;
+        },
+        20.0));
+    const double real = slowTo - slowFrom;
+    EXPECT_GE(real, 8.0);
+    EXPECT_LE(real, 10.0);
+    EXPECT_FALSE(fx.freezeEffectIsOn);
+    ASSERT_GE(borderGone, 0.0);
+    EXPECT_NEAR(borderGone, slowTo, 0.5) << "the border fades out as the slow-down ends";
 }
 
 }  // namespace
