@@ -1,5 +1,6 @@
-// A whole headless Arcade round with the autoplay player: simulated seconds per wall second, and
-// the cost of one frame of game logic and physics (mean and the busiest frame).
+// A whole headless Arcade round with the autoplay player, from the info pop-up to its game over:
+// simulated seconds per wall second, the round's length, and the cost of one frame of game logic
+// and physics (mean and the busiest frame).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,7 +45,8 @@ void BM_HeadlessArcadeRound(benchmark::State& state) {
         engine.world().loadSceneNow(3);
         app::Autoplay bot(0.9f, 7);
         const auto start = std::chrono::steady_clock::now();
-        while (engine.time().realtimeSinceStartup() < 70.0) {
+        // To the game over, however long freezes stretch the round; the limit only guards a hang.
+        while (engine.counter("gameOvers") == 0 && engine.time().realtimeSinceStartup() < 600.0) {
             engine.input().beginFrame();
             bot.feed(engine, engine.time().realtimeSinceStartup() + kDt);
             const auto t0 = std::chrono::steady_clock::now();
@@ -55,11 +57,13 @@ void BM_HeadlessArcadeRound(benchmark::State& state) {
             ++frames;
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (engine.counter("gameOvers") == 0) state.SkipWithError("the round never ended");
         simulated += engine.time().realtimeSinceStartup();
         benchmark::DoNotOptimize(game::GameController::FruitcutscoreArcade);
     }
     std::filesystem::remove_all(dir);
     state.counters["sim_s_per_wall_s"] = simulated / wall;
+    state.counters["round_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["frame_us_mean"] = frameSum / static_cast<double>(frames);
     state.counters["frame_us_max"] = frameMax;
 }

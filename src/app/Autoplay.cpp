@@ -33,10 +33,10 @@ glm::vec2 toWindow(const eng::Engine& e, glm::vec3 screen) {
 Autoplay::Autoplay(float skill, std::uint64_t seed) : skill_(skill), rng_(seed ^ 0xA5A5F00DULL) {}
 
 bool Autoplay::wants(eng::SceneObject* fruit) {
-    auto it = decided_.find(fruit);
-    if (it != decided_.end()) return it->second;
+    for (const Decision& d : decided_)
+        if (d.fruit == fruit) return d.cut;
     const bool cut = rng_.value() < skill_;
-    decided_[fruit] = cut;
+    decided_.push_back(Decision{fruit, cut});
     return cut;
 }
 
@@ -108,8 +108,8 @@ bool Autoplay::planSwipe(eng::Engine& engine) {
     const float h = static_cast<float>(engine.screen().height);
     std::vector<Target> fruit = collect(engine, false);
     const std::vector<Target> bombs = collect(engine, true);
-    for (auto it = decided_.begin(); it != decided_.end();)
-        it = it->first->activeInHierarchy() ? std::next(it) : decided_.erase(it);
+    // A fruit back in its pool (inactive) or gone with its scene is decided afresh next time.
+    std::erase_if(decided_, [](const Decision& d) { return !d.fruit || !d.fruit->activeInHierarchy(); });
     // Well inside the screen, and wanted; the lowest first, since it will fall out soonest.
     fruit.erase(std::remove_if(fruit.begin(), fruit.end(),
                                [&](const Target& t) {
@@ -153,8 +153,9 @@ bool Autoplay::planSwipe(eng::Engine& engine) {
 void Autoplay::feed(eng::Engine& engine, double now) {
     eng::Input& in = engine.input();
     const int scene = engine.world().currentScene();
-    if (scene != scene_) {
+    if (scene != scene_ || engine.world().sceneLoads() != sceneLoads_) {
         scene_ = scene;
+        sceneLoads_ = engine.world().sceneLoads();
         sceneSince_ = now;
         decided_.clear();
         path_.clear();

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class Engine;
@@ -25,6 +25,7 @@ public:
     void feed(eng::Engine& engine, double now);
 
 private:
+    /// Built and used within one frame; only `decided_` lasts longer, through handles.
     struct Target {
         eng::SceneObject* object;
         glm::vec2 screen;     ///< window pixels, origin top left
@@ -46,8 +47,13 @@ private:
     unsigned buttonLook_ = 0;
     unsigned planTick_ = 0;
     int scene_ = -1;
+    int sceneLoads_ = -1;  ///< the world's load count seen last: a reload keeps the index
     double sceneSince_ = 0.0;
-    std::map<const eng::SceneObject*, bool> decided_;  ///< fruit on screen: cut it or let it go
+    struct Decision {
+        eng::Ref<eng::SceneObject> fruit;  ///< reads as null once the fruit is destroyed
+        bool cut;
+    };
+    std::vector<Decision> decided_;  ///< fruit on screen: cut it or let it go
 };
 
 }  // namespace app

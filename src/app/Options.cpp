@@ -33,6 +33,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv) {
     cli.add_option("--input", o.inputFile, "Replay pointer and key events from FILE")->check(CLI::ExistingFile);
     double quitAfter = 0;
     auto* qa = cli.add_option("--quit-after", quitAfter, "Quit after S seconds")->check(CLI::Range(0.0, 1e9));
+    cli.add_flag("--quit-at-game-over", o.quitAtGameOver, "Quit when a round ends (--quit-after still limits the run)");
     cli.add_option("--report", o.reportFile, "Write a JSON report to FILE at exit");
     auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Save a frame as PNG to FILE");
     cli.add_option("--screenshot-at", o.screenshotAt, "Second at which --screenshot is taken")

@@ -17,6 +17,7 @@ struct Options {
     std::optional<float> autoplay;  ///< skill in [0, 1]
     std::string inputFile;
     std::optional<double> quitAfter;
+    bool quitAtGameOver = false;    ///< quit at the end of the frame in which a round ends
     std::string reportFile;
     std::string screenshotFile;
     double screenshotAt = 0.0;

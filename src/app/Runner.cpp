@@ -107,6 +107,7 @@ int run(const Options& o) {
             }
             if (engine.quitRequested() || platform->closeRequested() || g_stop) break;
             if (o.quitAfter && real + 1e-9 >= *o.quitAfter) break;
+            if (o.quitAtGameOver && engine.counter("gameOvers") > 0) break;
         }
         if (!o.reportFile.empty()) {
             std::string error;

@@ -24,6 +24,7 @@ void CountdownTimer::setText(const std::string& s) {
 
 void CountdownTimer::StartTimer(float from) {
     stop = false;
+    started_ = true;
     timeLeft = from;
     startRoutine(UpdateTimeTextDisplay());
 }
@@ -45,7 +46,8 @@ void CountdownTimer::onStart() {
 }
 
 void CountdownTimer::onUpdate() {
-    if (world().currentScene() != scenes::kClassic && timeLeft <= 6.0f && GlobalValue::isSound) {
+    // The last-seconds warning belongs to a round under way, never to the lead-in before it.
+    if (started_ && world().currentScene() != scenes::kClassic && timeLeft <= 6.0f && GlobalValue::isSound) {
         if (auto* menu = SettingsAndPauseMenu::current(world())) {
             if (menu->isPaused) {
                 eng::log("pause..");

@@ -41,6 +41,7 @@ protected:
 
 private:
     eng::Routine UpdateTimeTextDisplay();
+    bool started_ = false;  ///< StartTimer has run: before it the round has not begun
     void setText(const std::string& s);
 };
 

@@ -8,6 +8,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "gameplay/BestScore.h"
 #include "gameplay/CountdownTimer.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
@@ -41,6 +42,7 @@ void GameController::onEnable() {
     g.FruitMissed = 0;
     g.ClassicModeScore = g.ArcadeModeScore = g.RelaxModeScore = 0;
     g.splatterQuadSpawnDistance = 55.0f;
+    bestAtStart_ = storedBestScore(engine().store(), gameModes);
 }
 
 void GameController::onStart() {
@@ -150,7 +152,7 @@ void GameController::MonitorGameState() {
                 if (ModeScreen* screen = ModeScreen::forMode(world(), GameModes::Classic))
                     if (screen->pausebutton) screen->pausebutton->setActive(false);
                 gameOver(FruitcutscoreClassic, keys::overClassic);
-                if (g.ClassicModeScore > g.ClassicModeHighestScore) UpdateHighestScore(g.ClassicModeScore);
+                UpdateHighestScore(g.ClassicModeScore);
                 UpdatePlayerExperienceAndLevel(g.ClassicModeScore);
                 gameIsRunning = false;
             }
@@ -166,7 +168,7 @@ void GameController::MonitorGameState() {
                 if (screen->pausebutton) screen->pausebutton->setActive(false);
             gameOver(arcade ? FruitcutscoreArcade : FruitcutscoreRelax, arcade ? keys::overArcade : keys::overRelax);
             const int score = arcade ? g.ArcadeModeScore : g.RelaxModeScore;
-            if (score > (arcade ? g.ArcadeModeHighestScore : g.RelaxModeHighestScore)) UpdateHighestScore(score);
+            UpdateHighestScore(score);
             UpdatePlayerExperienceAndLevel(score);
             gameIsRunning = false;
             break;
@@ -221,22 +223,18 @@ void GameController::LocalPauseAndSettingsMenuCall() {
 }
 
 void GameController::UpdateHighestScore(int amt) {
-    GameVariables& g = gv();
-    eng::SettingsStore* store = engine().store();
-    switch (gameModes) {
-        case GameModes::Classic:
-            g.ClassicModeHighestScore = amt;
-            if (store) store->setInt(Tags::highestClassicScore, g.ClassicModeScore);
-            break;
-        case GameModes::Arcade:
-            g.ArcadeModeHighestScore = amt;
-            if (store) store->setInt(Tags::highestArcadeScore, g.ArcadeModeScore);
-            break;
-        case GameModes::Relax:
-            g.RelaxModeHighestScore = amt;
-            if (store) store->setInt(Tags::highestRelaxScore, g.RelaxModeScore);
-            break;
+    // Each cut already stored any new best of the round, and bombs may have lowered the score
+    // since: the final score is written only if it is above the stored best, never below it.
+    showRoundResult(amt, offerBestScore(engine().store(), gameModes, amt));
+}
+
+void GameController::showRoundResult(int score, int best) {
+    if (auto* menu = SettingsAndPauseMenu::current(world())) {
+        if (menu->roundScoreField) menu->roundScoreField->text = std::to_string(score);
+        if (menu->menuScoreField) menu->menuScoreField->text = std::to_string(best);
+        if (menu->newBestMark) menu->newBestMark->setActive(best > bestAtStart_);
     }
+    UpdateUIText();  // the slow update stops with the game: show the final values now
 }
 
 void GameController::UpdatePlayerExperienceAndLevel(int fruitDestroyed) {

@@ -64,10 +64,13 @@ private:
     void playMissSound();
     void launchStep();
     void gameOver(int fruitCut, const char* counterKey);
+    /// The game-over panel's round score and new-best mark, and the best everywhere it shows.
+    void showRoundResult(int score, int best);
     static void setActive(const std::vector<eng::SceneObject*>& marks, std::size_t index, bool on);
     eng::Routine ChooseGameModeAndCallRoundStart();
     eng::Routine IswaitbannerNew();
     eng::Routine showfulladdNew();
+    int bestAtStart_ = 0;  ///< the mode's stored best when the round began
 };
 
 }  // namespace game

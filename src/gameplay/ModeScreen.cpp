@@ -52,16 +52,22 @@ void ModeScreen::desktopPauseKeys() {
     const bool focus = engine().screen().hasFocus;
     const bool lostFocus = hadFocus_ && !focus;
     hadFocus_ = focus;
-    const bool popUp = pausepop && pausepop->activeSelf();
-    const bool canPause = pausebutton && pausebutton->activeInHierarchy() && !popUp;
+    const bool wanted = pauseWanted();
+    const bool canPause = pausebutton && pausebutton->activeInHierarchy() && !wanted;
     if (engine().input().keyWentDown("Escape")) {
-        if (popUp)
+        if (wanted)
             OnResume();
         else if (canPause)
             Onpuse();
     } else if (lostFocus && canPause) {
         Onpuse();
     }
+}
+
+bool ModeScreen::pauseWanted() const {
+    if (flip_ == Flip::Pausing) return true;
+    if (flip_ == Flip::Resuming) return false;
+    return pausepop && pausepop->activeSelf();
 }
 
 void ModeScreen::playClick() {
@@ -88,8 +94,12 @@ void ModeScreen::continueRound() {
 
 void ModeScreen::Onpuse() {
     if (Infopop && Infopop->activeSelf()) return;
+    if (pauseWanted()) return;  // already pausing or paused: a second press changes nothing
+    // Pressed while the pop-up is still closing: that close is dropped and the pop-up stays up.
+    if (flip_ == Flip::Resuming) stopRoutine(flipRoutine_);
+    flip_ = Flip::None;
     playClick();
-    startRoutine(ispausewait());
+    flipRoutine_ = startRoutine(ispausewait());
     auto* menu = SettingsAndPauseMenu::current(world());
     if (menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
     if (pausepop) pausepop->setActive(true);
@@ -97,31 +107,40 @@ void ModeScreen::Onpuse() {
 }
 
 eng::Routine ModeScreen::ispausewait() {
+    flip_ = Flip::Pausing;
     if (pausebutton) pausebutton->setActive(false);
     co_await eng::waitSeconds(0.3);
+    flip_ = Flip::None;
     auto* menu = SettingsAndPauseMenu::current(world());
-    if (menu && !menu->onlyMenuIsUp) {
+    if (menu && !menu->onlyMenuIsUp && !menu->isPaused) {
         menu->readyToMove = !menu->readyToMove;
         menu->PauseGame();
     }
 }
 
 void ModeScreen::OnResume() {
+    if (flip_ == Flip::Resuming) return;  // already closing
+    const bool pausePending = flip_ == Flip::Pausing;
+    // Resumed before the pop-in had paused the game: the pause is called off, nothing to undo.
+    if (pausePending) stopRoutine(flipRoutine_);
+    flip_ = Flip::None;
     playClick();
-    startRoutine(ispausewaitResume());
+    flipRoutine_ = startRoutine(ispausewaitResume());
     swapPopController("Pausepopout");
     auto* menu = SettingsAndPauseMenu::current(world());
-    if (menu && !menu->onlyMenuIsUp) {
+    if (!pausePending && menu && !menu->onlyMenuIsUp && menu->isPaused) {
         menu->readyToMove = !menu->readyToMove;
         menu->PauseGame();
     }
 }
 
 eng::Routine ModeScreen::ispausewaitResume() {
+    flip_ = Flip::Resuming;
     auto* gc = world().findObjectOfType<GameController>();
     const bool over = gc && gc->gameOverPanel && gc->gameOverPanel->activeSelf();
     if (pausebutton) pausebutton->setActive(!over);
     co_await eng::waitSeconds(0.3);
+    flip_ = Flip::None;
     if (pausepop) pausepop->setActive(false);
     auto* menu = SettingsAndPauseMenu::current(world());
     if (menu && menu->pauseMenu) menu->pauseMenu->setActive(true);

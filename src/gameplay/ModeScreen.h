@@ -49,7 +49,13 @@ private:
     void swapPopController(const char* name);
     eng::Routine ispausewait();
     eng::Routine ispausewaitResume();
+    /// True while a pause is on its way or in force: the pop-up is (coming) up.
+    bool pauseWanted() const;
     bool hadFocus_ = true;
+    // The 0.3 s pop-in or pop-out under way, if any: a press in that time finishes or cancels it.
+    enum class Flip { None, Pausing, Resuming };
+    Flip flip_ = Flip::None;
+    eng::RoutineHandle flipRoutine_{};
 };
 
 /// Sets the static "show the pause button at once" flag of the mode screen of a scene index

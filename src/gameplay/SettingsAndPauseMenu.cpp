@@ -43,6 +43,7 @@ void SettingsAndPauseMenu::onStart() {
     engine().screen().sleepTimeout = 0;  // never dim the screen in a menu
     if (pauselable) pauselable->setActive(true);
     if (gameoverlable) gameoverlable->setActive(false);
+    if (newBestMark) newBestMark->setActive(false);
     lastRealTime = static_cast<float>(engine().time().realtimeSinceStartup());
     if (useScreenSizeCalculations) {
         const int w = engine().screen().width;
@@ -99,13 +100,17 @@ void SettingsAndPauseMenu::slide(bool in) {
 void SettingsAndPauseMenu::Vok_SlowUpdate() {
     eng::SettingsStore* store = engine().store();
     const char* key = nullptr;
+    const int* running = nullptr;
     switch (world().currentScene()) {
-        case scenes::kClassic: key = keys::highestClassic; break;
-        case scenes::kArcade: key = keys::highestArcade; break;
-        case scenes::kRelax: key = keys::highestRelax; break;
+        case scenes::kClassic: key = keys::highestClassic; running = &gv().ClassicModeScore; break;
+        case scenes::kArcade: key = keys::highestArcade; running = &gv().ArcadeModeScore; break;
+        case scenes::kRelax: key = keys::highestRelax; running = &gv().RelaxModeScore; break;
         default: break;
     }
     if (key && menuScoreField) menuScoreField->text = std::to_string(store ? store->getInt(key, 0) : 0);
+    // After a game over the score stays as the game controller left it: the final one.
+    const GameController* gc = GameController::GameControllerInstance.get();
+    if (running && roundScoreField && !(gc && !gc->gameIsRunning)) roundScoreField->text = std::to_string(*running);
     if (menuLevelField) menuLevelField->text = std::to_string(gv().Level());
 }
 

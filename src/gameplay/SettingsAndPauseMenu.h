@@ -50,6 +50,8 @@ public:
     eng::AudioSource* MASource = nullptr;
     static inline eng::Ref<eng::SceneObject> gg;
     eng::SceneObject* MenuBGTint = nullptr;
+    eng::Text* roundScoreField = nullptr;     ///< the running score of the scene's mode; the final one at game over
+    eng::SceneObject* newBestMark = nullptr;  ///< shown at a game over whose round raised the best score
 
     /// The menu of the loaded scene (the one found by type), through its instance when it is live.
     static SettingsAndPauseMenu* current(const eng::World& world);

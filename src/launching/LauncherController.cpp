@@ -47,7 +47,9 @@ void LauncherController::ReduceLaunchTimersAndLaunchObjects() {
     const int roll = random.range(0, 3);
     const GameController* gc = GameController::GameControllerInstance.get();
     const GameModes mode = gc ? gc->gameModes : GameModes::Classic;
-    const float t = timer ? timer->timeLeft : 0.0f;
+    // The time left counts only while the round timer runs: before the round starts it is 0,
+    // whatever the scene preset, so nothing is thrown in the lead-in.
+    const float t = timer && !timer->stop ? timer->timeLeft : 0.0f;
     switch (mode) {
         case GameModes::Relax:
             if (t > 1.5f) {

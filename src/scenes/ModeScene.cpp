@@ -148,13 +148,15 @@ SceneObject& freezeEffect(World& w) {
     SceneObject& o = w.create("FreezeEffect");
     o.tag = game::Tags::freezeEffectGameObjectTag;
     auto& fx = o.add<game::FreezeEffect>();
-    // A short, sharp freeze: 2.5 game seconds at half speed, so 5 real ones.
-    fx.textFadeInSpeed = 0.5f;
-    fx.textFadeOutSpeed = 0.6f;
-    fx.textFreezeDuration = 1.6f;
-    fx.borderFadeInSpeed = 0.5f;
-    fx.borderFadeOutSpeed = 0.8f;
-    fx.borderFreezeDuration = 1.5f;
+    // Half speed from game second 0.6 to 5.1 (4.5 game seconds, 9 real ones): the extra real
+    // time the banana is for. The frost border fades out over the last 1.6 of them, so it is
+    // gone just as normal speed returns.
+    fx.textFadeInSpeed = 0.6f;
+    fx.textFadeOutSpeed = 0.8f;
+    fx.textFreezeDuration = 2.5f;
+    fx.borderFadeInSpeed = 0.6f;
+    fx.borderFadeOutSpeed = 1.6f;
+    fx.borderFreezeDuration = 3.5f;
     soundSource(o, "freezeChime");
     SceneObject& text = w.create("FreezeText", &o);
     text.transform().setPosition({0.0f, 12.0f, -20.0f});
@@ -347,6 +349,8 @@ game::SettingsAndPauseMenu& inGameMenu(World& w, GameModes mode) {
     menu.gameoverlable = &over.object();
     const u::TextStyle label{.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft};
     const u::TextStyle value{.size = 30, .color = kGold, .align = eng::TextAnchor::MiddleRight};
+    u::text(w, p, "ScoreLabel", u::at(0.5f, 0.5f, -90.0f, 115.0f, 300.0f, 40.0f), "SCORE", label);
+    menu.roundScoreField = &u::text(w, p, "RoundScore", u::at(0.5f, 0.5f, 130.0f, 115.0f, 160.0f, 40.0f), "0", value);
     u::text(w, p, "BestLabel", u::at(0.5f, 0.5f, -90.0f, 70.0f, 300.0f, 40.0f), "BEST SCORE", label);
     eng::Text& best = u::text(w, p, "Best", u::at(0.5f, 0.5f, 130.0f, 70.0f, 160.0f, 40.0f), "0", value);
     best.object().tag = game::Tags::playerMenuScoreText;
@@ -358,6 +362,8 @@ game::SettingsAndPauseMenu& inGameMenu(World& w, GameModes mode) {
                                   std::string(modeText(mode).title) + " FRUIT CUT", label);
     cutLabel.fontSize = 24;
     menu.Fruitcut = &u::text(w, p, "FruitCut", u::at(0.5f, 0.5f, 130.0f, -20.0f, 160.0f, 40.0f), "0", value);
+    menu.newBestMark = &u::text(w, p, "NewBest", u::at(0.5f, 0.5f, 0.0f, -66.0f, 400.0f, 44.0f), "NEW BEST!",
+                                {.size = 34, .color = kGold}).object();
     u::iconButton(w, p, "Replay", u::at(0.5f, 0.0f, -140.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_green"),
                   art().sprite("ui/icon_replay"), [&menu] { menu.FaderReloadLevel(); });
     u::iconButton(w, p, "Home", u::at(0.5f, 0.0f, 0.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_orange"),
@@ -499,7 +505,7 @@ void buildModeScene(World& w, GameModes mode) {
     timer.uiText = h.timer;
     timer.timeTextStartsFlashing = 10.0f;
     timer.timeBetweenTimerTextFlashes = 0.25f;
-    timer.timeLeft = mode == GameModes::Classic ? 0.0f : (mode == GameModes::Arcade ? 60.0f : 90.0f);
+    timer.timeLeft = 0.0f;  // the game controller sets the round's length when the round starts
     timer.startColor = kCream;
     timer.flashingColor = Color(1.0f, 0.35f, 0.25f, 1.0f);
     auto& launch = ctl.add<game::LauncherController>();

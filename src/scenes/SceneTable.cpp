@@ -1,5 +1,6 @@
 #include "scenes/SceneTable.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "gameplay/GameModes.h"
 #include "scenes/Field.h"
@@ -10,16 +11,29 @@
 
 namespace scenes {
 
+namespace {
+/// Every scene starts at normal speed: a pause or a freeze of the scene left behind would
+/// otherwise carry over, since the calls that end them die with that scene.
+eng::SceneBuilder atNormalSpeed(eng::SceneBuilder build) {
+    return [build = std::move(build)](eng::World& w) {
+        w.engine().time().setTimeScale(1.0f);
+        build(w);
+    };
+}
+}  // namespace
+
 void registerAll(eng::World& world) {
     registerAnimatorControllers();
     registerFaderTemplate(world);
     registerThrownObjects(world);
-    world.registerScene(game::scenes::kStart, "Start", buildStartScene);
-    world.registerScene(game::scenes::kMainMenu, "MainMenu", buildMainMenu);
+    world.registerScene(game::scenes::kStart, "Start", atNormalSpeed(buildStartScene));
+    world.registerScene(game::scenes::kMainMenu, "MainMenu", atNormalSpeed(buildMainMenu));
     world.registerScene(game::scenes::kClassic, "Classic",
-                        [](eng::World& w) { buildModeScene(w, game::GameModes::Classic); });
-    world.registerScene(game::scenes::kArcade, "Arcade", [](eng::World& w) { buildModeScene(w, game::GameModes::Arcade); });
-    world.registerScene(game::scenes::kRelax, "Relax", [](eng::World& w) { buildModeScene(w, game::GameModes::Relax); });
+                        atNormalSpeed([](eng::World& w) { buildModeScene(w, game::GameModes::Classic); }));
+    world.registerScene(game::scenes::kArcade, "Arcade",
+                        atNormalSpeed([](eng::World& w) { buildModeScene(w, game::GameModes::Arcade); }));
+    world.registerScene(game::scenes::kRelax, "Relax",
+                        atNormalSpeed([](eng::World& w) { buildModeScene(w, game::GameModes::Relax); }));
 }
 
 }  // namespace scenes

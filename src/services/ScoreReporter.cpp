@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "gameplay/BestScore.h"
 #include "gameplay/StoredRecords.h"
 #include "services/GameServices.h"
 
@@ -25,11 +26,18 @@ void ScoreReporter::onDisable() { GameServices::removeSignedInListener(this); }
 
 void ScoreReporter::OnUserAuthenticated() {
     if (disable) return;
-    const std::pair<const std::string*, const char*> boards[] = {
-        {&leaderboardName1, keys::highestClassic}, {&leaderboardName2, keys::highestArcade}, {&leaderboardName3, keys::highestRelax}};
-    for (const auto& [board, key] : boards) {
-        const std::string storedKey = key;
-        GameServices::LoadPlayerScore(*board, [storedKey](const std::string&, std::optional<long long> score) {
+    struct Board {
+        const std::string* name;
+        const char* key;
+        GameModes mode;
+    };
+    const Board boards[] = {{&leaderboardName1, keys::highestClassic, GameModes::Classic},
+                            {&leaderboardName2, keys::highestArcade, GameModes::Arcade},
+                            {&leaderboardName3, keys::highestRelax, GameModes::Relax}};
+    for (const Board& b : boards) {
+        const std::string storedKey = b.key;
+        const GameModes mode = b.mode;
+        GameServices::LoadPlayerScore(*b.name, [storedKey, mode](const std::string&, std::optional<long long> score) {
             if (!score) return;
             eng::Engine* e = eng::Engine::currentOrNull();
             eng::SettingsStore* store = e ? e->store() : nullptr;
@@ -37,7 +45,7 @@ void ScoreReporter::OnUserAuthenticated() {
             const auto value = static_cast<std::int32_t>(*score);
             if (store->getInt(storedKey, 0) < value) {
                 eng::log(std::to_string(value));
-                store->setInt(storedKey, value);
+                offerBestScore(store, mode, value);  // the in-memory best follows the store
             }
         });
     }

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Animator.h"
+#include "gameplay/BestScore.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
@@ -127,7 +128,7 @@ void DestroyFruit::score() {
     GameServices::ReportScore(m.leaderboard, *m.score);
     eng::SettingsStore* store = engine().store();
     if (!store) return;
-    if (store->getInt(m.key, 0) < *m.score) store->setInt(m.key, *m.score);
+    offerBestScore(store, gc->gameModes, *m.score);
     const int best = store->getInt(m.key, 0);
     const bool relax = gc->gameModes == GameModes::Relax;
     if (best == m.first || best == m.second) {

@@ -31,6 +31,21 @@ TEST(CommandLine, ABadOptionOrValueIsOneLineAndStatusTwoAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "log"));
 }
 
+// A round played to its end, however long its freezes make it, rather than for a fixed time.
+TEST(CommandLine, QuitAtGameOverEndsTheRunWithTheRound) {
+    test::TempDir dir;
+    const std::string rep = (dir / "r.json").string();
+    const auto r = test::runGame("--headless --scene 4 --autoplay --seed 3 --quit-at-game-over --quit-after 300 --data-dir " +
+                                 (dir / "d").string() + " --report " + rep);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(test::readFile(rep));
+    EXPECT_FALSE(j["gameIsRunning"].get<bool>());
+    EXPECT_EQ(j["events"]["gameOvers"].get<int>(), 1);
+    EXPECT_GT(j["realSeconds"].get<double>(), 90.0);
+    EXPECT_LT(j["realSeconds"].get<double>(), 100.0) << "quit in the frame of the game over";
+    EXPECT_EQ(j["store"]["over_relax"].get<int>(), 1);
+}
+
 TEST(CommandLine, HelpAndVersion) {
     const auto help = test::runGame("--help");
     EXPECT_EQ(help.status, 0);

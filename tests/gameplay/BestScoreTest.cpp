@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameVariables.h"
+#include "gameplay/SettingsAndPauseMenu.h"
+#include "gameplay/StoredRecords.h"
+#include "menus/homemanager.h"
+#include "platform/ServicesScreen.h"
+#include "support/ShippedGame.h"
+
+namespace {
+
+// Random sweeps through an Arcade round: bombs take the score down again after its peak.
+// Whatever the round's end, the best it reached stays, and every screen shows that one value.
+TEST(BestScore, ARoundsBestStaysAndEveryScreenShowsTheSameOne) {
+    struct Case {
+        int storedBefore;  ///< raised in the store after start-up, as a leaderboard sync does
+    };
+    for (Case c : {Case{0}, Case{500}}) {
+        SCOPED_TRACE(c.storedBefore);
+        test::ShippedGame g(3, 1);
+        g.run(0.8);
+        if (c.storedBefore) g.store().setInt(game::keys::highestArcade, c.storedBefore);
+        ASSERT_TRUE(g.clickButton("Continue"));
+        g.run(0.1);
+        std::mt19937 rng(1);
+        std::uniform_real_distribution<float> height(180.0f, 560.0f);
+        int peak = 0;
+        auto* gc = game::GameController::GameControllerInstance.get();
+        ASSERT_NE(gc, nullptr);
+        const auto& v = game::gv();
+        while (gc->gameIsRunning && g.now() < 120.0) {
+            const float y0 = height(rng), y1 = height(rng);
+            g.swipe({80.0f, y0}, {1200.0f, y1}, 12);
+            for (int f = 0; f < 24 && gc->gameIsRunning; ++f) {
+                g.frame();
+                peak = std::max(peak, v.ArcadeModeScore);
+            }
+        }
+        ASSERT_FALSE(gc->gameIsRunning);
+        const int final = v.ArcadeModeScore;
+        ASSERT_LT(final, peak) << "the sweeps should have cut a bomb after the peak";
+        const int best = std::max(peak, c.storedBefore);
+        EXPECT_EQ(g.store().getInt(game::keys::highestArcade, 0), best);
+        EXPECT_EQ(v.ArcadeModeHighestScore, best);
+        EXPECT_EQ(gc->arcadeHighestText->text, std::to_string(best)) << "the HUD";
+        g.run(3.0);
+        auto* menu = game::SettingsAndPauseMenu::current(g.world());
+        EXPECT_EQ(menu->menuScoreField->text, std::to_string(best)) << "the game-over panel";
+        EXPECT_EQ(menu->roundScoreField->text, std::to_string(final));
+        EXPECT_EQ(menu->newBestMark->activeInHierarchy(), c.storedBefore < peak);
+
+        g.run(5.0);  // the full-screen spot after a game over
+        ASSERT_TRUE(g.clickButton("Home", "Panel"));
+        ASSERT_TRUE(g.runUntil([&] { return g.world().currentScene() == 1; }, 5.0));
+        g.run(1.0);
+        auto* home = g.world().findObjectOfType<game::homemanager>();
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(home->ArcadeScore->text, std::to_string(best)) << "the main menu";
+        EXPECT_EQ(v.ArcadeModeHighestScore, best);
+        if (c.storedBefore == 0) {  // the leaderboard holds the scores reported in play
+            ASSERT_TRUE(g.clickButton("icon_leaderboard"));
+            g.run(0.5);
+            auto* board = g.world().findObjectOfType<game::ServicesScreen>(true);
+            ASSERT_NE(board, nullptr);
+            EXPECT_NE(board->body->text.find("ARCADE       " + std::to_string(best) + "\n"), std::string::npos)
+                << board->body->text;
+        }
+    }
+}
+
+}  // namespace
