@@ -157,7 +157,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dir) {
 
     std::string error;
     if (!store->attach(p, error)) {
-        readFrom(p, store->values_);
+        if (!readFrom(p, store->values_)) readFrom(bak, store->values_);
         store->opened_ = Opened::MemoryOnly;
         log("settings store: cannot open " + p.string() + " (" + error + "); this run's settings will not be saved");
         return store;

@@ -110,6 +110,7 @@ TEST(SettingsRecovery, TheBackupIsRefreshedAfterAGameOverWithoutSideFiles) {
 /// start finds.
 struct CrashStep {
     const char* step;
+    bool fresh;       // the folder is empty: the child creates the store
     bool damage;      // the store is damaged before the child opens it
     bool backupRun;   // the child writes 500 and refreshes the backup
     int expectBest;   // what the next start reads
@@ -118,15 +119,16 @@ struct CrashStep {
 
 TEST(SettingsRecovery, AKillAtAnyStepLeavesTheOldStateOrTheRecoveredOne) {
     const CrashStep steps[] = {
-        {"aside", true, false, 321, 321},          {"restore-synced", true, false, 321, 321},
-        {"restored", true, false, 321, 321},       {"backup-synced", false, true, 500, 321},
-        {"backup-renamed", false, true, 500, 500},
+        {"create-synced", true, false, false, 0, -1},  {"created", true, false, false, 0, -1},
+        {"aside", false, true, false, 321, 321},       {"restore-synced", false, true, false, 321, 321},
+        {"restored", false, true, false, 321, 321},    {"backup-synced", false, false, true, 500, 321},
+        {"backup-renamed", false, false, true, 500, 500},
     };
     for (const CrashStep& c : steps) {
         SCOPED_TRACE(c.step);
         QuietLog quiet;
         test::TempDir dir;
-        makeStoreWithBackup(dir.path, 321);
+        if (!c.fresh) makeStoreWithBackup(dir.path, 321);
         const fs::path db = dir / "settings.db";
         if (c.damage) test::writeFile(db, "musicTap=true\n");
         const pid_t child = fork();
@@ -156,6 +158,10 @@ TEST(SettingsRecovery, AKillAtAnyStepLeavesTheOldStateOrTheRecoveredOne) {
         EXPECT_EQ(backupBest(dir.path), c.expectBackup) << "the old backup or the new one, whole";
         auto s = SettingsStore::open(dir.path);
         EXPECT_EQ(s->getInt(kBest), c.expectBest);
+        EXPECT_NE(s->howOpened(), SettingsStore::Opened::FreshAfterDamage);
+        s->setInt(kBest, 600);
+        s->flush();
+        EXPECT_TRUE(s->writable()) << "the next start finishes the job";
         if (c.damage) {
             const auto aside = damagedFiles(dir.path);
             ASSERT_EQ(aside.size(), 1u);
