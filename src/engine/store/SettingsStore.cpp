@@ -155,11 +155,10 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dir) {
         if (store->restorePending_) return store;
     }
 
-    std::string error;
-    if (!store->attach(p, error)) {
+    if (std::string error; !store->attach(p, error)) {
         if (!readFrom(p, store->values_)) readFrom(bak, store->values_);
         store->opened_ = Opened::MemoryOnly;
-        log("settings store: cannot open " + p.string() + " (" + error + "); this run's settings will not be saved");
+        log("settings store: cannot open " + p.string() + "; this run's settings will not be saved");
         return store;
     }
     store->opened_ = how;

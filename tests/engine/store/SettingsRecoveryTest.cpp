@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <grp.h>
+
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -237,25 +240,52 @@ TEST(SettingsRecovery, ALockedStoreIsLeftAloneAndTheGameStillShowsTheBests) {
     }
 }
 
+/// Runs check as an ordinary user: in a child process that drops root (CI runs as root, which
+/// reads and writes regardless of permissions). The check returns what went wrong, empty if nothing.
+std::string asOrdinaryUser(const fs::path& dir, const std::function<std::string()>& check) {
+    if (geteuid() != 0) return check();
+    chmod(dir.c_str(), 0777);
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        std::string result = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0
+                                 ? check()
+                                 : "cannot drop root";
+        if (write(out[1], result.data(), result.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(out[1]);
+    std::string result;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) result.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "the child failed";
+}
+
 TEST(SettingsRecovery, AnUnreadableStoreIsNotDamage) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads a chmod 000 file";
     QuietLog quiet;
     test::TempDir dir;
     makeStoreWithBackup(dir.path, 321);
     const fs::path db = dir / "settings.db";
     chmod(db.c_str(), 0);
-    {
-        auto s = SettingsStore::open(dir.path);
-        EXPECT_EQ(s->howOpened(), SettingsStore::Opened::Unavailable);
-        EXPECT_EQ(s->getInt(kBest), 321);
-    }
+    EXPECT_EQ(asOrdinaryUser(dir.path,
+                             [&]() -> std::string {
+                                 auto s = SettingsStore::open(dir.path);
+                                 if (s->howOpened() != SettingsStore::Opened::Unavailable) return "not unavailable";
+                                 if (s->getInt(kBest) != 321) return "the bests are not shown";
+                                 return {};
+                             }),
+              "");
     chmod(db.c_str(), 0600);
     EXPECT_TRUE(damagedFiles(dir.path).empty());
     EXPECT_EQ(SettingsStore::open(dir.path)->howOpened(), SettingsStore::Opened::Existing);
 }
 
 TEST(SettingsRecovery, AReadOnlyFolderShowsTheBestsAndSavesNothing) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
     QuietLog quiet;
     test::TempDir dir;
     const fs::path data = dir / "data";
@@ -263,17 +293,22 @@ TEST(SettingsRecovery, AReadOnlyFolderShowsTheBestsAndSavesNothing) {
         auto s = SettingsStore::open(data);
         s->setInt(kBest, 321);
     }
+    chmod(dir.path.c_str(), 0755);
     chmod(data.c_str(), 0555);
-    {
-        auto s = SettingsStore::open(data);
-        EXPECT_EQ(s->howOpened(), SettingsStore::Opened::ReadOnly);
-        EXPECT_EQ(s->getInt(kBest), 321);
-        s->setInt(kBest, 400);
-        s->flush();
-        EXPECT_EQ(s->getInt(kBest), 400);
-        ASSERT_EQ(quiet.lines().size(), 1u);
-        EXPECT_NE(quiet.lines()[0].find("progress will not be saved"), std::string::npos);
-    }
+    EXPECT_EQ(asOrdinaryUser(dir.path,
+                             [&]() -> std::string {
+                                 auto s = SettingsStore::open(data);
+                                 if (s->howOpened() != SettingsStore::Opened::ReadOnly) return "not read-only";
+                                 if (s->getInt(kBest) != 321) return "the bests are not shown";
+                                 s->setInt(kBest, 400);
+                                 s->flush();
+                                 if (s->getInt(kBest) != 400) return "a write is not kept in memory";
+                                 const auto& lines = eng::Log::instance().captured();
+                                 if (lines.size() != 1 || lines[0].find("progress will not be saved") == std::string::npos)
+                                     return "not said once";
+                                 return {};
+                             }),
+              "");
     chmod(data.c_str(), 0755);
     EXPECT_TRUE(damagedFiles(data).empty());
     EXPECT_EQ(SettingsStore::open(data)->getInt(kBest), 321);
