@@ -22,6 +22,15 @@ void step(const char* name) {
 
 fs::path backupOf(const fs::path& p) { return p.string() + ".bak"; }
 
+/// A damaged backup is kept aside, like a damaged store, before anything takes its name.
+/// False when it cannot be moved: then it must not be replaced either.
+bool moveBackupAside(const fs::path& bak, const std::string& why) {
+    const fs::path aside = moveAside(bak);
+    log("settings store: " + bak.string() + " " + why + "; " +
+        (aside.empty() ? std::string("it cannot be moved aside") : "moved it aside as " + aside.filename().string()));
+    return !aside.empty();
+}
+
 /// Values of p for showing when the store cannot be used for saving; false when unreadable.
 bool readFrom(const fs::path& p, std::map<std::string, SettingsStore::Value, std::less<>>& out) {
     for (bool immutable : {false, true}) {  // a read-only folder cannot hold a WAL file's index
@@ -108,7 +117,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dir) {
         if (b.health == Health::Unavailable) {
             store->backupAllowed_ = false;  // what we cannot read we do not replace
         } else if (b.health == Health::Damaged) {
-            moveAside(bak);
+            store->backupAllowed_ = moveBackupAside(bak, b.why);
         } else if (b.health == Health::Sound) {
             keepRicherBackup = true;  // decided once the store's own values are read
         }
@@ -133,7 +142,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dir) {
             note = "restored the last good backup";
         } else {
             how = live.health == Health::Missing ? Opened::Fresh : Opened::FreshAfterDamage;
-            if (b.health == Health::Damaged) moveAside(bak);
+            if (b.health == Health::Damaged) store->backupAllowed_ = moveBackupAside(bak, b.why);
             if (b.health == Health::Unavailable) store->backupAllowed_ = false;
             note = "no good backup, started a fresh store";
         }

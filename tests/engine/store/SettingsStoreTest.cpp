@@ -148,6 +148,13 @@ TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheBackupRestored) {
         EXPECT_EQ(fresh->howOpened(), eng::SettingsStore::Opened::FreshAfterDamage);
         EXPECT_EQ(fresh->getInt("highestArcadeModeScore"), 0);
         EXPECT_EQ(damagedFiles(dir.path).size(), 2u);
+        int backupsAside = 0;
+        for (const auto& e : fs::directory_iterator(dir.path))
+            if (e.path().filename().string().rfind("settings.db.bak.damaged-", 0) == 0) {
+                ++backupsAside;
+                EXPECT_EQ(test::readFile(e.path()), "not a database") << "the damaged backup is kept too";
+            }
+        EXPECT_EQ(backupsAside, 1);
     }
 }
 
