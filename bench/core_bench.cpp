@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -51,19 +54,56 @@ void BM_FrameLoopWithRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameLoopWithRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-/// One committed write to the store on disk (WAL).
-void BM_SettingsWrite(benchmark::State& state) {
-    eng::Log::instance().setStderr(false);
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pulpblade-bench-XXXXXX").string();
-    const std::filesystem::path dir = mkdtemp(tmpl.data());
-    {
-        auto store = eng::SettingsStore::open(dir);
-        int i = 0;
-        for (auto _ : state) store->setInt("highestArcadeModeScore", ++i);
+/// A settings store on disk in a fresh folder, removed afterwards.
+struct DiskStore {
+    std::filesystem::path dir;
+    std::unique_ptr<eng::SettingsStore> store;
+    DiskStore() {
+        eng::Log::instance().setStderr(false);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "pulpblade-bench-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        store = eng::SettingsStore::open(dir);
+        store->waitForBackup();
     }
-    std::filesystem::remove_all(dir);
+    ~DiskStore() {
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+/// One write and the end-of-frame commit it costs (SQLite, WAL): a frame with one changed key.
+void BM_SettingsWrite(benchmark::State& state) {
+    DiskStore d;
+    int i = 0;
+    for (auto _ : state) {
+        d.store->setInt("highestArcadeModeScore", ++i);
+        d.store->flush();
+    }
 }
 BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMicrosecond);
+
+/// A frame in which N keys change: N writes into memory, then one commit at the frame's end.
+void BM_SettingsFrameCommit(benchmark::State& state) {
+    DiskStore d;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::string> keys;
+    for (int k = 0; k < n; ++k) keys.push_back("key" + std::to_string(k));
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        for (const std::string& k : keys) d.store->setInt(k, i);
+        d.store->flush();
+    }
+}
+BENCHMARK(BM_SettingsFrameCommit)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+/// What a write costs the code that makes it (a cut writing a best score): memory only.
+void BM_SettingsSetInFrame(benchmark::State& state) {
+    DiskStore d;
+    int i = 0;
+    for (auto _ : state) d.store->setInt("highestArcadeModeScore", ++i);
+}
+BENCHMARK(BM_SettingsSetInFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

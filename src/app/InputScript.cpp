@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Printable.h"
 #include "engine/input/Input.h"
 
 namespace app {
@@ -26,7 +27,7 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, In
     int number = 0;
     double last = 0.0;
     auto fail = [&](const std::string& what) {
-        error = fileName + ":" + std::to_string(number) + ": " + what;
+        error = printable(fileName + ":" + std::to_string(number) + ": " + what);
         return false;
     };
     while (std::getline(lines, line)) {
@@ -68,7 +69,7 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, In
 bool InputScript::load(const std::string& path, InputScript& out, std::string& error) {
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        error = path + ": cannot be read";
+        error = printable(path) + ": cannot be read";
         return false;
     }
     std::ostringstream ss;

@@ -1,6 +1,16 @@
 #include "app/Options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "app/Printable.h"
 
 namespace app {
 
@@ -9,6 +19,40 @@ std::string firstLine(std::string s) {
     const auto nl = s.find('\n');
     if (nl != std::string::npos) s.resize(nl);
     return s;
+}
+
+// Range checks alone let "nan" through: every comparison with it is false.
+const CLI::Validator kFinite(
+    [](std::string& s) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        if (s.empty() || *end != '\0' || !std::isfinite(v)) return "expected a finite number, found '" + s + "'";
+        return {};
+    },
+    "NUMBER");
+
+const CLI::Validator kNonEmpty([](std::string& s) -> std::string { return s.empty() ? "must not be empty" : ""; },
+                               "PATH");
+
+/// Why a file that the game writes at path cannot be written there; empty when it can. Only a
+/// regular file is ever replaced (never a device, a pipe or what a symbolic link points to).
+std::string outputProblem(const std::string& path) {
+    struct stat st {};
+    bool exists = false;
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return "is a symbolic link";
+        if (!S_ISREG(st.st_mode)) return "is not a regular file";
+        exists = true;
+    } else if (errno != ENOENT) {
+        return std::strerror(errno);
+    }
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "its folder does not exist";
+    // The report is written beside its target and renamed, so its folder must take new files.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0 && !(exists && ::access(path.c_str(), W_OK) == 0))
+        return "its folder is not writable";
+    return {};
 }
 }  // namespace
 
@@ -21,24 +65,33 @@ ParseOutcome parseOptions(int argc, const char* const* argv) {
     cli.add_flag("--headless", o.headless, "No window, GPU or sound device; fixed frame step, as fast as it can");
     cli.add_option("--scene", o.scene, "Start in scene N: 0 start, 1 main menu, 2 Classic, 3 Arcade, 4 Relax")
         ->check(CLI::Range(0, 4));
-    cli.add_option("--seed", o.seed, "Seed of the random source");
+    std::string seed;
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source (0 to 18446744073709551615)");
     auto* dt = cli.add_option("--frame-dt", o.frameDt, "Fixed real seconds per frame (headless default 1/60)")
+                   ->check(kFinite)
                    ->check(CLI::Range(1e-4, 1.0));
-    cli.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the XDG data directory)");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the XDG data directory)")
+        ->check(kNonEmpty);
     float skill = 0.9f;
     auto* ap = cli.add_option("--autoplay", skill, "Built-in player; SKILL in [0, 1] (default 0.9)")
                    ->expected(0, 1)
                    ->default_str("0.9")
+                   ->check(kFinite)
                    ->check(CLI::Range(0.0f, 1.0f));
-    cli.add_option("--input", o.inputFile, "Replay pointer and key events from FILE")->check(CLI::ExistingFile);
+    cli.add_option("--input", o.inputFile, "Replay pointer and key events from FILE")
+        ->check(kNonEmpty)
+        ->check(CLI::ExistingFile);
     double quitAfter = 0;
-    auto* qa = cli.add_option("--quit-after", quitAfter, "Quit after S seconds")->check(CLI::Range(0.0, 1e9));
+    auto* qa = cli.add_option("--quit-after", quitAfter, "Quit after S seconds")
+                   ->check(kFinite)
+                   ->check(CLI::Range(0.0, 1e9));
     cli.add_flag("--quit-at-game-over", o.quitAtGameOver, "Quit when a round ends (--quit-after still limits the run)");
-    cli.add_option("--report", o.reportFile, "Write a JSON report to FILE at exit");
-    auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Save a frame as PNG to FILE");
+    auto* report = cli.add_option("--report", o.reportFile, "Write a JSON report to FILE at exit")->check(kNonEmpty);
+    auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Save a frame as PNG to FILE")->check(kNonEmpty);
     cli.add_option("--screenshot-at", o.screenshotAt, "Second at which --screenshot is taken")
+        ->check(kFinite)
         ->check(CLI::Range(0.0, 1e9));
-    cli.add_option("--log", o.logFile, "Also write the debug log to FILE");
+    auto* logOpt = cli.add_option("--log", o.logFile, "Also write the debug log to FILE")->check(kNonEmpty);
     cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 16384));
     cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 16384));
     cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen");
@@ -55,9 +108,24 @@ ParseOutcome parseOptions(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& e) {
         out.exitStatus = 2;
         out.toStderr = true;
-        out.text = "pulpblade: " + firstLine(e.what()) + " (see --help)\n";
+        out.text = "pulpblade: " + printable(firstLine(e.what())) + " (see --help)\n";
         return out;
     }
+    auto refuse = [&](const std::string& why) {
+        out.exitStatus = 2;
+        out.toStderr = true;
+        out.text = "pulpblade: " + printable(why) + " (see --help)\n";
+        return out;
+    };
+    if (seedOpt->count()) {
+        const auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
+        if (ec != std::errc() || end != seed.data() + seed.size())
+            return refuse("--seed: expected a whole number from 0 to 18446744073709551615, found '" + seed + "'");
+    }
+    for (auto [opt, path] : {std::pair{report, &o.reportFile}, std::pair{logOpt, &o.logFile}})
+        if (opt->count())
+            if (const std::string why = outputProblem(*path); !why.empty())
+                return refuse(opt->get_name() + ": cannot write " + *path + ": " + why);
     if (ap->count()) o.autoplay = skill;
     if (qa->count()) o.quitAfter = quitAfter;
     o.frameDtGiven = dt->count() > 0;

@@ -1,7 +1,12 @@
 #include "app/Report.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <variant>
 
 #include "engine/core/Engine.h"
@@ -41,14 +46,19 @@ ordered_json buildReport(eng::Engine& engine) {
     r["fruitMissed"] = g.FruitMissed;
 
     ordered_json store = ordered_json::object();
-    if (const eng::SettingsStore* s = engine.store())
+    if (const eng::SettingsStore* s = engine.store()) {
+        // Appended straight to the object: the keys come sorted and unique, and a lookup per key
+        // would make a large store quadratic.
+        auto& fields = store.get_ref<ordered_json::object_t&>();
+        fields.reserve(s->entries().size());
         for (const auto& [key, value] : s->entries()) {
             if (auto* i = std::get_if<std::int32_t>(&value))
-                store[key] = *i;
+                fields.ordered_json::object_t::Container::emplace_back(key, *i);
             else
-                store[key] = std::get<std::string>(value);
+                fields.ordered_json::object_t::Container::emplace_back(key, std::get<std::string>(value));
         }
-    r["store"] = store;
+    }
+    r["store"] = std::move(store);
 
     ordered_json events = ordered_json::object();
     for (const char* name : {"thrown", "cut", "missed", "bombsCut", "powerUpsCut", "combos", "sceneLoads", "adsShown",
@@ -61,24 +71,33 @@ ordered_json buildReport(eng::Engine& engine) {
 }
 
 bool writeReport(const std::string& path, const ordered_json& report, std::string& error) {
-    // Write beside the target and rename, so a reader never sees half a report.
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) {
-            error = "cannot write the report to " + path;
-            return false;
-        }
-        f << report.dump(2) << '\n';
-        if (!f.flush()) {
-            error = "cannot write the report to " + path;
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        error = "cannot write the report to " + path;
+    auto fail = [&](const std::string& why) {
+        error = "cannot write the report to " + path + ": " + why;
         return false;
+    };
+    // Only a regular file is replaced: never a device, a pipe or what a symbolic link points to.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail("not a regular file");
+    // Text that is not UTF-8 (a stored name, say) is written with replacement characters, so the
+    // report is always valid JSON.
+    const std::string text = report.dump(2, ' ', false, ordered_json::error_handler_t::replace) + '\n';
+    // Written beside the target and renamed, so a reader never sees half a report.
+    std::string tmp = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return fail(std::strerror(errno));
+    bool ok = ::fchmod(fd, 0644) == 0;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    const int writeErrno = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int why = ok ? errno : writeErrno;
+        ::unlink(tmp.c_str());
+        return fail(std::strerror(why));
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/HeadlessPlatform.h"
 #include "app/InputScript.h"
+#include "app/Printable.h"
 #include "app/Report.h"
 #include "app/WindowPlatform.h"
 #include "engine/core/Engine.h"
@@ -50,7 +51,7 @@ int run(const Options& o) {
         }
     }
     if (!o.logFile.empty() && !eng::Log::instance().openFile(o.logFile)) {
-        std::fprintf(stderr, "pulpblade: cannot write the log to %s\n", o.logFile.c_str());
+        std::fprintf(stderr, "pulpblade: cannot write the log to %s\n", printable(o.logFile).c_str());
         return 2;
     }
 
@@ -112,7 +113,7 @@ int run(const Options& o) {
         if (!o.reportFile.empty()) {
             std::string error;
             if (!writeReport(o.reportFile, buildReport(engine), error)) {
-                std::fprintf(stderr, "pulpblade: %s\n", error.c_str());
+                std::fprintf(stderr, "pulpblade: %s\n", printable(error).c_str());
                 status = 1;
             }
         }

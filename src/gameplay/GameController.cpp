@@ -206,6 +206,7 @@ void GameController::gameOver(int fruitCut, const char* counterKey) {
     }
     invoke("LocalPauseAndSettingsMenuCall", waitForMenuAtEnd, [this] { LocalPauseAndSettingsMenuCall(); });
     engine().count("gameOvers");
+    if (eng::SettingsStore* store = engine().store()) store->requestBackup();  // after this frame's score writes
 }
 
 eng::Routine GameController::IswaitbannerNew() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
@@ -44,6 +47,34 @@ TEST(CommandLine, QuitAtGameOverEndsTheRunWithTheRound) {
     EXPECT_GT(j["realSeconds"].get<double>(), 90.0);
     EXPECT_LT(j["realSeconds"].get<double>(), 100.0) << "quit in the frame of the game over";
     EXPECT_EQ(j["store"]["over_relax"].get<int>(), 1);
+}
+
+TEST(CommandLine, ValuesThatCannotBeMeantAndUnwritableOutputsAreRefusedAtStart) {
+    test::TempDir dir;
+    const std::string d = dir.path.string();
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "link");
+    std::filesystem::create_directory(dir / "folder");
+    test::writeFile(dir / "bad\x1b[2J.input", "0 \x1b]0;title\x07 1 2\n");
+    const std::string bad[] = {
+        "--frame-dt nan", "--quit-after nan", "--autoplay=nan", "--screenshot-at nan", "--frame-dt inf",
+        "--seed -1", "--seed 18446744073709551616", "--seed ''", "--data-dir ''", "--input ''",
+        "--report ''", "--log ''", "--report " + d + "/folder", "--report " + d + "/missing/r.json",
+        "--report " + d + "/fifo", "--report " + d + "/link", "--log " + d + "/link", "--log " + d + "/folder",
+        "--input '" + d + "/bad\x1b[2J.input'", "--input '" + d + "/none\x1b[2J'",
+    };
+    for (const std::string& args : bad) {
+        const auto r = test::runGame("--headless --quit-after 1 " + args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(lineCount(r.err), 1u) << args << ": " << r.err;
+        EXPECT_EQ(std::count_if(r.err.begin(), r.err.end(), [](char c) { return c >= 0 && c < 0x20 && c != '\n'; }), 0)
+            << "no raw control bytes: " << args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere")) << "no link followed";
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
+    const auto ok = test::runGame("--headless --quit-after 0.1 --seed 18446744073709551615 --data-dir " + d +
+                                  "/data --report " + d + "/r.json");
+    EXPECT_EQ(ok.status, 0) << ok.err;
 }
 
 TEST(CommandLine, HelpAndVersion) {

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/store/SettingsStore.h"
+
 namespace eng {
 
 namespace {
@@ -52,6 +54,7 @@ void Engine::frame(double realSeconds) {
     for (auto& m : modules_) m->render();
     scheduler_.resumeEndOfFrame();
     world_->endOfFrame();
+    if (store_) store_->flush();  // one commit for all of this frame's settings writes
 }
 
 }  // namespace eng

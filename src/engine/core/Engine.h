@@ -39,6 +39,7 @@ struct Screen {
 ///   8. modules' lateUpdate, then render
 ///   9. end-of-frame routines
 ///  10. deferred destroys and removals, then a requested scene load
+///  11. the settings store commits this frame's writes (one transaction)
 class Engine {
 public:
     Engine();

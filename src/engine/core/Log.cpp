@@ -1,5 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace eng {
 
 Log& Log::instance() {
@@ -22,7 +26,16 @@ void Log::write(std::string_view line) {
 
 bool Log::openFile(const std::string& path) {
     closeFile();
-    file_ = std::fopen(path.c_str(), "w");
+    // Never through a symbolic link, and only into a regular file (a pipe would block the game).
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return false;
+    }
+    file_ = ::fdopen(fd, "w");
+    if (!file_) ::close(fd);
     return file_ != nullptr;
 }
 

@@ -1,115 +1,76 @@
 #include "engine/store/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <ctime>
+#include <set>
 #include <system_error>
-#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreFiles.h"
 
 namespace fs = std::filesystem;
+using namespace eng::storefiles;
 
 namespace eng {
 
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)";
+void step(const char* name) {
+    if (SettingsStore::stepHook) SettingsStore::stepHook(name);
+}
 
-sqlite3* openDb(const fs::path& p, int flags) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(p.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+fs::path backupOf(const fs::path& p) { return p.string() + ".bak"; }
+
+/// A damaged backup is kept aside, like a damaged store, before anything takes its name.
+/// False when it cannot be moved: then it must not be replaced either.
+bool moveBackupAside(const fs::path& bak, const std::string& why) {
+    const fs::path aside = moveAside(bak);
+    log("settings store: " + bak.string() + " " + why + "; " +
+        (aside.empty() ? std::string("it cannot be moved aside") : "moved it aside as " + aside.filename().string()));
+    return !aside.empty();
+}
+
+/// Values of p for showing when the store cannot be used for saving; false when unreadable.
+bool readFrom(const fs::path& p, std::map<std::string, SettingsStore::Value, std::less<>>& out) {
+    for (bool immutable : {false, true}) {  // a read-only folder cannot hold a WAL file's index
+        if (checkFile(p, immutable).health != Health::Sound) continue;
+        int rc = SQLITE_OK;
+        sqlite3* db = openDb(uriFor(p, immutable), SQLITE_OPEN_READONLY, rc);
+        std::map<std::string, SettingsStore::Value, std::less<>> values;
+        if (db) rc = readValues(db, values);
         sqlite3_close(db);
-        return nullptr;
+        if (db && rc == SQLITE_OK) {
+            out = std::move(values);
+            return true;
+        }
     }
-    sqlite3_busy_timeout(db, 500);  // ms; only another running copy of the game contends
-    return db;
+    return false;
 }
 
-/// Runs a statement that returns rows of text; false on any error.
-bool queryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
-        out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-    }
-    sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
+/// Puts a copy of the good backup (or a new empty store) in place at p; an SQLite result code.
+int restoreOrCreate(const fs::path& p, bool fromBackup) {
+    const fs::path tmp = tempBeside(p, fromBackup ? "restore" : "new");
+    const int rc = fromBackup ? copyInto(uriFor(backupOf(p), true), tmp) : createInto(tmp);
+    if (rc != SQLITE_OK) return rc;
+    step(fromBackup ? "restore-synced" : "create-synced");
+    if (!install(tmp, p, true)) return SQLITE_CANTOPEN;
+    step(fromBackup ? "restored" : "created");
+    return SQLITE_OK;
 }
 
-/// Why the file at p is not a sound settings store; empty when it is.
-std::string problemWith(const fs::path& p) {
-    std::error_code ec;
-    const auto size = fs::file_size(p, ec);
-    if (ec) return "cannot be read";
-    if (size == 0) return "is empty";
-    sqlite3* db = openDb(p, SQLITE_OPEN_READWRITE);
-    if (!db) return "cannot be opened";
-    std::string problem;
-    std::vector<std::string> rows;
-    if (!queryTexts(db, "PRAGMA quick_check", rows) || rows.size() != 1 || rows[0] != "ok") {
-        problem = "is damaged";
-    } else {
-        std::vector<std::string> cols;
-        if (!queryTexts(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", cols) ||
-            cols != std::vector<std::string>{"key", "int_value", "text_value"})
-            problem = "is not a settings store";
-    }
-    sqlite3_close(db);
-    return problem;
+/// Copies the live store over its backup through a synced temporary file (worker thread).
+bool writeBackup(const fs::path& p) {
+    const fs::path bak = backupOf(p);
+    const fs::path tmp = tempBeside(bak, "new");
+    if (copyInto(uriFor(p, false), tmp) != SQLITE_OK) return false;
+    step("backup-synced");
+    if (!install(tmp, bak, false)) return false;
+    step("backup-renamed");
+    return true;
 }
 
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
-/// Moves p (and its -wal / -shm companions) to a free `<p>.damaged-<stamp>[-n]` name.
-fs::path moveAside(const fs::path& p) {
-    const std::string base = p.string() + ".damaged-" + utcStamp();
-    std::string target = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
-        target = base + "-" + std::to_string(n);
-    fs::rename(p, target, ec);
-    if (ec) return {};
-    for (const char* side : {"-wal", "-shm"}) {
-        const fs::path s = p.string() + side;
-        if (fs::exists(s, ec)) fs::rename(s, target + side, ec);
-    }
-    return target;
-}
-
-/// Copies the live store into `<p>.bak` through a temporary file, so a crash never leaves a half backup.
-void refreshBackup(sqlite3* db, const fs::path& p) {
-    const fs::path tmp = p.string() + ".bak.tmp";
-    const fs::path bak = p.string() + ".bak";
-    std::error_code ec;
-    fs::remove(tmp, ec);
-    sqlite3* out = openDb(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (!out) return;
-    bool ok = false;
-    if (sqlite3_backup* b = sqlite3_backup_init(out, "main", db, "main")) {
-        ok = sqlite3_backup_step(b, -1) == SQLITE_DONE;
-        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
-    }
-    sqlite3_close(out);
-    if (ok) fs::rename(tmp, bak, ec);
-    if (!ok || ec) fs::remove(tmp, ec);
-}
-
-bool copyFile(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    return !ec;
-}
+constexpr int kFlushesBetweenRetries = 120;  // about 2 s of frames between attempts to put the file in place
 
 }  // namespace
 
@@ -120,82 +81,155 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
 std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dir) {
     auto store = inMemory();
     const fs::path p = dir / kFileName;
+    const fs::path bak = backupOf(p);
     store->path_ = p;
     std::error_code ec;
     fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) {
+        log("settings store: cannot open " + p.string() + "; this run's settings will not be saved");
+        return store;
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        // Nothing can be moved, restored or saved here, but the player still sees their progress.
+        store->opened_ = Opened::ReadOnly;
+        if (!readFrom(p, store->values_)) readFrom(bak, store->values_);
+        log("settings store: " + dir.string() + " is read-only; progress will not be saved this run");
+        return store;
+    }
+    removeStaleTemps(p);
+    moveOrphanWal(p);
 
-    Opened how = Opened::Existing;
-    std::string note;
-    if (!fs::exists(p, ec)) {
-        how = Opened::Fresh;
-    } else if (const std::string problem = problemWith(p); !problem.empty()) {
-        const fs::path aside = moveAside(p);
-        if (aside.empty()) {
-            log("settings store: " + p.string() + " " + problem +
-                " and cannot be moved aside; this run's settings will not be saved");
-            return store;
-        }
-        const fs::path bak = p.string() + ".bak";
-        if (fs::exists(bak, ec) && problemWith(bak).empty() && copyFile(bak, p)) {
-            how = Opened::RestoredBackup;
-            note = "restored the last good backup";
-        } else {
-            how = Opened::FreshAfterDamage;
-            note = "no good backup, started a fresh store";
-        }
-        log("settings store: " + p.string() + " " + problem + "; moved it aside as " + aside.filename().string() +
-            " and " + note);
+    const Check live = checkFile(p, false);
+    if (live.health == Health::Unavailable) {
+        // Locked or unreadable says nothing about the contents: leave the file alone.
+        store->opened_ = Opened::Unavailable;
+        readFrom(bak, store->values_);
+        log("settings store: " + p.string() + " " + live.why + "; left it as it is, this run's settings will not be saved");
+        return store;
     }
 
-    sqlite3* db = openDb(p, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (!db || !store->attach(db)) {
-        if (db) sqlite3_close(db);
+    Opened how = Opened::Existing;
+    store->backupAllowed_ = true;
+    bool refreshBackup = true;
+    bool keepRicherBackup = false;
+    if (live.health == Health::Sound) {
+        const Check b = checkFile(bak, true);
+        if (b.health == Health::Unavailable) {
+            store->backupAllowed_ = false;  // what we cannot read we do not replace
+        } else if (b.health == Health::Damaged) {
+            store->backupAllowed_ = moveBackupAside(bak, b.why);
+        } else if (b.health == Health::Sound) {
+            keepRicherBackup = true;  // decided once the store's own values are read
+        }
+    } else {
+        fs::path aside;
+        if (live.health == Health::Damaged) {
+            aside = moveAside(p);
+            if (aside.empty()) {
+                readFrom(bak, store->values_);
+                log("settings store: " + p.string() + " " + live.why +
+                    " and cannot be moved aside; this run's settings will not be saved");
+                return store;
+            }
+            step("aside");
+        }
+        const Check b = checkFile(bak, true);
+        std::string note;
+        const bool fromBackup = b.health == Health::Sound;
+        if (fromBackup) {
+            how = Opened::RestoredBackup;
+            refreshBackup = false;  // it is the backup
+            note = "restored the last good backup";
+        } else {
+            how = live.health == Health::Missing ? Opened::Fresh : Opened::FreshAfterDamage;
+            if (b.health == Health::Damaged) store->backupAllowed_ = moveBackupAside(bak, b.why);
+            if (b.health == Health::Unavailable) store->backupAllowed_ = false;
+            note = "no good backup, started a fresh store";
+        }
+        if (const int rc = restoreOrCreate(p, fromBackup); rc != SQLITE_OK) {
+            // Disk full, most likely: play on with what the backup holds and try again later.
+            if (fromBackup) readFrom(bak, store->values_);
+            store->restorePending_ = true;
+            store->tracking_ = true;
+            store->opened_ = how;
+            store->writeFailed_ = true;
+            note = std::string("cannot put ") + (fromBackup ? "the backup" : "a fresh store") + " in place yet (" +
+                   sqlite3_errstr(rc) + "); keeping the values in memory and retrying";
+        }
+        if (live.health == Health::Damaged)
+            log("settings store: " + p.string() + " " + live.why + "; moved it aside as " + aside.filename().string() +
+                " and " + note);
+        else if (fromBackup || store->restorePending_ || b.health != Health::Missing)
+            log("settings store: " + p.string() + " is missing; " + note);
+        if (store->restorePending_) return store;
+    }
+
+    if (std::string error; !store->attach(p, error)) {
+        if (!readFrom(p, store->values_)) readFrom(bak, store->values_);
+        store->opened_ = Opened::MemoryOnly;
         log("settings store: cannot open " + p.string() + "; this run's settings will not be saved");
         return store;
     }
     store->opened_ = how;
-    refreshBackup(store->db_, p);
+    if (keepRicherBackup) {
+        // A backup with keys the store lacks (the store was replaced or lost) is kept until the
+        // player's next game over replaces it.
+        std::map<std::string, Value, std::less<>> old;
+        if (readFrom(bak, old))
+            for (const auto& entry : old) refreshBackup = refreshBackup && store->values_.count(entry.first) > 0;
+    }
+    if (refreshBackup && store->backupAllowed_) store->startBackup();
     return store;
 }
 
-bool SettingsStore::attach(sqlite3* db) {
-    // WAL with synchronous=NORMAL: every commit survives a crash of the game; only a power cut
-    // may lose the last moments. That keeps a write well under a millisecond on the main thread.
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+bool SettingsStore::attach(const fs::path& p, std::string& error) {
+    int rc = SQLITE_OK;
+    sqlite3* db = openDb(uriFor(p, false), SQLITE_OPEN_READWRITE, rc);
+    auto fail = [&](int code) {
+        error = sqlite3_errstr(code);
+        sqlite3_finalize(putInt_);
+        sqlite3_finalize(putText_);
+        sqlite3_finalize(begin_);
+        sqlite3_finalize(commit_);
+        putInt_ = putText_ = begin_ = commit_ = nullptr;
+        sqlite3_close(db);
         return false;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM settings", -1, &st, nullptr) != SQLITE_OK)
-        return false;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* k = sqlite3_column_text(st, 0);
-        if (!k) continue;
-        std::string key(reinterpret_cast<const char*>(k));
-        if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
-            values_[key] = static_cast<std::int32_t>(sqlite3_column_int64(st, 1));
-        } else if (const unsigned char* t = sqlite3_column_text(st, 2)) {
-            values_[key] = std::string(reinterpret_cast<const char*>(t),
-                                       static_cast<std::size_t>(sqlite3_column_bytes(st, 2)));
-        }
-    }
-    sqlite3_finalize(st);
+    };
+    if (!db) return fail(rc);
+    // WAL with synchronous=NORMAL: every commit survives a crash of the game; only a power cut may
+    // lose the last moments. A file that cannot switch (disk full) stays in rollback mode, which
+    // is just as safe.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    std::map<std::string, Value, std::less<>> loaded;
+    if ((rc = readValues(db, loaded)) != SQLITE_OK) return fail(rc);
     const char* upsertInt =
         "INSERT INTO settings(key, int_value, text_value) VALUES(?1, ?2, NULL) "
         "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL";
     const char* upsertText =
         "INSERT INTO settings(key, int_value, text_value) VALUES(?1, NULL, ?2) "
         "ON CONFLICT(key) DO UPDATE SET int_value = NULL, text_value = excluded.text_value";
-    if (sqlite3_prepare_v2(db, upsertInt, -1, &putInt_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, upsertText, -1, &putText_, nullptr) != SQLITE_OK)
-        return false;
+    if ((rc = sqlite3_prepare_v2(db, upsertInt, -1, &putInt_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db, upsertText, -1, &putText_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db, "COMMIT", -1, &commit_, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    // From now on a lock held by someone else is never waited for: the frame goes on and the
+    // writes are retried by the next flush.
+    sqlite3_busy_timeout(db, 0);
+    if (!restorePending_) values_ = std::move(loaded);
     db_ = db;
+    tracking_ = true;
     return true;
 }
 
 SettingsStore::~SettingsStore() {
+    flush();
+    waitForBackup();
     sqlite3_finalize(putInt_);
     sqlite3_finalize(putText_);
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
     if (db_) sqlite3_close(db_);
 }
 
@@ -214,51 +248,117 @@ std::string SettingsStore::getString(std::string_view key) const {
 }
 
 void SettingsStore::setInt(std::string_view key, std::int32_t value) {
-    auto [it, _] = values_.insert_or_assign(std::string(key), Value(value));
-    persist(it->first, it->second);
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), value).first;
+    } else if (auto* v = std::get_if<std::int32_t>(&it->second); v && *v == value) {
+        return;  // unchanged: nothing to commit
+    } else {
+        it->second = value;
+    }
+    markDirty(*it);
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
-    auto [it, _] = values_.insert_or_assign(std::string(key), Value(std::string(value)));
-    persist(it->first, it->second);
-}
-
-void SettingsStore::persist(const std::string& key, const Value& v) {
-    if (!db_) return;
-    if (!writeRow(key, v)) {
-        unsaved_.insert(key);
-        if (!writeFailed_) {
-            writeFailed_ = true;  // said once; the game keeps the value in memory
-            log("settings store: cannot write to " + path_.string() + " (" + sqlite3_errstr(lastError_) +
-                "); keeping changes in memory and retrying with the next write");
-        }
-        return;
-    }
-    unsaved_.erase(key);
-    // The disk takes writes again: save what failed before.
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        auto value = values_.find(*it);
-        if (value != values_.end() && !writeRow(value->first, value->second)) return;
-        it = unsaved_.erase(it);
-    }
-    writeFailed_ = false;
-}
-
-bool SettingsStore::writeRow(const std::string& key, const Value& v) {
-    sqlite3_stmt* st = std::holds_alternative<std::int32_t>(v) ? putInt_ : putText_;
-    sqlite3_reset(st);
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (auto* i = std::get_if<std::int32_t>(&v)) {
-        sqlite3_bind_int64(st, 2, *i);
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), std::string(value)).first;
+    } else if (auto* v = std::get_if<std::string>(&it->second)) {
+        if (*v == value) return;
+        v->assign(value);
     } else {
-        const std::string& t = std::get<std::string>(v);
-        sqlite3_bind_text(st, 2, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        it->second = std::string(value);
     }
-    const int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    if (rc == SQLITE_DONE) return true;
-    lastError_ = rc;
+    markDirty(*it);
+}
+
+void SettingsStore::markDirty(const Entry& e) {
+    if (!tracking_) return;
+    for (const Entry* d : dirty_)
+        if (d == &e) return;
+    dirty_.push_back(&e);
+}
+
+void SettingsStore::flush() {
+    if (restorePending_ && --flushesUntilRetry_ <= 0) tryReattach();
+    if (db_ && !dirty_.empty()) {
+        if (commitDirty()) {
+            dirty_.clear();
+            writeFailed_ = false;
+        } else if (!writeFailed_) {
+            writeFailed_ = true;  // said once; the game keeps the values in memory
+            log("settings store: cannot write to " + path_.string() + " (" + sqlite3_errstr(sqlite3_extended_errcode(db_)) +
+                "); keeping changes in memory and retrying");
+        }
+    }
+    if (backupRequested_ && !backupAllowed_) backupRequested_ = false;
+    if (backupRequested_ && db_ && dirty_.empty()) startBackup();
+    if (!backupRunning_ && !backupOk_ && !backupFailureSaid_) {
+        backupFailureSaid_ = true;
+        log("settings store: cannot refresh the backup " + backupOf(path_).string() + "; the last one is kept");
+    }
+}
+
+bool SettingsStore::commitDirty() {
+    auto finish = [](sqlite3_stmt* st) {
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE;
+    };
+    if (!finish(begin_)) return false;
+    for (const Entry* e : dirty_) {
+        const bool isInt = std::holds_alternative<std::int32_t>(e->second);
+        sqlite3_stmt* st = isInt ? putInt_ : putText_;
+        sqlite3_bind_text(st, 1, e->first.data(), static_cast<int>(e->first.size()), SQLITE_STATIC);
+        if (isInt) {
+            sqlite3_bind_int64(st, 2, std::get<std::int32_t>(e->second));
+        } else {
+            const std::string& t = std::get<std::string>(e->second);
+            sqlite3_bind_text(st, 2, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+        }
+        const bool ok = finish(st);
+        sqlite3_clear_bindings(st);
+        if (!ok) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (finish(commit_)) return true;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
+}
+
+void SettingsStore::tryReattach() {
+    flushesUntilRetry_ = kFlushesBetweenRetries;
+    const bool fromBackup = opened_ == Opened::RestoredBackup;
+    std::error_code ec;
+    if (!fs::exists(path_, ec) && restoreOrCreate(path_, fromBackup) != SQLITE_OK) return;
+    std::string error;
+    if (!attach(path_, error)) return;
+    // Memory holds the backup's values plus this run's writes; write them all into the new file.
+    restorePending_ = false;
+    dirty_.clear();
+    for (const Entry& e : values_) dirty_.push_back(&e);
+}
+
+void SettingsStore::startBackup() {
+    if (backupRunning_) return;  // asked again while one runs: the next flush starts it
+    if (backupThread_.joinable()) backupThread_.join();
+    backupRequested_ = false;
+    backupRunning_ = true;
+    backupThread_ = std::thread([this, p = path_] {
+        backupOk_ = writeBackup(p);
+        backupRunning_ = false;
+    });
+}
+
+bool SettingsStore::waitForBackup() {
+    if (backupThread_.joinable()) backupThread_.join();
+    if (backupRequested_ && backupAllowed_ && db_ && dirty_.empty()) {  // asked for while the last one ran
+        startBackup();
+        backupThread_.join();
+    }
+    return backupOk_;
 }
 
 }  // namespace eng

@@ -1,12 +1,14 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,17 +17,29 @@ namespace eng {
 
 /// The persistent key-value settings store: text keys to 32-bit integers or texts, in SQLite
 /// (`settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)`, exactly one
-/// value set per row). Every write is committed at once; reads come from memory.
+/// value set per row). Reads come from memory; writes are collected and committed together by
+/// flush(), which the engine calls once at the end of every frame, so a frame pays at most one
+/// commit and a kill loses nothing older than the last frame.
 ///
 /// Opening checks the file. A damaged, empty or foreign file is moved aside as
 /// `settings.db.damaged-<UTC timestamp>` (never deleted or overwritten); the last good backup
-/// `settings.db.bak` is restored if it checks out, else a fresh store starts. One log line says
-/// which. After every good check the backup is refreshed.
+/// `settings.db.bak` is restored if it checks out, else a fresh store starts. A missing file is
+/// restored from a good backup too. A file that is locked, unreadable or in a read-only folder is
+/// not damage: it is left alone and read if it can be. One log line says which. Every step that
+/// puts a file in place writes a temporary file beside it, syncs it and renames it.
 class SettingsStore {
 public:
     using Value = std::variant<std::int32_t, std::string>;
 
-    enum class Opened { Fresh, Existing, RestoredBackup, FreshAfterDamage, MemoryOnly };
+    enum class Opened {
+        Fresh,
+        Existing,
+        RestoredBackup,
+        FreshAfterDamage,
+        MemoryOnly,
+        ReadOnly,     ///< the folder is read-only: values shown, nothing saved this run
+        Unavailable,  ///< locked by another program or unreadable: left alone, nothing saved this run
+    };
 
     /// Opens `dir/settings.db`, creating the folder and the file if needed. Never fails: if the
     /// file cannot be used at all the store lives in memory for this run (and says so in the log).
@@ -42,29 +56,60 @@ public:
     std::string getString(std::string_view key) const;
     void setString(std::string_view key, std::string_view value);
 
+    /// Commits every write since the last flush in one transaction. Never waits for a lock: what
+    /// cannot be committed now (busy, disk full) stays in memory and is retried by the next flush.
+    void flush();
+    /// Refreshes `settings.db.bak` from the store once the pending writes are committed (at the
+    /// next flush), on a worker thread: a copy through SQLite's backup API into a temporary file,
+    /// synced and renamed over the backup.
+    void requestBackup() { backupRequested_ = true; }
+    /// Waits for a running backup refresh; true when the last one succeeded (tests, shutdown).
+    bool waitForBackup();
+
     const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
     Opened howOpened() const { return opened_; }
     const std::filesystem::path& path() const { return path_; }
     /// False while some value could not be written; values are still kept in memory.
     bool writable() const { return db_ != nullptr && !writeFailed_; }
+    /// Writes not yet committed.
+    std::size_t pendingWrites() const { return dirty_.size(); }
 
     static constexpr const char* kFileName = "settings.db";
 
+    /// Crash tests only: called with the name of each step of recovery and backup as it completes
+    /// ("aside", "restore-synced", "restored", "create-synced", "created", "backup-synced",
+    /// "backup-renamed"), so a child process can be killed exactly there.
+    static inline void (*stepHook)(const char* step) = nullptr;
+
 private:
+    using Entry = std::map<std::string, Value, std::less<>>::value_type;
+
     SettingsStore() = default;
-    bool attach(sqlite3* db);
-    void persist(const std::string& key, const Value& v);
-    bool writeRow(const std::string& key, const Value& v);
+    bool attach(const std::filesystem::path& p, std::string& error);
+    void markDirty(const Entry& e);
+    bool commitDirty();
+    void tryReattach();
+    void startBackup();
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* putInt_ = nullptr;
     sqlite3_stmt* putText_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     std::map<std::string, Value, std::less<>> values_;
+    std::vector<const Entry*> dirty_;  // written since the last commit; map nodes never move
     Opened opened_ = Opened::MemoryOnly;
+    bool tracking_ = false;      // writes are collected for a database (now or after a retry)
     bool writeFailed_ = false;
-    int lastError_ = 0;
-    std::set<std::string, std::less<>> unsaved_;  // failed writes, retried with the next one
+    bool restorePending_ = false;  // the file could not be put in place yet (disk full): retried
+    int flushesUntilRetry_ = 0;
+    bool backupAllowed_ = false;  // the backup may be replaced by this store
+    bool backupRequested_ = false;
+    bool backupFailureSaid_ = false;
+    std::thread backupThread_;
+    std::atomic<bool> backupRunning_{false};
+    std::atomic<bool> backupOk_{true};
 };
 
 }  // namespace eng

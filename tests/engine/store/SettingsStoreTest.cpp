@@ -7,46 +7,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "StoreTestUtil.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct QuietLog {
-    QuietLog() {
-        eng::Log::instance().setStderr(false);
-        eng::Log::instance().startCapture();
-    }
-    ~QuietLog() {
-        eng::Log::instance().stopCapture();
-        eng::Log::instance().setStderr(true);
-    }
-    const std::vector<std::string>& lines() const { return eng::Log::instance().captured(); }
-};
-
-std::string sqlOne(const fs::path& db, const char* sql) {
-    sqlite3* h = nullptr;
-    std::string out = "<error>";
-    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            out = sqlite3_column_text(st, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(h);
-    return out;
-}
-
-std::vector<fs::path> damagedFiles(const fs::path& dir) {
-    std::vector<fs::path> out;
-    for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0 &&
-            e.path().filename().string().find("-wal") == std::string::npos &&
-            e.path().filename().string().find("-shm") == std::string::npos)
-            out.push_back(e.path());
-    return out;
-}
+using namespace storetest;
 
 TEST(SettingsStore, DefaultsTypesAndReopen) {
     QuietLog quiet;
@@ -92,6 +60,7 @@ TEST(SettingsStore, AKilledWriterLeavesASoundStoreWithEveryAcknowledgedWrite) {
         for (int i = 0;; ++i) {
             s->setInt("k" + std::to_string(i), i);
             s->setString("last", std::to_string(i));
+            s->flush();  // the end of a frame: from here on the write must survive a kill
             if (write(ack[1], &i, sizeof i) != sizeof i) _exit(1);
         }
     }
@@ -128,6 +97,21 @@ TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheBackupRestored) {
          }},
         {"empty", [](const fs::path& p) { test::writeFile(p, ""); }},
         {"text file", [](const fs::path& p) { test::writeFile(p, "musicTap=true\nsoundTap=false\n"); }},
+        {"table without its primary key",
+         [](const fs::path& p) {
+             fs::remove(p);
+             sqlExec(p, "CREATE TABLE settings(key TEXT, int_value INTEGER, text_value TEXT)");
+         }},
+        {"view named settings",
+         [](const fs::path& p) {
+             fs::remove(p);
+             sqlExec(p, "CREATE TABLE t(a, b, c); CREATE VIEW settings(key, int_value, text_value) AS SELECT * FROM t");
+         }},
+        {"columns of other types",
+         [](const fs::path& p) {
+             fs::remove(p);
+             sqlExec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value BLOB, text_value BLOB)");
+         }},
         {"database without the table",
          [](const fs::path& p) {
              fs::remove(p);
@@ -164,6 +148,13 @@ TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheBackupRestored) {
         EXPECT_EQ(fresh->howOpened(), eng::SettingsStore::Opened::FreshAfterDamage);
         EXPECT_EQ(fresh->getInt("highestArcadeModeScore"), 0);
         EXPECT_EQ(damagedFiles(dir.path).size(), 2u);
+        int backupsAside = 0;
+        for (const auto& e : fs::directory_iterator(dir.path))
+            if (e.path().filename().string().rfind("settings.db.bak.damaged-", 0) == 0) {
+                ++backupsAside;
+                EXPECT_EQ(test::readFile(e.path()), "not a database") << "the damaged backup is kept too";
+            }
+        EXPECT_EQ(backupsAside, 1);
     }
 }
 
@@ -172,20 +163,25 @@ TEST(SettingsStore, AFailedWriteIsLoggedOnceAndKeptInMemory) {
     test::TempDir dir;
     auto s = eng::SettingsStore::open(dir.path);
     s->setInt("before", 1);
+    s->flush();
     // Another connection holds the write lock, as a stuck second copy of the game would.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     s->setInt("during", 2);
     s->setString("during2", "x");
+    for (int frame = 0; frame < 5; ++frame) s->flush();  // never waits for the lock
     EXPECT_FALSE(s->writable());
+    EXPECT_EQ(s->pendingWrites(), 2u);
     EXPECT_EQ(s->getInt("during"), 2);
     EXPECT_EQ(s->getString("during2"), "x");
     EXPECT_EQ(quiet.lines().size(), 1u);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     s->setInt("after", 3);
+    s->flush();
     EXPECT_TRUE(s->writable());
+    EXPECT_EQ(s->pendingWrites(), 0u);
     s.reset();
     auto again = eng::SettingsStore::open(dir.path);
     EXPECT_EQ(again->getInt("before"), 1);

@@ -1,0 +1,53 @@
+#pragma once
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+// File-level steps of the settings store: checking a file, moving it aside, and putting a copy in
+// place through a synced temporary file. Internal to engine/store.
+namespace eng::storefiles {
+
+enum class Health {
+    Missing,
+    Sound,
+    Damaged,      ///< SQLite reads it and finds it corrupt, empty or foreign
+    Unavailable,  ///< locked, unreadable or an I/O error: says nothing about the contents
+};
+
+struct Check {
+    Health health = Health::Missing;
+    std::string why;  ///< "is damaged", "is in use by another program", ... (empty when sound)
+};
+
+/// An SQLite URI for p; `immutable` opens without locks or side files (for files only we rename).
+std::string uriFor(const std::filesystem::path& p, bool immutable);
+/// Opens a connection; null (with the error code in rc) on failure. Waits at most 100 ms for a lock.
+sqlite3* openDb(const std::string& uri, int flags, int& rc);
+/// Checks p without changing it.
+Check checkFile(const std::filesystem::path& p, bool immutable);
+/// Reads every row into out, integers clamped into 32 bits; an SQLite result code.
+int readValues(sqlite3* db, std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>>& out);
+/// Moves p (then its -wal / -shm companions) to a free `<p>.damaged-<stamp>[-n]`; empty on failure.
+std::filesystem::path moveAside(const std::filesystem::path& p);
+/// A `-wal` left without its database would be replayed into the next file of that name.
+void moveOrphanWal(const std::filesystem::path& p);
+/// Removes temporary files of ours that a killed run left behind (older than a minute).
+void removeStaleTemps(const std::filesystem::path& p);
+/// A fresh name beside p for a temporary copy.
+std::filesystem::path tempBeside(const std::filesystem::path& p, const char* purpose);
+/// Removes a temporary database and its journal.
+void removeTemp(const std::filesystem::path& tmp);
+/// Copies the database at fromUri into tmp with SQLite's backup API, in rollback-journal mode (so
+/// it opens without side files), and syncs it. An SQLite result code; tmp is removed on failure.
+int copyInto(const std::string& fromUri, const std::filesystem::path& tmp);
+/// Writes a new empty store into tmp and syncs it.
+int createInto(const std::filesystem::path& tmp);
+/// Puts tmp in place at p and syncs the folder. noReplace: an existing p (another copy of the game
+/// was quicker) is kept and tmp dropped; that still counts as success.
+bool install(const std::filesystem::path& tmp, const std::filesystem::path& p, bool noReplace);
+
+}  // namespace eng::storefiles

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunGame.h"
+
+namespace {
+
+int storedInt(const std::filesystem::path& db, const char* key) {
+    sqlite3* h = nullptr;
+    int out = -1;
+    const std::string uri = "file:" + db.string() + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT int_value FROM settings WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+TEST(BackupRun, AGameOverRefreshesTheBackupWithTheRoundsScore) {
+    test::TempDir dir;
+    const auto r = test::runGame("--headless --scene 3 --autoplay --seed 7 --quit-after 70 --data-dir " +
+                                 (dir / "data").string() + " --report " + (dir / "r.json").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(test::readFile(dir / "r.json"));
+    const int best = j["highest"]["arcade"].get<int>();
+    ASSERT_GT(best, 0);
+    EXPECT_EQ(storedInt(dir / "data" / "settings.db.bak", "highestArcadeModeScore"), best)
+        << "the backup holds the best of the round that just ended, not the state at start";
+    EXPECT_EQ(storedInt(dir / "data" / "settings.db.bak", "over_arcade"), 1);
+}
+
+}  // namespace
