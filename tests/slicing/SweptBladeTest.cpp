@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/effects/TrailRenderer.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -266,6 +267,28 @@ TEST(SweptBlade, AMenuFruitStraddledByAFastSwipeStartsItsMode) {
         s.h.run(4.0);
         EXPECT_EQ(s.h.world().currentScene(), mode) << f.name;
     }
+}
+
+TEST(SweptBlade, TheTrailFollowsTheArcAFlickMadeWithinOneFrame) {
+    BladeScene s(3);
+    s.startRound();
+    auto* trail = s.h.world().find("BladeTrail")->get<eng::TrailRenderer>();
+    // A press at the left end of half a circle of radius 20, then the whole half circle over the
+    // top to its right end in the next frame.
+    s.frame({{'d', {-20.0f, -10.0f}}});
+    std::vector<Event> arc;
+    for (int i = 1; i <= 12; ++i) {
+        const float a = 3.14159265f * (1.0f - static_cast<float>(i) / 12.0f);
+        arc.push_back({'m', glm::vec2(20.0f * std::cos(a), 20.0f * std::sin(a) - 10.0f)});
+    }
+    s.frame(arc);
+    const eng::Mesh* mesh = trail->drawMesh();
+    ASSERT_NE(mesh, nullptr);
+    glm::vec3 lo, hi;
+    mesh->bounds(lo, hi);
+    EXPECT_GT(hi.y, 9.0f) << "over the top of the arc, not straight across its chord at y = -10";
+    EXPECT_LT(lo.x, -19.0f);
+    EXPECT_GT(hi.x, 19.0f);
 }
 
 }  // namespace
