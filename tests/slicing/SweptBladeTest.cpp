@@ -27,6 +27,7 @@
 #include "slicing/DestroyFruit.h"
 #include "slicing/VokTouchSlicer.h"
 #include "support/Harness.h"
+#include "support/RunGame.h"
 
 namespace {
 
@@ -289,6 +290,18 @@ TEST(SweptBlade, TheTrailFollowsTheArcAFlickMadeWithinOneFrame) {
     EXPECT_GT(hi.y, 9.0f) << "over the top of the arc, not straight across its chord at y = -10";
     EXPECT_LT(lo.x, -19.0f);
     EXPECT_GT(hi.x, 19.0f);
+}
+
+TEST(SweptBlade, AReplayedFlickWithinOneFrameCutsTheMenuFruitItCrosses) {
+    // The Classic watermelon sits at (-30, -2) in the field: about (268, 385) in view pixels. The
+    // flick's events lie 16 units either side of it and all fall in the frame from 3 s to 3 s + 1/60.
+    test::TempDir dir;
+    test::writeFile(dir / "flick", "3.004 down 68 385\n3.007 move 468 385\n3.010 move 620 300\n3.013 up 620 300\n");
+    const auto r = test::runGame("--headless --scene 1 --quit-after 6 --input " + (dir / "flick").string() +
+                                 " --data-dir " + (dir / "d").string() + " --report " + (dir / "r").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string report = test::readFile(dir / "r");
+    EXPECT_NE(report.find("\"scene\": 2"), std::string::npos) << report;
 }
 
 }  // namespace
