@@ -122,10 +122,11 @@ void VokTouchSlicer::SweepPath() {
             // A press, or a drag whose press this slicer did not see (it was switched on mid-press).
             strokeOpen_ = m.kind != Kind::Up;
             strokeEnd_ = p;
-            lonePoint = true;
+            lonePoint = strokeOpen_;
             continue;
         }
-        if (cuts) sweepSegment(strokeEnd_, p);
+        // A blade that stayed put crosses nothing new (the ray and the hit boxes cover where it rests).
+        if (cuts && p != strokeEnd_) sweepSegment(strokeEnd_, p);
         lonePoint = false;
         strokeEnd_ = p;
         if (m.kind == Kind::Up) strokeOpen_ = false;
