@@ -264,9 +264,30 @@ TEST(SweptBlade, AMenuFruitStraddledByAFastSwipeStartsItsMode) {
         const float r = radiusOf(f);
         const auto swipe = straddlingSwipe(s, centre, {1.0f, 0.0f}, 20000.0f, r + 2.0f);
         for (const Event& e : swipe) ASSERT_GT(glm::distance(e.at, centre), r + kReach);
+        const std::string name = f.name;  // the fruit goes with its scene
         for (const Event& e : swipe) s.frame({e});
         s.h.run(4.0);
-        EXPECT_EQ(s.h.world().currentScene(), mode) << f.name;
+        EXPECT_EQ(s.h.world().currentScene(), mode) << name;
+    }
+}
+
+TEST(SweptBlade, OneStrokeAcrossAllMenuFruitStartsTheModeOfTheFirstItReaches) {
+    // The first cut switches every menu fruit's collider off, so the rest of the path cuts nothing.
+    for (float dir : {1.0f, -1.0f}) {
+        BladeScene s(1);
+        s.h.run(1.0);
+        std::vector<eng::SceneObject*> fruit = s.h.world().findAllWithTag(game::Tags::fruitTag);
+        ASSERT_EQ(fruit.size(), 3u);
+        std::sort(fruit.begin(), fruit.end(), [&](auto* a, auto* b) {
+            return dir * a->transform().position().x < dir * b->transform().position().x;
+        });
+        const float y = fruit[0]->transform().position().y;
+        const int mode = fruit[0]->get<game::DestroyFruit>()->sceneToLoadIfNot;
+        s.frame({{'d', {-50.0f * dir, y}}});
+        s.frame({{'m', {50.0f * dir, y}}, {'u', {50.0f * dir, y}}});
+        EXPECT_EQ(s.counter("cut"), 1);
+        s.h.run(4.0);
+        EXPECT_EQ(s.h.world().currentScene(), mode) << dir;
     }
 }
 
