@@ -7,6 +7,13 @@
 
 namespace game {
 
+glm::vec3 cutmanager::toTrailPlane(const eng::Camera& cam, glm::vec2 window) const {
+    const glm::vec2 screen(window.x, static_cast<float>(engine().screen().height) - window.y);
+    const float depth = -cam.transform().position().z;  // the play plane, where the blade cuts
+    const glm::vec3 w = cam.screenToWorldPoint(glm::vec3(screen, depth));
+    return {w.x, w.y, -7.0f};
+}
+
 void cutmanager::onCreate() { tr = object().get<eng::TrailRenderer>(); }
 
 void cutmanager::onUpdate() {
@@ -24,12 +31,23 @@ void cutmanager::onUpdate() {
     if (menu && (menu->isPaused || (menu->gameoverlable && menu->gameoverlable->activeSelf()))) return;
     const eng::Camera* cam = eng::Camera::main();
     if (!cam) return;
-    const glm::vec2 window = in.pointerPosition();
-    const glm::vec2 screen(window.x, static_cast<float>(engine().screen().height) - window.y);
-    const float depth = -cam->transform().position().z;  // the play plane, where the blade cuts
-    const glm::vec3 w = cam->screenToWorldPoint(glm::vec3(screen, depth));
-    transform().setPosition({w.x, w.y, -7.0f});
+    transform().setPosition(toTrailPlane(*cam, in.pointerPosition()));
     tr->setEnabled(true);
+    // The positions the pointer passed through during the frame, each at its moment, so a flick
+    // draws the arc it made rather than a straight piece per frame. Only those of this press.
+    const auto& motions = in.motions();
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < motions.size(); ++i)
+        if (motions[i].kind == eng::Input::Motion::Kind::Down) first = i;
+    const eng::Time& time = engine().time();
+    for (std::size_t i = first; i < motions.size(); ++i) {
+        const eng::Input::Motion& m = motions[i];
+        using Kind = eng::Input::Motion::Kind;
+        if (m.kind != Kind::Down && m.kind != Kind::Drag) continue;
+        // Real seconds before the end of the frame, turned into game seconds.
+        const double ago = (time.realtimeSinceStartup() - m.time) * static_cast<double>(time.timeScale());
+        tr->addPosition(toTrailPlane(*cam, m.position), time.time() - ago);
+    }
 }
 
 }  // namespace game

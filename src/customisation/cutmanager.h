@@ -5,13 +5,14 @@
 #include "engine/render/Material.h"
 
 namespace eng {
+class Camera;
 class TrailRenderer;
-}
+}  // namespace eng
 
 namespace game {
 
-/// The blade trail: follows the pointer at z = -7 while it is held, with a fresh material and a
-/// fresh trail for every press.
+/// The blade trail: follows the pointer at z = -7 while it is held, through every position the
+/// pointer reported, with a fresh material and a fresh trail for every press.
 class cutmanager : public eng::Component {
 public:
     eng::TrailRenderer* tr = nullptr;
@@ -20,6 +21,10 @@ public:
 protected:
     void onCreate() override;
     void onUpdate() override;
+
+private:
+    /// A window pixel (origin top left) on the trail's plane, in front of the play field.
+    glm::vec3 toTrailPlane(const eng::Camera& cam, glm::vec2 window) const;
 };
 
 }  // namespace game

@@ -29,6 +29,10 @@ void VokTouchSlicer::onCreate() {
     }
 }
 
+void VokTouchSlicer::onDisable() {
+    strokeOpen_ = false;  // switched on again, the blade starts a path of its own
+}
+
 void VokTouchSlicer::onDestroy() {
     if (currentSlicer.get() == this) currentSlicer.reset();
 }
@@ -50,18 +54,22 @@ glm::vec3 VokTouchSlicer::GetSlicerDirection() const {
 
 float VokTouchSlicer::gestureDistance() const { return glm::length(GetSlicerDirection()); }
 
-void VokTouchSlicer::followPointer() {
-    const eng::Input& in = engine().input();
-    const glm::vec2 window = in.pointerPosition();
-    // Screen points count from the bottom left; the pointer from the top left.
-    fingerPos = glm::vec2(window.x, static_cast<float>(engine().screen().height) - window.y);
+bool VokTouchSlicer::toField(glm::vec2 window, glm::vec2& field) {
     if (!mainCamera) mainCamera = eng::Camera::main();
-    if (mainCamera) {
-        // The play plane is z = 0: the point on the pointer's ray at the camera's depth to it.
-        const float depth = -mainCamera->transform().position().z;
-        const glm::vec3 w = mainCamera->screenToWorldPoint(glm::vec3(fingerPos, depth));
-        newVec = glm::vec2(w.x, w.y);
-    }
+    if (!mainCamera) return false;
+    // Screen points count from the bottom left; the pointer from the top left.
+    const glm::vec2 screen(window.x, static_cast<float>(engine().screen().height) - window.y);
+    // The play plane is z = 0: the point on the pointer's ray at the camera's depth to it.
+    const float depth = -mainCamera->transform().position().z;
+    const glm::vec3 w = mainCamera->screenToWorldPoint(glm::vec3(screen, depth));
+    field = glm::vec2(w.x, w.y);
+    return true;
+}
+
+void VokTouchSlicer::followPointer() {
+    const glm::vec2 window = engine().input().pointerPosition();
+    fingerPos = glm::vec2(window.x, static_cast<float>(engine().screen().height) - window.y);
+    toField(window, newVec);
     const glm::vec3 p(newVec.x, newVec.y, 0.0f);
     if (thisRb)
         thisRb->setPosition(p);
@@ -71,6 +79,11 @@ void VokTouchSlicer::followPointer() {
 
 void VokTouchSlicer::CheckForMouseMovement() {
     const eng::Input& in = engine().input();
+    // The sweep runs first, so what the path crossed earlier is struck before what lies under the
+    // pointer now; the slicer is already where the pointer is, as a cut reads its direction from it.
+    if (in.pointerWentDown() || in.pointerHeld()) followPointer();
+    SweepPath();
+    if (!isActiveAndEnabled()) return;  // something it struck ended the round
     if (in.pointerWentDown()) {
         followPointer();
         GrabSlicingDevice();
@@ -94,10 +107,65 @@ void VokTouchSlicer::CheckForMouseMovement() {
     if (in.pointerWentUp()) ReleaseSlicingDevice();
 }
 
+void VokTouchSlicer::SweepPath() {
+    // The pointer's path this frame, press to release: each position joins the last one, the first
+    // of a held pointer joins where the last frame left it. It obeys the ray's rule (nothing while a
+    // user-interface element is selected) but the path is followed either way.
+    const bool cuts = mayRaycast();
+    bool lonePoint = false;  // a press not yet followed by a move
+    for (const eng::Input::Motion& m : engine().input().motions()) {
+        using Kind = eng::Input::Motion::Kind;
+        if (m.kind == Kind::Hover) continue;
+        glm::vec2 p;
+        if (!toField(m.position, p)) return;
+        if (m.kind == Kind::Down || !strokeOpen_) {
+            // A press, or a drag whose press this slicer did not see (it was switched on mid-press).
+            strokeOpen_ = m.kind != Kind::Up;
+            strokeEnd_ = p;
+            lonePoint = strokeOpen_;
+            continue;
+        }
+        // A blade that stayed put crosses nothing new (the ray and the hit boxes cover where it rests).
+        if (cuts && p != strokeEnd_) sweepSegment(strokeEnd_, p);
+        lonePoint = false;
+        strokeEnd_ = p;
+        if (m.kind == Kind::Up) strokeOpen_ = false;
+        if (!isActiveAndEnabled()) return;
+    }
+    if (lonePoint && cuts) sweepSegment(strokeEnd_, strokeEnd_);
+}
+
+void VokTouchSlicer::sweepSegment(glm::vec2 from, glm::vec2 to) {
+    eng::PhysicsWorld* physics = eng::PhysicsWorld::current();
+    if (!physics) return;
+    const auto hits = physics->sweepCapsuleZ(glm::vec3(from, 0.0f), glm::vec3(to, 0.0f), kBladeHalfWidth,
+                                             kBladeHalfDepth, sliceableObjects);
+    if (hits.empty()) return;
+    // A cut's direction class is that of the stretch of path that made it; a point has none of its
+    // own, so it takes the blade's recent motion, as the ray does.
+    int debris = 0;
+    if (from != to) {
+        angle = sliceAngle(to - from);
+        debris = debrisNumberForAngle(angle);
+    } else {
+        debris = SpawnProperFruitDebris();
+    }
+    for (const eng::SweepHit& h : hits) {
+        if (!isActiveAndEnabled()) return;
+        // What an earlier strike switched off (a cut menu fruit turns its colliders off) is not struck again.
+        if (!h.collider->isActiveAndEnabled()) continue;
+        strike(h.collider->object(), debris);
+    }
+}
+
 void VokTouchSlicer::GrabSlicingDevice() {
     if (useColliderAndRaycast) invoke("ActivateColliderAfterDelay", 0.0015f, [this] { ActivateColliderAfterDelay(); });
+    if (mayRaycast()) CheckForRaycastHit();
+}
+
+bool VokTouchSlicer::mayRaycast() const {
     const eng::UiModule* ui = eng::UiModule::current();
-    if (!ui || !ui->selected()) CheckForRaycastHit();
+    return !ui || !ui->selected();
 }
 
 void VokTouchSlicer::ActivateColliderAfterDelay() {
@@ -116,9 +184,13 @@ void VokTouchSlicer::CheckForRaycastHit() {
     const auto hitInfo = physics->raycast(mainCamera->screenPointToRay(fingerPos), 100.0f, sliceableObjects);
     if (!hitInfo || !hitInfo->collider) return;
     eng::SceneObject& target = hitInfo->collider->object();
+    if (target.activeInHierarchy()) strike(target, target.tag == Tags::fruitTag ? SpawnProperFruitDebris() : 0);
+}
+
+void VokTouchSlicer::strike(eng::SceneObject& target, int debrisNumber) {
     if (!target.activeInHierarchy()) return;
     if (target.tag == Tags::fruitTag) {
-        gibsToUse = SpawnProperFruitDebris();
+        gibsToUse = debrisNumber;
         if (auto* fruit = target.get<DestroyFruit>()) fruit->CutFruit(gibsToUse);
     } else if (auto* other = target.get<DestroyBombOrPowerUp>()) {
         other->ActivateDestructionPerObjecType();

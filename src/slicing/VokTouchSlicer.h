@@ -18,7 +18,9 @@ namespace game {
 
 /// Turns the pointer into a blade in the play plane (z = 0): follows it while pressed, casts a
 /// ray through it every frame, lays short-lived hit boxes along the path, plays throttled swipe
-/// sounds, and hands each hit to the struck fruit, bomb or banana.
+/// sounds, and hands each hit to the struck fruit, bomb or banana. The blade also sweeps the whole
+/// path the pointer took since the last frame (every position the platform reported), so a flick
+/// faster than the frames cuts whatever it crossed, in the frame it crossed it.
 class VokTouchSlicer : public eng::Component {
 public:
     static inline eng::Ref<VokTouchSlicer> currentSlicer;
@@ -41,6 +43,10 @@ public:
     glm::vec2 tempPos{0.0f};
 
     static constexpr int kHitBoxLayer = 8;
+    /// Half the width of the swept blade, world units: that of a hit box (0.3 at scale 5).
+    static constexpr float kBladeHalfWidth = 0.75f;
+    /// Half the swept blade's reach along z, world units: that of a hit box (40 at scale 5).
+    static constexpr float kBladeHalfDepth = 100.0f;
 
     /// The slicer's position now minus the oldest recorded one (not normalised).
     glm::vec3 GetSlicerDirection() const;
@@ -51,6 +57,7 @@ public:
 protected:
     void onCreate() override;
     void onUpdate() override;
+    void onDisable() override;
     void onTriggerEnter(eng::Collider& other) override;
     void onDestroy() override;
 
@@ -62,8 +69,16 @@ private:
     void CheckForRaycastHit();
     int SpawnProperFruitDebris();
     void followPointer();
+    bool toField(glm::vec2 window, glm::vec2& field);
     float gestureDistance() const;
-    void hit(eng::SceneObject& target);
+    bool mayRaycast() const;
+    void SweepPath();
+    void sweepSegment(glm::vec2 from, glm::vec2 to);
+    void strike(eng::SceneObject& target, int debrisNumber);
+
+    // The swept path: whether a press is under way, and where its last swept point lies (field xy).
+    bool strokeOpen_ = false;
+    glm::vec2 strokeEnd_{0.0f};
 };
 
 }  // namespace game

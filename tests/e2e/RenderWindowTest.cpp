@@ -242,6 +242,43 @@ TEST_F(WindowFixture, SpritesAndStreamedMeshesShareDrawCalls) {
     EXPECT_EQ(renderer->stats().streamedVertices, 240);
 }
 
+TEST_F(WindowFixture, EveryMotionOfAFrameReachesTheInputInOrder) {
+    // A fast mouse sends many motion events per frame; the blade sweeps through all of them.
+    frame();
+    const double frameStart = engine().time().realtimeSinceStartup();
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    push(SDL_MOUSEBUTTONDOWN, 100, 300);
+    for (int i = 1; i <= 8; ++i) push(SDL_MOUSEMOTION, 100 + 100 * i, 300 - 10 * i);
+    push(SDL_MOUSEBUTTONUP, 900, 220);
+    const double dt = platform->beginFrame(engine());
+    const auto& motions = engine().input().motions();
+    ASSERT_EQ(motions.size(), 10u);
+    using Kind = eng::Input::Motion::Kind;
+    EXPECT_EQ(motions.front().kind, Kind::Down);
+    EXPECT_EQ(motions.back().kind, Kind::Up);
+    for (std::size_t i = 1; i <= 8; ++i) {
+        EXPECT_EQ(motions[i].kind, Kind::Drag) << i;
+        EXPECT_EQ(motions[i].position, glm::vec2(100.0f + 100.0f * static_cast<float>(i), 300.0f - 10.0f * static_cast<float>(i)));
+        EXPECT_GE(motions[i].time, motions[i - 1].time);
+    }
+    EXPECT_GE(motions.front().time, frameStart);
+    EXPECT_LE(motions.back().time, frameStart + dt);
+    engine().frame(dt);
+    platform->endFrame(engine());
+}
+
 TEST_F(WindowFixture, EventsReachTheInputAndTheScreenFollowsTheWindow) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);

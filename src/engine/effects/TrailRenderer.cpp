@@ -66,6 +66,18 @@ void TrailRenderer::onUpdate() {
     dirty_ = true;
 }
 
+void TrailRenderer::addPosition(glm::vec3 worldPosition, double gameTime) {
+    if (!emitting || time_ <= 0.0f || !isActiveAndEnabled()) return;
+    const double now = engine().time().time();
+    double born = std::clamp(gameTime, now - static_cast<double>(engine().time().deltaTime()), now);
+    if (!points_.empty()) {
+        if (glm::distance(points_.back().position, worldPosition) < minVertexDistance) return;
+        born = std::max(born, points_.back().born);
+    }
+    points_.push_back(Point{worldPosition, born});
+    dirty_ = true;
+}
+
 float TrailRenderer::widthAt(float u) const {
     return widthCurve ? widthCurve->evaluate(u) : startWidth + (endWidth - startWidth) * u;
 }

@@ -38,6 +38,10 @@ public:
     void setTime(float seconds);
     /// Drops every recorded point.
     void clear();
+    /// Records a point the object passed through since the last frame (a fast pointer reports
+    /// several), at the game time it was there; the time is kept within this frame and after the
+    /// last point. Call in path order; minVertexDistance and emitting apply as to the object's own.
+    void addPosition(glm::vec3 worldPosition, double gameTime);
     /// Recorded points, the latest position included; the oldest may be an expired one kept to anchor
     /// the shrinking tail.
     int pointCount() const { return static_cast<int>(points_.size()); }

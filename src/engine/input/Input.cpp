@@ -12,12 +12,12 @@ void Input::pointerDown(glm::vec2 position, double time) {
     wentDown_ = true;
     held_ = true;
     position_ = position;
-    motions_.push_back({position, time});
+    motions_.push_back({position, time, Motion::Kind::Down});
 }
 
 void Input::pointerMove(glm::vec2 position, double time) {
     position_ = position;
-    motions_.push_back({position, time});
+    motions_.push_back({position, time, held_ ? Motion::Kind::Drag : Motion::Kind::Hover});
 }
 
 void Input::pointerUp(glm::vec2 position, double time) {
@@ -25,7 +25,7 @@ void Input::pointerUp(glm::vec2 position, double time) {
     wentUp_ = true;
     held_ = false;
     position_ = position;
-    motions_.push_back({position, time});
+    motions_.push_back({position, time, Motion::Kind::Up});
 }
 
 void Input::keyDown(std::string name) {

@@ -14,8 +14,11 @@ namespace eng {
 class Input {
 public:
     struct Motion {
+        /// What the pointer did at this position: pressed, moved while pressed, moved while up, released.
+        enum class Kind { Down, Drag, Hover, Up };
         glm::vec2 position;  ///< window pixels, origin top left
         double time;         ///< real seconds since start
+        Kind kind = Kind::Hover;
     };
 
     void beginFrame();

@@ -61,6 +61,21 @@ struct ProbeContacts : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderEntry*> found;
 };
 
+/// Collects every collider the cast shape meets on its way, with the fraction of the first touch.
+struct SweepContacts : btCollisionWorld::ConvexResultCallback {
+    SweepContacts(std::uint32_t m, bool t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return mayHit(proxy, mask, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool /*normalInWorldSpace*/) override {
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;  // compound child
+        ColliderEntry* e = colliderAt(r.m_hitCollisionObject, part);
+        if (e && accepts(*e, mask, triggers)) found.push_back({e, static_cast<float>(r.m_hitFraction)});
+        return m_closestHitFraction;  // unchanged: every object along the way is wanted, not the nearest
+    }
+    std::uint32_t mask;
+    bool triggers;
+    std::vector<std::pair<ColliderEntry*, float>> found;
+};
+
 }  // namespace
 
 std::optional<RaycastHit> castRay(const btCollisionWorld& world, const Ray& ray, float maxDistance,
@@ -93,6 +108,42 @@ std::vector<Collider*> touchSphere(btCollisionWorld& world, glm::vec3 center, fl
     std::vector<Collider*> out;
     out.reserve(found.size());
     for (ColliderEntry* e : found) out.push_back(e->collider);
+    return out;
+}
+
+std::vector<SweepHit> sweepCapsuleZ(btCollisionWorld& world, glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
+                                    std::uint32_t layerMask, bool hitTriggers) {
+    // Bullet's height is the straight part between the caps.
+    btCapsuleShapeZ capsule(radius, 2.0f * (halfDepth - radius));
+    const btTransform start(btQuaternion::getIdentity(), toBt(from));
+    const btTransform end(btQuaternion::getIdentity(), toBt(to));
+
+    // A convex cast misses what it starts inside of and moves away from, so the start is a
+    // contact test of its own.
+    btCollisionObject probe;
+    probe.setCollisionShape(&capsule);
+    probe.setWorldTransform(start);
+    ProbeContacts atStart(probe, layerMask, hitTriggers);
+    world.contactTest(&probe, atStart);
+    std::vector<std::pair<ColliderEntry*, float>> found;
+    for (ColliderEntry* e : atStart.found) found.push_back({e, 0.0f});
+
+    if (glm::distance(from, to) > 1e-5f) {
+        SweepContacts along(layerMask, hitTriggers);
+        world.convexSweepTest(&capsule, start, end, along);
+        found.insert(found.end(), along.found.begin(), along.found.end());
+    }
+
+    // Each collider once, at its first touch; ties in the order the colliders joined the world.
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        return x.first->serial != y.first->serial ? x.first->serial < y.first->serial : x.second < y.second;
+    });
+    found.erase(std::unique(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+                found.end());
+    std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+    std::vector<SweepHit> out;
+    out.reserve(found.size());
+    for (const auto& [e, fraction] : found) out.push_back(SweepHit{e->collider, std::clamp(fraction, 0.0f, 1.0f)});
     return out;
 }
 

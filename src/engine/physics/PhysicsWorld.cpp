@@ -51,6 +51,11 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(glm::vec3 center, float radiu
     return bullet_->overlapSphere(center, radius, layerMask, hitTriggers);
 }
 
+std::vector<SweepHit> PhysicsWorld::sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
+                                                  std::uint32_t layerMask, bool hitTriggers) {
+    return bullet_->sweepCapsuleZ(from, to, radius, halfDepth, layerMask, hitTriggers);
+}
+
 int PhysicsWorld::collisionObjectCount() {
     bullet_->sync();
     return bullet_->collisionObjectCount();

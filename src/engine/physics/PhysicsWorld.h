@@ -22,6 +22,12 @@ struct RaycastHit {
     float distance = 0.0f;   ///< world units from the ray's origin
 };
 
+/// A collider met by a swept query, and how far along the sweep it was first touched.
+struct SweepHit {
+    Collider* collider = nullptr;
+    float fraction = 0.0f;  ///< 0 at the start of the sweep, 1 at its end
+};
+
 /// Rigid-body physics on Bullet, as an engine module. Each physicsStep is exactly one Bullet step
 /// of that length (no sub-steps), so the same inputs give the same poses. After the step, dynamic
 /// bodies' poses are written to their Transforms, then trigger-enter contacts of the step are
@@ -55,6 +61,12 @@ public:
     /// Every collider touching the sphere (world units), each once, in the order they joined the world.
     std::vector<Collider*> overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask = kAllLayers,
                                          bool hitTriggers = true);
+
+    /// Every collider that a capsule standing along z (radius and half its length along z, world
+    /// units; the caps included) meets while it moves in a straight line from `from` to `to`: each
+    /// once, in the order the capsule reaches them, those it starts in first (fraction 0).
+    std::vector<SweepHit> sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
+                                        std::uint32_t layerMask = kAllLayers, bool hitTriggers = true);
 
     /// Bullet collision objects in the world (bodies and colliders of their own); for tests.
     int collisionObjectCount();

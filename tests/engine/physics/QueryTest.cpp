@@ -171,4 +171,36 @@ TEST_F(Query, SphereOverlapFindsEveryTouchingColliderOnceInJoiningOrder) {
                 ElementsAre("wall", "halfA", "halfB"));
 }
 
+TEST_F(Query, CapsuleSweepFindsEveryColliderOnItsWayOnceInPathOrder) {
+    sphere(object("start", {0, 0, 0}), 1.0f, true);  // the sweep starts inside it and leaves
+    sphere(object("deep", {5, 0, 30}), 1.0f);        // off the plane, within the capsule's reach along z
+    auto& fruit = object("fruit", {10, 0, 0});
+    body(fruit);
+    sphere(object("half", {10, 0, 0}, &fruit), 1.0f);     // a compound part of a body
+    sphere(object("beside", {7, 1.8f, 0}), 1.0f);         // 0.05 clear of radius + reach
+    sphere(object("past", {23, 0, 0}), 1.0f);             // beyond the end by 3, out of reach
+    auto& other = object("otherLayer", {15, 0, 0});
+    other.layer = 8;
+    sphere(other, 1.0f);
+
+    struct Expect {
+        const char* name;
+        float fraction;
+    };
+    auto check = [&](glm::vec3 from, glm::vec3 to, std::uint32_t mask, std::vector<Expect> expect) {
+        const auto hits = physics.sweepCapsuleZ(from, to, 0.75f, 100.0f, mask);
+        ASSERT_EQ(hits.size(), expect.size()) << from.x << " -> " << to.x;
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            EXPECT_EQ(hits[i].collider->object().name, expect[i].name) << i;
+            EXPECT_NEAR(hits[i].fraction, expect[i].fraction, 0.01f) << expect[i].name;
+        }
+    };
+    // First touch 1.75 before each centre, 20 units of path.
+    check({0, 0, 0}, {20, 0, 0}, eng::PhysicsWorld::kAllLayers,
+          {{"start", 0.0f}, {"deep", 0.1625f}, {"half", 0.4125f}, {"otherLayer", 0.6625f}});
+    check({20, 0, 0}, {0, 0, 0}, ~(1u << 8),
+          {{"half", 0.4125f}, {"deep", 0.6625f}, {"start", 0.9125f}});
+    check({10, 0, 0}, {10, 0, 0}, eng::PhysicsWorld::kAllLayers, {{"half", 0.0f}});  // a point
+}
+
 }  // namespace
