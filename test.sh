@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. `--asan` also runs them under
-# AddressSanitizer + UndefinedBehaviorSanitizer; `--werror` treats warnings as errors.
+# AddressSanitizer + UndefinedBehaviorSanitizer; `--werror` treats warnings as errors; `--package`
+# also builds the Debian package and, as root, installs, runs and removes it.
 set -euo pipefail
 cd "$(dirname "$0")"
-asan=0 werror=OFF
+asan=0 werror=OFF package=0
 for a in "$@"; do
   case "$a" in
     --asan) asan=1 ;;
     --werror) werror=ON ;;
-    *) echo "test.sh: unknown option $a (use --asan, --werror)" >&2; exit 2 ;;
+    --package) package=1 ;;
+    *) echo "test.sh: unknown option $a (use --asan, --werror, --package)" >&2; exit 2 ;;
   esac
 done
 scripts/install-deps.sh
@@ -16,6 +18,9 @@ jobs=$(nproc)
 cmake --preset default -DPB_WERROR=$werror >/dev/null
 cmake --build build -j "$jobs"
 ctest --preset default -j "$jobs"
+if [ $package -eq 1 ]; then
+  scripts/test-package.sh build
+fi
 if [ $asan -eq 1 ]; then
   cmake --preset asan -DPB_WERROR=$werror >/dev/null
   cmake --build build-asan -j "$jobs"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "assets/AppIcon.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/FrameClock.h"
@@ -15,6 +16,9 @@
 namespace app {
 
 namespace {
+
+// The launcher icon's art at a size window managers show crisply in title bars and switchers.
+constexpr int kWindowIconPixels = 128;
 
 /// The real window: SDL2 events and frame timing, OpenGL drawing.
 class WindowPlatform : public Platform {
@@ -117,6 +121,7 @@ std::unique_ptr<Platform> makeWindowPlatform(const Options& options, std::string
     config.fullscreen = options.fullscreen;
     auto window = eng::sdl::SdlWindow::open(config, error);
     if (!window) return nullptr;
+    window->setIcon(*assets::icon::appIcon(kWindowIconPixels));
     auto renderer = eng::gl::GlRenderer::create(error);
     if (!renderer) {
         error += "; run with --headless";

@@ -12,6 +12,7 @@
 #include "assets/Paint.h"
 #include "assets/Sdf.h"
 #include "engine/core/Log.h"
+#include "engine/ui/fontconfig/FontLocator.h"
 
 namespace assets::ui {
 
@@ -28,7 +29,12 @@ using paint::saturate;
 class Font {
 public:
     static const Font& bold() {
-        static const Font font(std::string(PB_FONT_DIR) + "/DejaVuSans-Bold.ttf");
+        static const Font font = [] {
+            std::string error;
+            const std::string path = eng::FontLocator::find(true, error);
+            if (path.empty()) eng::log("assets: " + error + "; text sprites are blank");
+            return Font(path);
+        }();
         return font;
     }
     bool ok() const { return ok_; }
@@ -102,6 +108,7 @@ public:
 
 private:
     explicit Font(const std::string& path) {
+        if (path.empty()) return;  // already reported by the caller
         std::ifstream in(path, std::ios::binary);
         data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         ok_ = !data_.empty() && stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)) != 0;

@@ -28,6 +28,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiModule.h"
 #include "support/Harness.h"
 
 namespace {
@@ -320,6 +325,101 @@ TEST_F(WindowFixture, EventsReachTheInputAndTheScreenFollowsTheWindow) {
     EXPECT_TRUE(platform->closeRequested());
 }
 
+
+// What a touch screen sends: finger events in 0..1 of the window, each echoed by SDL as a mouse
+// event from SDL_TOUCH_MOUSEID.
+void pushTouch(Uint32 type, SDL_FingerID finger, float x, float y, glm::ivec2 window) {
+    SDL_Event f{};
+    f.type = type;
+    f.tfinger.touchId = 1;
+    f.tfinger.fingerId = finger;
+    f.tfinger.x = x;
+    f.tfinger.y = y;
+    SDL_PushEvent(&f);
+    if (finger != 0) return;  // SDL echoes only the first finger
+    SDL_Event m{};
+    const int px = static_cast<int>(x * static_cast<float>(window.x)), py = static_cast<int>(y * static_cast<float>(window.y));
+    if (type == SDL_FINGERMOTION) {
+        m.type = SDL_MOUSEMOTION;
+        m.motion.which = SDL_TOUCH_MOUSEID;
+        m.motion.x = px;
+        m.motion.y = py;
+    } else {
+        m.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        m.button.which = SDL_TOUCH_MOUSEID;
+        m.button.button = SDL_BUTTON_LEFT;
+        m.button.x = px;
+        m.button.y = py;
+    }
+    SDL_PushEvent(&m);
+}
+
+TEST_F(WindowFixture, TouchesDriveThePointerOnceAndTapsPressButtons) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    glm::ivec2 win(0);
+    SDL_GetWindowSize(window, &win.x, &win.y);
+    engine().addModule(std::make_unique<eng::UiModule>(engine()));
+    auto& canvas = h->world().create("Canvas");
+    canvas.add<eng::RectTransform>();
+    canvas.add<eng::Canvas>();
+    auto& buttonObject = h->world().create("Button", &canvas);
+    auto& rect = buttonObject.add<eng::RectTransform>();
+    rect.sizeDelta = glm::vec2(200.0f, 100.0f);  // in the middle of the window
+    buttonObject.add<eng::UiImage>();
+    int clicks = 0;
+    buttonObject.add<eng::Button>().addOnClick([&clicks] { ++clicks; });
+    frame();
+
+    // A swipe with one finger while a second finger rests: only the first is the pointer, and the
+    // echoed mouse events add nothing.
+    pushTouch(SDL_FINGERDOWN, 0, 0.1f, 0.2f, win);
+    pushTouch(SDL_FINGERDOWN, 1, 0.9f, 0.9f, win);
+    pushTouch(SDL_FINGERMOTION, 0, 0.2f, 0.25f, win);
+    pushTouch(SDL_FINGERMOTION, 1, 0.8f, 0.8f, win);
+    double dt = platform->beginFrame(engine());
+    const glm::vec2 drawable(engine().screen().width, engine().screen().height);
+    EXPECT_TRUE(engine().input().pointerWentDown());
+    ASSERT_EQ(engine().input().motions().size(), 2u);
+    EXPECT_EQ(engine().input().motions()[0].position, glm::vec2(0.1f, 0.2f) * drawable);
+    EXPECT_EQ(engine().input().motions()[1].position, glm::vec2(0.2f, 0.25f) * drawable);
+    engine().frame(dt);
+    platform->endFrame(engine());
+    pushTouch(SDL_FINGERUP, 1, 0.8f, 0.8f, win);
+    pushTouch(SDL_FINGERUP, 0, 0.3f, 0.3f, win);
+    dt = platform->beginFrame(engine());
+    EXPECT_TRUE(engine().input().pointerWentUp());
+    EXPECT_EQ(engine().input().motions().size(), 1u) << "the lifted first finger, not its echo";
+    engine().frame(dt);
+    platform->endFrame(engine());
+
+    // A tap on the button, down and up within one frame, clicks it once.
+    pushTouch(SDL_FINGERDOWN, 0, 0.5f, 0.5f, win);
+    pushTouch(SDL_FINGERUP, 0, 0.5f, 0.5f, win);
+    frame();
+    EXPECT_EQ(clicks, 1);
+    // And a tap beside it does not.
+    pushTouch(SDL_FINGERDOWN, 0, 0.1f, 0.5f, win);
+    frame();
+    pushTouch(SDL_FINGERUP, 0, 0.1f, 0.5f, win);
+    frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(engine().input().pointerHeld());
+}
+
+TEST_F(WindowFixture, TheWindowCarriesTheGameIcon) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    // The only window on this test's own X server; xprop asks the server what the desktop sees.
+    const std::string cmd = std::string("xprop -name '") + SDL_GetWindowTitle(window) + "' _NET_WM_ICON 2>&1 | head -c 200";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe.get())) out += buf;
+    // Older xprop prints the width and height first, newer ones "Icon (W x H)".
+    EXPECT_TRUE(out.find("128 x 128") != std::string::npos || out.find("= 128, 128,") != std::string::npos) << out;
+}
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/data/Image.h"
 
 namespace eng::sdl {
 
@@ -111,6 +112,22 @@ bool SdlWindow::fullscreen() const {
 void SdlWindow::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         log("window: cannot switch fullscreen (" + sdlError() + ")");
+}
+
+bool SdlWindow::setIcon(const Image& icon) {
+    // SDL copies the pixels, so the surface can wrap the image's own memory for the call.
+    SDL_Surface* surface = icon.width() > 0 && icon.height() > 0
+                               ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.data()), icon.width(),
+                                                                    icon.height(), 32, icon.width() * 4,
+                                                                    SDL_PIXELFORMAT_RGBA32)
+                               : nullptr;
+    if (!surface) {
+        log("window: no window icon (" + sdlError() + ")");
+        return false;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void SdlWindow::present() {

@@ -7,6 +7,10 @@
 
 struct SDL_Window;
 
+namespace eng {
+class Image;
+}
+
 namespace eng::sdl {
 
 struct WindowConfig {
@@ -35,6 +39,9 @@ public:
     glm::ivec2 drawableSize() const;
     bool fullscreen() const;
     void toggleFullscreen();
+    /// The icon the desktop shows for the window (title bar, task switcher); false with a log line
+    /// when SDL refuses it.
+    bool setIcon(const Image& icon);
     /// Shows the drawn frame, then sleeps out the rest of the frame when swaps are not paced.
     void present();
     /// -1 adaptive vsync, 1 vsync, 0 none.

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/ui/fontconfig/FontLocator.h"
 
 namespace eng {
 
@@ -27,10 +28,13 @@ public:
         if (!start()) return nullptr;
         const auto key = std::make_tuple(bold, size, outline);
         if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        const std::string path = std::string(PB_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-        TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+        std::string error;
+        const std::string path = FontLocator::find(bold, error);
+        TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
         if (!font) {
-            if (!warnedFont_) log("ui: cannot open the font " + path + " (" + TTF_GetError() + "); text is not drawn");
+            if (path.empty()) error = "ui: " + error + "; text is not drawn";
+            else error = "ui: cannot open the font " + path + " (" + TTF_GetError() + "); text is not drawn";
+            if (!warnedFont_) log(error);
             warnedFont_ = true;
         } else if (outline > 0) {
             TTF_SetFontOutline(font, outline);

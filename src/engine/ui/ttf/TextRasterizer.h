@@ -5,7 +5,7 @@
 
 namespace eng {
 
-/// Turns UTF-8 text into alpha masks with SDL_ttf and the DejaVu fonts (PB_FONT_DIR). SDL_ttf
+/// Turns UTF-8 text into alpha masks with SDL_ttf and the DejaVu fonts (found by FontLocator). SDL_ttf
 /// is started on first use; fonts are opened once per pixel size and kept. Without SDL_ttf or
 /// the font file, one log line says so and every call returns false. Main thread only.
 class TextRasterizer {
