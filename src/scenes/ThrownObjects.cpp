@@ -14,6 +14,7 @@
 #include "gameplay/Tags.h"
 #include "powerups/DestroyBombOrPowerUp.h"
 #include "powerups/RotateObject.h"
+#include "powerups/StayUpright.h"
 #include "scenes/Resources.h"
 #include "slicing/DestroyFruit.h"
 #include "slicing/DestroyGameObject.h"
@@ -278,9 +279,13 @@ void registerBombsAndBananas(World& w) {
             o.add<game::RotateObject>().rotation = {0.0f, 0.0f, 160.0f};
             Color glow = p->glow;
             glow.a = 0.85f;
-            spriteChild(world, o, "Glow", "fx/glow", glow, 1.9f, {0.0f, 0.0f, 2.5f}, additiveMaterial("fx/glow"));
+            // A halo stretched along the banana, not a disc: the fruit's own shape reads first.
+            SceneObject& halo = spriteChild(world, o, "Glow", "fx/glow", glow, 1.0f, {0.0f, 0.2f, 2.5f}, additiveMaterial("fx/glow"));
+            halo.transform().setLocalScale({2.0f, 1.2f, 1.0f});
             meshChild(world, o, p->mesh, litMaterial(p->texture));
-            spriteChild(world, o, "Icon", p->icon, Color(1.0f), 2.2f, {0.0f, 0.0f, -3.0f});
+            // The effect's badge, riding in the banana's curve (about 4 units across, where the
+            // banana is about 7 long), so it marks the banana without hiding it; level, to read.
+            spriteChild(world, o, "Icon", p->icon, Color(1.0f), 1.0f, {0.0f, 3.0f, -3.0f}).add<game::StayUpright>();
             return o;
         });
     }
