@@ -9,6 +9,7 @@
 #include "gameplay/GameVariables.h"
 #include "gameplay/Tags.h"
 #include "launching/LauncherController.h"
+#include "support/RoundFixture.h"
 #include "support/ShippedScene.h"
 
 namespace {
@@ -74,6 +75,35 @@ TEST(ClassicOpening, ThrowsGrowAndBombsComeOnlyLater) {
         EXPECT_GT(bombsLater, 0);
     }
     EXPECT_GT(seedsPastAMinute, 0) << "no game lasted a minute";
+}
+
+// Stages take over by seconds of play; a size left above a stage's maximum falls back at once
+// (it only falls back on equality, so it would otherwise grow for good).
+TEST(LaunchRamp, EachStageSetsItsValuesAndPullsTheSalvoSizeUnderItsMaximum) {
+    test::RoundFixture round(game::GameModes::Classic, 2);
+    auto& l = *round.launcher;
+    l.ramp = {
+        {.from = 0.0f, .timeBetweenLaunches = 0.5f, .maxWaitTime = 0.1f, .maximumSimultaneousFruitLaunches = 9,
+         .resetFruitLauncherAmount = 6, .maxBombSalvoAmt = 4, .bombs = false},
+        {.from = 5.0f, .timeBetweenLaunches = 1.5f, .maxWaitTime = 0.3f, .maximumSimultaneousFruitLaunches = 4,
+         .resetFruitLauncherAmount = 2, .maxBombSalvoAmt = 2},
+    };
+    round.start();
+    round.h.run(4.0);
+    EXPECT_EQ(l.rampStage, 0);
+    EXPECT_FLOAT_EQ(l.initialTimeBetweenLaunches, 0.5f);
+    EXPECT_GE(l.bottomLauncherSalvoAmount, 6) << "only fruit decisions so far: the size grew from 1 and fell back to 6";
+    EXPECT_LT(l.bottomLauncherSalvoAmount, 9);
+    EXPECT_EQ(l.BombSalvoAmount, 1) << "bombs held back";
+    round.h.run(1.5);
+    EXPECT_EQ(l.rampStage, 1);
+    EXPECT_FLOAT_EQ(l.initialTimeBetweenLaunches, 1.5f);
+    EXPECT_FLOAT_EQ(l.maxWaitTime, 0.3f);
+    EXPECT_EQ(l.maximumSimultaneousFruitLaunches, 4);
+    EXPECT_LT(l.bottomLauncherSalvoAmount, 4);
+    round.h.run(30.0);
+    EXPECT_LT(l.bottomLauncherSalvoAmount, 4);
+    EXPECT_LE(l.BombSalvoAmount, 2);
 }
 
 }  // namespace
