@@ -45,12 +45,7 @@ void SettingsAndPauseMenu::onStart() {
     if (gameoverlable) gameoverlable->setActive(false);
     if (newBestMark) newBestMark->setActive(false);
     lastRealTime = static_cast<float>(engine().time().realtimeSinceStartup());
-    if (useScreenSizeCalculations) {
-        const int w = engine().screen().width;
-        const int h = engine().screen().height;
-        slideToPosition = glm::vec3(static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f);
-        slideFromPosition = glm::vec3(static_cast<float>(w / 2), static_cast<float>(-h), 0.0f);
-    }
+    fitToScreen();
     invokeRepeating("Vok_SlowUpdate", 0.25f, 0.25f, [this] { Vok_SlowUpdate(); });
     if (eng::SettingsStore* store = engine().store()) {
         const std::string music = store->getString(keys::musicTap);
@@ -66,7 +61,20 @@ void SettingsAndPauseMenu::onStart() {
 
 void SettingsAndPauseMenu::onUpdate() {
     if (MenuBGTint) MenuBGTint->setActive(world().currentScene() != scenes::kMainMenu);
+    fitToScreen();
     slide(readyToMove);
+}
+
+void SettingsAndPauseMenu::fitToScreen() {
+    if (!useScreenSizeCalculations) return;
+    const int w = engine().screen().width;
+    const int h = engine().screen().height;
+    // Again after a resize or a fullscreen switch, so the panel stays centred.
+    if (w == fittedWidth_ && h == fittedHeight_) return;
+    fittedWidth_ = w;
+    fittedHeight_ = h;
+    slideToPosition = glm::vec3(static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f);
+    slideFromPosition = glm::vec3(static_cast<float>(w / 2), static_cast<float>(-h), 0.0f);
 }
 
 void SettingsAndPauseMenu::placePanel(glm::vec3 p) {

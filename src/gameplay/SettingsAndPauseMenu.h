@@ -79,6 +79,10 @@ private:
     void slide(bool in);
     void playClick();
     void placePanel(glm::vec3 screenPosition);
+    /// The two slide positions from the screen size, whenever that changes.
+    void fitToScreen();
+
+    int fittedWidth_ = -1, fittedHeight_ = -1;  ///< the screen size the slide positions were made for
 };
 
 }  // namespace game

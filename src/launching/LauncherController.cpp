@@ -40,13 +40,42 @@ void LauncherController::onDestroy() {
 
 void LauncherController::onStart() { initialTimeBetweenLaunches = timeBetweenLaunches; }
 
+void LauncherController::followRamp() {
+    int stage = rampStage;
+    while (stage + 1 < static_cast<int>(ramp.size()) && playSeconds >= ramp[static_cast<std::size_t>(stage + 1)].from) ++stage;
+    if (stage == rampStage) return;
+    rampStage = stage;
+    const LaunchStage& s = ramp[static_cast<std::size_t>(stage)];
+    // The first stage also sets the countdown now running; later ones take effect at the next reset.
+    if (stage == 0) timeBetweenLaunches = s.timeBetweenLaunches;
+    initialTimeBetweenLaunches = s.timeBetweenLaunches;
+    minWaitTime = s.minWaitTime;
+    maxWaitTime = s.maxWaitTime;
+    maximumSimultaneousFruitLaunches = s.maximumSimultaneousFruitLaunches;
+    resetFruitLauncherAmount = s.resetFruitLauncherAmount;
+    maxBombSalvoAmt = s.maxBombSalvoAmt;
+    // A size left above the new maximum would grow for good: it only falls back on equality.
+    if (bottomLauncherSalvoAmount >= maximumSimultaneousFruitLaunches) bottomLauncherSalvoAmount = resetFruitLauncherAmount;
+    if (BombSalvoAmount > maxBombSalvoAmt) BombSalvoAmount = maxBombSalvoAmt;
+}
+
+bool LauncherController::bombsHeldBack() const {
+    return rampStage >= 0 && !ramp[static_cast<std::size_t>(rampStage)].bombs;
+}
+
 void LauncherController::ReduceLaunchTimersAndLaunchObjects() {
-    timeBetweenLaunches -= engine().time().deltaTime();
+    const float dt = engine().time().deltaTime();
+    playSeconds += dt;
+    followRamp();
+    timeBetweenLaunches -= dt;
     if (timeBetweenLaunches > 0.0f) return;
     eng::Random& random = engine().random();
-    const int roll = random.range(0, 3);
+    int roll = random.range(0, 3);
     const GameController* gc = GameController::GameControllerInstance.get();
     const GameModes mode = gc ? gc->gameModes : GameModes::Classic;
+    // While the opening holds bombs back, a bomb decision becomes a fruit one.
+    const bool bombRoll = mode == GameModes::Classic ? roll != 0 : (mode == GameModes::Arcade && roll == 1);
+    if (bombRoll && bombsHeldBack()) roll = 0;
     // The time left counts only while the round timer runs: before the round starts it is 0,
     // whatever the scene preset, so nothing is thrown in the lead-in.
     const float t = timer && !timer->stop ? timer->timeLeft : 0.0f;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "launching/LaunchStage.h"
 
 namespace eng {
 class SceneObject;
@@ -51,6 +52,11 @@ public:
     int numOfTimesFreezeBananaLaunched = 0;
     int numOfTimesFrenzyBananaLaunched = 0;
     int numOfTimesScoreTimesTwoLaunched = 0;
+    /// The mode's opening, in order of `from` (scene data; empty: the values above for good).
+    /// Each stage, once reached, sets the launch values it carries.
+    std::vector<LaunchStage> ramp;
+    float playSeconds = 0.0f;  ///< game seconds of scheduling steps so far
+    int rampStage = -1;        ///< the stage in use; -1 before the first
 
     /// The scheduling step; the game controller calls it once a frame while the game runs.
     void ReduceLaunchTimersAndLaunchObjects();
@@ -69,6 +75,8 @@ private:
     void fruitStep();
     void bombStep();
     void countdownReset() { timeBetweenLaunches = initialTimeBetweenLaunches; }
+    void followRamp();
+    bool bombsHeldBack() const;
     void powerUpChoice();
     FruitLauncher* randomBottomLauncher();
     eng::Routine WaitToLaunchBottomFruit();

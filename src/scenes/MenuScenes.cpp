@@ -17,6 +17,7 @@
 #include "gameplay/MusicManager.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
+#include "menus/MenuFruitPlacement.h"
 #include "menus/homemanager.h"
 #include "platform/ServicesScreen.h"
 #include "services/AdmobController.h"
@@ -210,10 +211,15 @@ void buildMainMenu(World& w) {
         ring.add<game::RotateObject>().rotation = {0.0f, 0.0f, 30.0f};
         // Labels under each fruit: x across the 1280-wide canvas as the camera sees the field.
         const float cx = e.x / 51.6f * 640.0f;
-        u::text(w, labels, std::string("Label_") + e.label, u::at(0.5f, 0.5f, cx, -150.0f, 340.0f, 60.0f), e.label,
-                {.size = 44, .color = kCream});
+        eng::Text& label = u::text(w, labels, std::string("Label_") + e.label, u::at(0.5f, 0.5f, cx, -150.0f, 340.0f, 60.0f),
+                                   e.label, {.size = 44, .color = kCream});
         best[i] = &u::text(w, labels, std::string("Best_") + e.label, u::at(0.5f, 0.5f, cx, -196.0f, 340.0f, 40.0f), "0",
                            {.size = 28, .color = kGold});
+        // In a window narrower than 16:9 the three move closer together; the labels follow on screen.
+        auto& place = fruit.add<game::MenuFruitPlacement>();
+        place.x = e.x;
+        place.followers = {&ring};
+        place.labels = {label.object().get<eng::RectTransform>(), best[i]->object().get<eng::RectTransform>()};
         ++i;
     }
     u::text(w, labels, "Hint", u::at(0.5f, 1.0f, 0.0f, -150.0f, 900.0f, 40.0f), "slice a fruit to play",

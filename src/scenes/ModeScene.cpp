@@ -519,6 +519,22 @@ void buildModeScene(World& w, GameModes mode) {
     launch.maxBombSalvoAmt = 3;
     launch.powerUpSalvoAmount = 0;
     launch.sideLauncherSalvoAmount = 6;
+    if (mode == GameModes::Classic) {
+        // Three misses end a Classic game, so it opens gently: single fruit with time to read
+        // each throw, then small, tight salvos that one swipe can take together, bombs later.
+        launch.ramp = {
+            {.from = 0.0f, .timeBetweenLaunches = 2.6f, .maxWaitTime = 0.4f, .maximumSimultaneousFruitLaunches = 2,
+             .resetFruitLauncherAmount = 1, .bombs = false},
+            {.from = 10.0f, .timeBetweenLaunches = 2.4f, .maxWaitTime = 0.1f, .maximumSimultaneousFruitLaunches = 4,
+             .resetFruitLauncherAmount = 2, .bombs = false},
+            {.from = 20.0f, .timeBetweenLaunches = 2.3f, .maxWaitTime = 0.1f, .maximumSimultaneousFruitLaunches = 5,
+             .resetFruitLauncherAmount = 3, .bombs = false},
+            {.from = 30.0f, .timeBetweenLaunches = 2.3f, .maxWaitTime = 0.2f, .maximumSimultaneousFruitLaunches = 6,
+             .resetFruitLauncherAmount = 3, .maxBombSalvoAmt = 2},
+            {.from = 50.0f, .timeBetweenLaunches = 2.2f, .maxWaitTime = 0.4f, .maximumSimultaneousFruitLaunches = 6,
+             .resetFruitLauncherAmount = 3, .maxBombSalvoAmt = 3},
+        };
+    }
     // Classic plays its miss sound here; the timed modes their last-seconds warning.
     soundSource(ctl, mode == GameModes::Classic ? "miss" : "timerWarning", 0.8f);
 

@@ -14,6 +14,7 @@
 #include "gameplay/Tags.h"
 #include "powerups/DestroyBombOrPowerUp.h"
 #include "powerups/RotateObject.h"
+#include "powerups/StayUpright.h"
 #include "scenes/Resources.h"
 #include "slicing/DestroyFruit.h"
 #include "slicing/DestroyGameObject.h"
@@ -73,7 +74,9 @@ void sliceable(SceneObject& o, const char* tag) {
 SceneObject& halves(World& w, const std::string& left, const std::string& right, const eng::MaterialPtr& material,
                     int debris, float spinSign) {
     SceneObject& root = w.create("Debris");
-    root.transform().setLocalRotation(eng::eulerDegrees({0.0f, 0.0f, cutTurn(debris)}));
+    // The turn goes into each half's own pose: copying a template sets the root's rotation to the
+    // one the copier passes, which would undo a turn on the root.
+    const glm::quat turn = eng::eulerDegrees({0.0f, 0.0f, cutTurn(debris)});
     auto& d = root.add<game::DestroyGameObject>();
     d.delay = 2.0f;
     d.destroyChildren = false;  // the halves fly on by themselves
@@ -82,9 +85,9 @@ SceneObject& halves(World& w, const std::string& left, const std::string& right,
     for (const std::string* half : {&left, &right}) {
         SceneObject& h = w.create(side == 0 ? "Left" : "Right", &root);
         h.layer = layers::kDebris;
-        h.transform().setLocalPosition({side == 0 ? -0.5f : 0.5f, 0.0f, 0.0f});
+        h.transform().setLocalPosition(turn * glm::vec3(side == 0 ? -0.5f : 0.5f, 0.0f, 0.0f));
         // Turn each half towards the camera so the player sees the flesh, not the rind's edge.
-        h.transform().setLocalRotation(glm::angleAxis(side == 0 ? 0.7f : -0.7f, glm::vec3(0.0f, 1.0f, 0.0f)));
+        h.transform().setLocalRotation(turn * glm::angleAxis(side == 0 ? 0.7f : -0.7f, glm::vec3(0.0f, 1.0f, 0.0f)));
         auto& rb = h.add<eng::RigidBody>();
         rb.mass = 0.5f;
         auto& c = h.add<eng::SphereCollider>();
@@ -125,12 +128,13 @@ void registerFruit(World& w, const assets::FruitKind& k, int index) {
         });
         w.registerTemplate("slice/" + base + "/" + std::to_string(n), [k, n](World& world) -> SceneObject& {
             SceneObject& o = world.create("Slice");
-            // The streak runs along the swipe: perpendicular to the cut's x-split.
-            o.transform().setLocalRotation(eng::eulerDegrees({0.0f, 0.0f, cutTurn(n) + 90.0f}));
-            o.transform().setLocalScale({1.5f, 1.0f, 1.0f});
             Color c = glm::mix(Color(1.0f), k.juice, 0.35f);
             c.a = 0.95f;
-            spriteChild(world, o, "Streak", "fx/slash", c, 1.0f, glm::vec3(0.0f), additiveMaterial("fx/slash"));
+            // The streak runs along the swipe: perpendicular to the cut's x-split. The turn sits on
+            // the child, as the copier sets the root's rotation.
+            SceneObject& streak = spriteChild(world, o, "Streak", "fx/slash", c, 1.0f, glm::vec3(0.0f), additiveMaterial("fx/slash"));
+            streak.transform().setLocalRotation(eng::eulerDegrees({0.0f, 0.0f, cutTurn(n) + 90.0f}));
+            streak.transform().setLocalScale({1.5f, 1.0f, 1.0f});
             o.add<game::SliceFlash>();
             return o;
         });
@@ -275,9 +279,13 @@ void registerBombsAndBananas(World& w) {
             o.add<game::RotateObject>().rotation = {0.0f, 0.0f, 160.0f};
             Color glow = p->glow;
             glow.a = 0.85f;
-            spriteChild(world, o, "Glow", "fx/glow", glow, 1.9f, {0.0f, 0.0f, 2.5f}, additiveMaterial("fx/glow"));
+            // A halo stretched along the banana, not a disc: the fruit's own shape reads first.
+            SceneObject& halo = spriteChild(world, o, "Glow", "fx/glow", glow, 1.0f, {0.0f, 0.2f, 2.5f}, additiveMaterial("fx/glow"));
+            halo.transform().setLocalScale({2.0f, 1.2f, 1.0f});
             meshChild(world, o, p->mesh, litMaterial(p->texture));
-            spriteChild(world, o, "Icon", p->icon, Color(1.0f), 2.2f, {0.0f, 0.0f, -3.0f});
+            // The effect's badge, riding in the banana's curve (about 4 units across, where the
+            // banana is about 7 long), so it marks the banana without hiding it; level, to read.
+            spriteChild(world, o, "Icon", p->icon, Color(1.0f), 1.0f, {0.0f, 3.0f, -3.0f}).add<game::StayUpright>();
             return o;
         });
     }

@@ -3,7 +3,8 @@
 
 namespace game {
 
-/// The bright streak left by a cut: stretches along its length and fades out, then goes.
+/// The bright streak left by a cut (its sprite, on this object or a child): stretches along its
+/// length and fades out, then goes.
 class SliceFlash : public eng::Component {
 public:
     float lifetime = 0.22f;  ///< game seconds

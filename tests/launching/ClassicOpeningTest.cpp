@@ -1,0 +1,109 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Autoplay.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameVariables.h"
+#include "gameplay/Tags.h"
+#include "launching/LauncherController.h"
+#include "support/RoundFixture.h"
+#include "support/ShippedScene.h"
+
+namespace {
+
+int activeWithTag(eng::World& w, const char* tag) { return static_cast<int>(w.findAllWithTag(tag).size()); }
+
+// The shipped Classic scene, nobody slicing: the opening throws single fruit with gaps a
+// newcomer can read, no bomb comes early, and three misses cannot come within 10 s.
+TEST(ClassicOpening, SingleFruitFirstNoEarlyBombsAndNoGameOverWithinTenSeconds) {
+    for (std::uint64_t seed = 1; seed <= 9; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        test::ShippedScene s(2);
+        s.h.engine.random().setSeed(seed);
+        ASSERT_TRUE(s.click("Continue"));
+        const double start = s.h.engine.time().realtimeSinceStartup();
+        auto since = [&] { return s.h.engine.time().realtimeSinceStartup() - start; };
+        int mostFruitEarly = 0, bombsEarly = 0;
+        while (since() < 10.0) {
+            s.idle();
+            mostFruitEarly = std::max(mostFruitEarly, activeWithTag(s.world(), game::Tags::fruitTag));
+            bombsEarly += activeWithTag(s.world(), game::kBombOrPowerUpTag);
+        }
+        const auto* gc = game::GameController::GameControllerInstance.get();
+        ASSERT_NE(gc, nullptr);
+        EXPECT_TRUE(gc->gameIsRunning) << "over within 10 s of Continue";
+        EXPECT_LT(game::gv().FruitMissed, 3);
+        EXPECT_LE(mostFruitEarly, 2) << "one fruit a throw, the next while the last one falls";
+    }
+}
+
+// The built-in player keeps the game going: the throws grow into salvos, and bombs come later.
+TEST(ClassicOpening, ThrowsGrowAndBombsComeOnlyLater) {
+    int seedsPastAMinute = 0;
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        test::ShippedScene s(2);
+        s.h.engine.random().setSeed(seed);
+        app::Autoplay bot(1.0f, seed);
+        auto frame = [&] {
+            s.h.engine.input().beginFrame();
+            bot.feed(s.h.engine, s.h.engine.time().realtimeSinceStartup() + 1.0 / 60.0);
+            s.h.engine.frame(1.0 / 60.0);
+        };
+        while (!game::GameController::GameControllerInstance.get() && s.h.engine.time().realtimeSinceStartup() < 5.0) frame();
+        const auto* gc = game::GameController::GameControllerInstance.get();
+        ASSERT_NE(gc, nullptr) << "the player pressed Continue";
+        const double start = s.h.engine.time().realtimeSinceStartup();
+        auto since = [&] { return s.h.engine.time().realtimeSinceStartup() - start; };
+        int bombsEarly = 0, mostFruitLater = 0, bombsLater = 0;
+        while (since() < 20.0 && gc->gameIsRunning) {
+            frame();
+            bombsEarly += activeWithTag(s.world(), game::kBombOrPowerUpTag);
+        }
+        EXPECT_EQ(bombsEarly, 0) << "a bomb in the first 20 s";
+        while (since() < 65.0 && gc->gameIsRunning) {
+            frame();
+            mostFruitLater = std::max(mostFruitLater, activeWithTag(s.world(), game::Tags::fruitTag));
+            bombsLater += activeWithTag(s.world(), game::kBombOrPowerUpTag);
+        }
+        if (!gc->gameIsRunning) continue;
+        ++seedsPastAMinute;
+        EXPECT_GE(mostFruitLater, 3);
+        EXPECT_GT(bombsLater, 0);
+    }
+    EXPECT_GT(seedsPastAMinute, 0) << "no game lasted a minute";
+}
+
+// Stages take over by seconds of play; a size left above a stage's maximum falls back at once
+// (it only falls back on equality, so it would otherwise grow for good).
+TEST(LaunchRamp, EachStageSetsItsValuesAndPullsTheSalvoSizeUnderItsMaximum) {
+    test::RoundFixture round(game::GameModes::Classic, 2);
+    auto& l = *round.launcher;
+    l.ramp = {
+        {.from = 0.0f, .timeBetweenLaunches = 0.5f, .maxWaitTime = 0.1f, .maximumSimultaneousFruitLaunches = 9,
+         .resetFruitLauncherAmount = 6, .maxBombSalvoAmt = 4, .bombs = false},
+        {.from = 5.0f, .timeBetweenLaunches = 1.5f, .maxWaitTime = 0.3f, .maximumSimultaneousFruitLaunches = 4,
+         .resetFruitLauncherAmount = 2, .maxBombSalvoAmt = 2},
+    };
+    round.start();
+    round.h.run(4.0);
+    EXPECT_EQ(l.rampStage, 0);
+    EXPECT_FLOAT_EQ(l.initialTimeBetweenLaunches, 0.5f);
+    EXPECT_GE(l.bottomLauncherSalvoAmount, 6) << "only fruit decisions so far: the size grew from 1 and fell back to 6";
+    EXPECT_LT(l.bottomLauncherSalvoAmount, 9);
+    EXPECT_EQ(l.BombSalvoAmount, 1) << "bombs held back";
+    round.h.run(1.5);
+    EXPECT_EQ(l.rampStage, 1);
+    EXPECT_FLOAT_EQ(l.initialTimeBetweenLaunches, 1.5f);
+    EXPECT_FLOAT_EQ(l.maxWaitTime, 0.3f);
+    EXPECT_EQ(l.maximumSimultaneousFruitLaunches, 4);
+    EXPECT_LT(l.bottomLauncherSalvoAmount, 4);
+    round.h.run(30.0);
+    EXPECT_LT(l.bottomLauncherSalvoAmount, 4);
+    EXPECT_LE(l.BombSalvoAmount, 2);
+}
+
+}  // namespace
