@@ -10,8 +10,8 @@ class TrailRenderer;
 
 namespace game {
 
-/// The blade trail: follows the pointer at z = -7 while it is held, with a fresh material and a
-/// fresh trail for every press.
+/// The blade trail: follows the pointer at z = -7 while it is held, with a fresh trail for every
+/// press in the material of the blade in use.
 class cutmanager : public eng::Component {
 public:
     eng::TrailRenderer* tr = nullptr;
@@ -19,7 +19,11 @@ public:
 
 protected:
     void onCreate() override;
+    void onStart() override;
     void onUpdate() override;
+
+private:
+    void pickMaterial();
 };
 
 }  // namespace game

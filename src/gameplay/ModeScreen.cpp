@@ -55,7 +55,9 @@ void ModeScreen::desktopPauseKeys() {
     const bool popUp = pausepop && pausepop->activeSelf();
     const bool canPause = pausebutton && pausebutton->activeInHierarchy() && !popUp;
     if (engine().input().keyWentDown("Escape")) {
-        if (popUp)
+        if (Infopop && Infopop->activeSelf())
+            OnInfoBack();
+        else if (popUp)
             OnResume();
         else if (canPause)
             Onpuse();
@@ -130,6 +132,14 @@ eng::Routine ModeScreen::ispausewaitResume() {
 void ModeScreen::OnHome() {
     playClick();
     if (auto* menu = SettingsAndPauseMenu::current(world())) menu->FaderLoadMainMenu();
+}
+
+void ModeScreen::OnInfoBack() {
+    if (!Infopop || !Infopop->activeSelf()) return;
+    // Once: a second press during the fade would start a second one.
+    const auto* menu = SettingsAndPauseMenu::current(world());
+    if (menu && menu->theGameIsResetting) return;
+    OnHome();
 }
 
 void ModeScreen::OnReload() {

@@ -38,6 +38,12 @@ void homemanager::onStart() {
     startRoutine(isBannerads());
     if (Storepop) Storepop->setActive(false);
     if (Missionpop) Missionpop->setActive(false);
+    if (Aboutpop) Aboutpop->setActive(false);
+}
+
+void homemanager::setBladeActive(bool active) {
+    if (Cutterobj) Cutterobj->setActive(active);
+    if (Slicerobj) Slicerobj->setActive(active);
 }
 
 eng::Routine homemanager::isBannerads() {
@@ -111,6 +117,8 @@ void homemanager::onSetting() {
     btnsound();
     if (g1) g1->setActive(false);
     if (g2) g2->setActive(false);
+    // A drag on a slider of the pop-up must not slice the menu fruit behind it.
+    setBladeActive(false);
     if (Settingpop) Settingpop->setActive(true);
     restartPopAnimation(Settingpop, "Setting");
 }
@@ -119,6 +127,7 @@ void homemanager::onCloseSetting() {
     btnsound();
     if (g1) g1->setActive(true);
     if (g2) g2->setActive(true);
+    setBladeActive(true);
     restartPopAnimation(Settingpop, "Settingout");
     startRoutine(closeAfterAnimation(Settingpop));
 }
@@ -127,14 +136,12 @@ void homemanager::onMission() {
     btnsound();
     if (Missionpop) Missionpop->setActive(true);
     restartPopAnimation(Missionpop, "Setting");
-    if (Cutterobj) Cutterobj->setActive(false);
-    if (Slicerobj) Slicerobj->setActive(false);
+    setBladeActive(false);
 }
 
 void homemanager::onMissionBack() {
     btnsound();
-    if (Cutterobj) Cutterobj->setActive(true);
-    if (Slicerobj) Slicerobj->setActive(true);
+    setBladeActive(true);
     restartPopAnimation(Missionpop, "Settingout");
     startRoutine(closeAfterAnimation(Missionpop));
 }
@@ -181,8 +188,29 @@ void homemanager::shareApp() {
 
 void homemanager::aboutus() {
     btnsound();
-    // Without a privacy page of the build, the settings pop-up says what the game keeps.
-    if (!ShareIntent::aboutUs() && Settingpop) onSetting();
+    if (!Aboutpop) {
+        ShareIntent::aboutUs();
+        return;
+    }
+    if (g1) g1->setActive(false);
+    if (g2) g2->setActive(false);
+    setBladeActive(false);
+    Aboutpop->setActive(true);
+    restartPopAnimation(Aboutpop, "Setting");
+}
+
+void homemanager::onCloseAbout() {
+    btnsound();
+    if (g1) g1->setActive(true);
+    if (g2) g2->setActive(true);
+    setBladeActive(true);
+    restartPopAnimation(Aboutpop, "Settingout");
+    startRoutine(closeAfterAnimation(Aboutpop));
+}
+
+void homemanager::openPrivacyPage() {
+    btnsound();
+    ShareIntent::aboutUs();
 }
 
 }  // namespace game

@@ -29,6 +29,7 @@ public:
     eng::SceneObject* Cutterobj = nullptr;
     eng::SceneObject* Slicerobj = nullptr;
     eng::SceneObject* Missionpop = nullptr;
+    eng::SceneObject* Aboutpop = nullptr;  ///< the "i" button's pop-up: version, data, privacy, licences
 
     void soundBtn();
     void musicbtn();
@@ -43,6 +44,9 @@ public:
     void rateUs();
     void shareApp();
     void aboutus();
+    void onCloseAbout();
+    /// The privacy page of the build, from the About pop-up.
+    void openPrivacyPage();
     void btnsound();
     void checkSetting();
     void checkSettingmusic();
@@ -52,6 +56,7 @@ protected:
     void onUpdate() override;
 
 private:
+    void setBladeActive(bool active);
     void restartPopAnimation(eng::SceneObject* pop, const char* controller);
     eng::Routine closeAfterAnimation(eng::SceneObject* pop);
     eng::Routine isBannerads();

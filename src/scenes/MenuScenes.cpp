@@ -1,5 +1,6 @@
 #include "scenes/MenuScenes.h"
 
+#include <functional>
 #include <string>
 
 #include "customisation/BladeManager.h"
@@ -11,13 +12,18 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameModes.h"
 #include "gameplay/MusicManager.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
+#include "menus/SettingsPanel.h"
 #include "menus/homemanager.h"
+#include "services/ShareIntent.h"
 #include "platform/ServicesScreen.h"
 #include "services/AdmobController.h"
 #include "powerups/RotateObject.h"
@@ -52,6 +58,7 @@ void music(SceneObject& on) {
     m.loop = true;
     m.playOnAwake = true;
     m.volume = 0.5f;
+    m.music = true;
 }
 
 /// A spinning fruit on the stage, lit like the real thing.
@@ -134,8 +141,102 @@ SceneObject& store(World& w, game::homemanager& hm) {
     auto& ads = spotCanvas.add<game::AdmobController>();
     ads.videoPanel = &spot;
     ads.countdown = &u::text(w, spot, "Countdown", u::at(0.5f, 0.0f, 0.0f, 90.0f, 200.0f, 80.0f), "", {.size = 60, .color = kGold});
+    u::iconButton(w, spot, "Close", u::at(1.0f, 1.0f, -60.0f, -60.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
+                  art().sprite("ui/icon_close"), [&ads] { ads.closeVideo(); });
+    u::text(w, spot, "CloseHint", u::at(1.0f, 1.0f, -60.0f, -120.0f, 300.0f, 30.0f), "close: no reward",
+            {.size = 20, .color = kCream, .bold = false});
     pop.setActive(false);
     return pop;
+}
+
+/// A pop-up with its animator, a panel, a heading and a close button; returns the panel.
+SceneObject& popupPanel(World& w, const char* name, const char* heading, glm::vec2 size, std::function<void()> close,
+                        SceneObject*& pop) {
+    SceneObject& c = u::canvas(w, std::string(name) + "Canvas", 40);
+    pop = &u::node(w, c, name, u::fill());
+    pop->add<eng::Animator>();
+    eng::UiImage& panel = u::image(w, *pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, size.x, size.y), art().sprite("ui/panel"));
+    u::text(w, panel.object(), "Heading", u::at(0.5f, 1.0f, 0.0f, -60.0f, size.x - 80.0f, 80.0f), heading,
+            {.size = 54, .color = kGold});
+    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
+                  art().sprite("ui/icon_close"), std::move(close));
+    return panel.object();
+}
+
+/// The settings pop-up: a label on the left of each row, its control on the right.
+SceneObject& settingsPopup(World& w, game::homemanager& hm) {
+    SceneObject* pop = nullptr;
+    SceneObject& p = popupPanel(w, "Settings", "SETTINGS", {720.0f, 640.0f}, [&hm] { hm.onCloseSetting(); }, pop);
+    auto& panel = pop->add<game::SettingsPanel>();
+    panel.home = &hm;
+    panel.onLook = art().sprite("ui/button_green");
+    panel.offLook = art().sprite("ui/button_grey");
+    const u::TextStyle labelStyle{.size = 30, .color = kCream, .align = eng::TextAnchor::MiddleLeft};
+    float y = 170.0f;
+    auto row = [&](const char* name, const char* label) {
+        u::text(w, p, std::string(name) + "Label", u::at(0.5f, 0.5f, -130.0f, y, 380.0f, 50.0f), label, labelStyle);
+        const float at = y;
+        y -= 64.0f;
+        return at;
+    };
+    auto toggle = [&](const char* name, const char* label, game::SettingsPanel::Switch& sw, void (game::SettingsPanel::*handler)()) {
+        const float at = row(name, label);
+        eng::Button& b = u::button(w, p, name, u::at(0.5f, 0.5f, 200.0f, at, 150.0f, 58.0f), panel.offLook, "OFF",
+                                   [&panel, handler] { (panel.*handler)(); }, 28);
+        sw.image = b.object().get<eng::UiImage>();
+        sw.label = b.object().findChild("Label")->get<eng::Text>();
+    };
+    auto volume = [&](const char* name, const char* label, void (game::SettingsPanel::*handler)(float)) -> eng::Slider* {
+        const float at = row(name, label);
+        eng::UiImage& track = u::image(w, p, name, u::at(0.5f, 0.5f, 200.0f, at, 240.0f, 24.0f), art().sprite("ui/slider_track"));
+        auto& slider = track.object().add<eng::Slider>();
+        slider.minValue = 0.0f;
+        slider.maxValue = 100.0f;
+        slider.wholeNumbers = true;
+        slider.targetGraphic = &track;
+        eng::UiImage& fill = u::image(w, track.object(), "Fill", u::fill(), art().sprite("ui/slider_fill"));
+        fill.raycastTarget = false;
+        slider.fillRect = fill.object().get<eng::RectTransform>();
+        SceneObject& area = u::node(w, track.object(), "HandleArea", u::fill());
+        eng::UiImage& knob = u::image(w, area, "Knob", u::at(0.5f, 0.5f, 0.0f, 0.0f, 44.0f, 44.0f), art().sprite("ui/slider_knob"));
+        slider.handleRect = knob.object().get<eng::RectTransform>();
+        slider.onValueChanged.push_back([&panel, handler](float v) { (panel.*handler)(v); });
+        return &slider;
+    };
+    toggle("Sound", "SOUND", panel.sound, &game::SettingsPanel::toggleSound);
+    toggle("Music", "MUSIC", panel.music, &game::SettingsPanel::toggleMusic);
+    panel.soundVolume = volume("SoundVolume", "SOUND VOLUME", &game::SettingsPanel::setSoundVolume);
+    panel.musicVolume = volume("MusicVolume", "MUSIC VOLUME", &game::SettingsPanel::setMusicVolume);
+    toggle("Fullscreen", "FULLSCREEN", panel.fullscreen, &game::SettingsPanel::toggleFullscreen);
+    toggle("ReduceMotion", "REDUCE MOTION", panel.reduceMotion, &game::SettingsPanel::toggleReduceMotion);
+    u::button(w, p, "Quit", u::at(0.5f, 0.0f, 0.0f, 70.0f, 280.0f, 76.0f), art().sprite("ui/button_red"), "QUIT GAME",
+              [&panel] { panel.quit(); });
+    pop->setActive(false);
+    return *pop;
+}
+
+/// What the "i" button shows: the version, where progress is kept, privacy and the licences.
+SceneObject& aboutPopup(World& w, game::homemanager& hm) {
+    SceneObject* pop = nullptr;
+    SceneObject& p = popupPanel(w, "About", "ABOUT", {900.0f, 640.0f}, [&hm] { hm.onCloseAbout(); }, pop);
+    const eng::SettingsStore* store = eng::Engine::current().store();
+    const std::string where = store && !store->path().empty() ? store->path().string() : std::string("(kept in memory only)");
+    const bool page = !game::ShareIntent::privacyPage().empty();
+    const std::string body =
+        std::string("Pulp Blade ") + PB_VERSION + "\n\nYour progress is kept in\n" + where +
+        "\n\nPrivacy: scores, settings and unlocks stay on this computer.\nNothing is sent anywhere." +
+        (page ? " The privacy policy opens in your browser." : "") +
+        "\n\nFonts: DejaVu (Bitstream Vera licence)\n"
+        "SDL2, SDL2_ttf, Bullet: zlib  -  OpenAL Soft: LGPL 2.1  -  FreeType: FTL\n"
+        "libepoxy, GLM, nlohmann/json, CLI11: MIT  -  SQLite, stb: public domain\n"
+        "Licence texts: /usr/share/doc/<package>/copyright";
+    u::text(w, p, "Body", u::at(0.5f, 0.5f, 0.0f, 20.0f, 840.0f, 420.0f), body,
+                           {.size = 22, .color = kCream, .bold = false});
+    if (page)
+        u::button(w, p, "Privacy", u::at(0.5f, 0.0f, 0.0f, 64.0f, 320.0f, 70.0f), art().sprite("ui/button_blue"), "PRIVACY POLICY",
+                  [&hm] { hm.openPrivacyPage(); }, 26);
+    pop->setActive(false);
+    return *pop;
 }
 
 }  // namespace
@@ -258,10 +359,12 @@ void buildMainMenu(World& w) {
         {"ui/icon_store", &game::homemanager::OnStore},         {"ui/icon_trophy", &game::homemanager::onMission},
         {"ui/icon_leaderboard", &game::homemanager::onShowLeaderBoardClick},
         {"ui/star", &game::homemanager::onShowAchivmentClick}, {"ui/icon_share", &game::homemanager::shareApp},
-        {"ui/icon_info", &game::homemanager::aboutus}};
-    float x = -300.0f;
+        {"ui/icon_rate", &game::homemanager::rateUs},          {"ui/icon_info", &game::homemanager::aboutus}};
+    float x = -360.0f;
     for (const auto& [icon, handler] : bottom) {
-        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 112.0f, 76.0f, 76.0f), "orange", icon, handler);
+        // Rate wears green so its star does not read as the achievements' one.
+        const char* colour = handler == &game::homemanager::rateUs ? "green" : "orange";
+        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 112.0f, 76.0f, 76.0f), colour, icon, handler);
         x += 120.0f;
     }
 
@@ -279,7 +382,8 @@ void buildMainMenu(World& w) {
         pop.setActive(false);
         return &pop;
     };
-    hm.Settingpop = popup("Settings", "SETTINGS", "Sound and music: the switches at the top.\nF11 or Alt+Enter: full screen.\nEscape: pause a round, or quit from here.\n\nYour scores stay on this computer;\nnothing is sent anywhere.", &game::homemanager::onCloseSetting);
+    hm.Settingpop = &settingsPopup(w, hm);
+    hm.Aboutpop = &aboutPopup(w, hm);
     hm.Storepop = &store(w, hm);
     servicesScreen(w);
     hm.Missionpop = popup("Missions", "MISSIONS", "Score 2500 in Classic, 5500 in Arcade\nand 7500 in Relax to earn achievements.", &game::homemanager::onMissionBack);

@@ -43,7 +43,7 @@ TEST(GoldenRun, AFixedSeedAndInputGiveTheSameReportEveryTime) {
     ASSERT_EQ(reports[0], reports[1]);
     EXPECT_NE(reports[0].find("\"cut\""), std::string::npos);
     // Pinned: a change here means the simulation changed. If that was meant, put the new value here.
-    EXPECT_EQ(fnv1a(reports[0]), 1520220247215695570ull) << reports[0];
+    EXPECT_EQ(fnv1a(reports[0]), 18038066760001088387ull) << reports[0];
 }
 
 }  // namespace
