@@ -31,6 +31,8 @@ void ShopManager::show(eng::SceneObject& item, const eng::SpritePtr& look) {
         img->sprite = look;
         img->setNativeSize();
     }
+    // The plain tile of an unlocked item carries a picture of the item itself.
+    if (eng::SceneObject* preview = item.findChild(kPreview)) preview->setActive(look == change);
 }
 
 const eng::SpritePtr& ShopManager::lookOf(const eng::SceneObject& item) const {

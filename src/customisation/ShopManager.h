@@ -30,6 +30,9 @@ public:
     eng::SpritePtr use1;    ///< the item in use
     eng::SpritePtr change;  ///< an unlocked item not in use
     eng::SceneObject* selectbtn = nullptr;
+    /// An item's child of this name (a picture of the item) shows while the item is unlocked and
+    /// not in use, whose own look is a plain tile.
+    static constexpr const char* kPreview = "Preview";
 
     /// Bound to every item button's click.
     void Onbuttonclick();

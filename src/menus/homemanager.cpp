@@ -39,6 +39,7 @@ void homemanager::onStart() {
     if (Storepop) Storepop->setActive(false);
     if (Missionpop) Missionpop->setActive(false);
     if (Aboutpop) Aboutpop->setActive(false);
+    if (shareNote) shareNote->object().setActive(false);
 }
 
 void homemanager::setBladeActive(bool active) {
@@ -148,6 +149,9 @@ void homemanager::onMissionBack() {
 
 void homemanager::OnStore() {
     btnsound();
+    if (storeHint)
+        storeHint->text = std::string(engine().input().touchPointer ? "tap" : "click") +
+                          " an item to choose it  -  a locked item unlocks after a short spot";
     if (Storepop) Storepop->setActive(true);
     if (Cutterobj) Cutterobj->setActive(false);
     if (Slicerobj) Slicerobj->setActive(false);
@@ -183,7 +187,19 @@ void homemanager::rateUs() {
 
 void homemanager::shareApp() {
     btnsound();
-    ShareIntent::shareApp();
+    const bool copied = ShareIntent::shareApp();
+    // Without a clipboard the player can still read the link off the screen.
+    startRoutine(showShareNote(copied ? "Link copied - paste it anywhere to share Pulp Blade"
+                                      : "Share this link: " + ShareIntent::storeLink()));
+}
+
+eng::Routine homemanager::showShareNote(std::string text) {
+    if (!shareNote) co_return;
+    const int shown = ++shareNotes_;
+    shareNote->text = text;
+    shareNote->object().setActive(true);
+    co_await eng::waitRealSeconds(3.0);
+    if (shown == shareNotes_) shareNote->object().setActive(false);  // a later press keeps its own note up
 }
 
 void homemanager::aboutus() {

@@ -1,10 +1,12 @@
 #include "scenes/MenuScenes.h"
 
+#include <cctype>
 #include <functional>
 #include <string>
 
 #include "customisation/BladeManager.h"
 #include "customisation/ThemesManager.h"
+#include "customisation/UIDojoSelector.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -79,10 +81,29 @@ void servicesScreen(World& w) {
     auto& screen = c.add<game::ServicesScreen>();
     SceneObject& pop = u::node(w, c, "Services", u::fill());
     u::image(w, pop, "Dim", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f));
-    eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 700.0f, 480.0f), art().sprite("ui/panel"));
-    screen.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -60.0f, 600.0f, 80.0f), "", {.size = 50, .color = kGold});
-    screen.body = &u::text(w, panel.object(), "Body", u::at(0.5f, 0.5f, 0.0f, -20.0f, 600.0f, 300.0f), "",
-                           {.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft, .bold = false});
+    eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 860.0f, 560.0f), art().sprite("ui/panel"));
+    screen.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -60.0f, 700.0f, 80.0f), "", {.size = 50, .color = kGold});
+    // Three columns: a name and a goal from the left edge, the score or the state flush right.
+    struct Column {
+        float x, width;
+        eng::TextAnchor align;
+    };
+    const Column columns[] = {{-245.0f, 250.0f, eng::TextAnchor::MiddleLeft},
+                              {0.0f, 220.0f, eng::TextAnchor::MiddleLeft},
+                              {245.0f, 250.0f, eng::TextAnchor::MiddleRight}};
+    for (int r = 0; r < 7; ++r) {
+        game::ServicesScreen::Row row{};
+        const float y = 150.0f - 46.0f * static_cast<float>(r);
+        for (int k = 0; k < 3; ++k) {
+            const Column& col = columns[k];
+            row[static_cast<std::size_t>(k)] =
+                &u::text(w, panel.object(), "Cell" + std::to_string(r) + std::to_string(k), u::at(0.5f, 0.5f, col.x, y, col.width, 40.0f),
+                         "", {.size = r == 0 ? 22 : 26, .color = r == 0 ? kGold : kCream, .align = col.align, .bold = r == 0});
+        }
+        screen.rows.push_back(row);
+    }
+    screen.footer = &u::text(w, panel.object(), "Footer", u::at(0.5f, 0.0f, 0.0f, 50.0f, 700.0f, 36.0f), "",
+                             {.size = 22, .color = kCream, .bold = false});
     u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
                   art().sprite("ui/icon_close"), [&screen] { screen.close(); });
     screen.panel = &pop;
@@ -99,37 +120,71 @@ SceneObject& store(World& w, game::homemanager& hm) {
     u::text(w, p, "Heading", u::at(0.5f, 1.0f, 0.0f, -56.0f, 600.0f, 80.0f), "STORE", {.size = 54, .color = kGold});
     u::iconButton(w, p, "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
                   art().sprite("ui/icon_close"), [&hm] { hm.OnStoreBack(); });
-    u::text(w, p, "Hint", u::at(0.5f, 0.0f, 0.0f, 34.0f, 900.0f, 36.0f), "tap to choose  -  a locked item unlocks after a short spot",
-            {.size = 22, .color = kCream, .bold = false});
-    auto shopRow = [&](game::ShopManager& shop, SceneObject& row, const std::vector<std::pair<std::string, std::string>>& items) {
-        shop.lock1 = art().sprite("ui/item_locked");
-        shop.use1 = art().sprite("ui/item_in_use");
-        shop.change = art().sprite("ui/item_available");
+    hm.storeHint = &u::text(w, p, "Hint", u::at(0.5f, 0.0f, 0.0f, 34.0f, 900.0f, 36.0f),
+                            "click an item to choose it  -  a locked item unlocks after a short spot",
+                            {.size = 22, .color = kCream, .bold = false});
+    struct Item {
+        std::string name, swatch, label;
+    };
+    // Each tile: the item's picture above it, its name below, and inside a plain (unlocked, not
+    // in use) tile the picture again, so the tile itself shows what it holds.
+    auto shopRow = [&](game::ShopManager& shop, SceneObject& row, const std::vector<Item>& items) {
+        // The shop sizes a tile to its look: these show at 100 canvas units.
+        auto tile = [](const char* name) {
+            auto s = std::make_shared<eng::Sprite>(*art().sprite(name));
+            s->pixelsPerUnit = s->rect.z;
+            return s;
+        };
+        shop.lock1 = tile("ui/item_locked");
+        shop.use1 = tile("ui/item_in_use");
+        shop.change = tile("ui/item_available");
         const float step = 150.0f;
         float x = -step * (static_cast<float>(items.size()) - 1.0f) * 0.5f;
-        for (const auto& [name, swatch] : items) {
-            eng::Button& item = u::button(w, row, name, u::at(0.5f, 0.5f, x, 0.0f, 96.0f, 96.0f), shop.lock1, "",
+        for (const Item& it : items) {
+            eng::Button& item = u::button(w, row, it.name, u::at(0.5f, 0.5f, x, 0.0f, 100.0f, 100.0f), shop.lock1, "",
                                           [&shop] { shop.Onbuttonclick(); });
-            eng::UiImage& look = u::image(w, item.object(), "Swatch", u::at(0.5f, 1.0f, 0.0f, 6.0f, 120.0f, 64.0f), art().sprite(swatch));
+            eng::UiImage& look = u::image(w, item.object(), "Swatch", u::at(0.5f, 1.0f, 0.0f, 4.0f, 120.0f, 56.0f), art().sprite(it.swatch));
             look.object().get<eng::RectTransform>()->pivot = glm::vec2(0.5f, 0.0f);
             look.preserveAspect = true;
             look.raycastTarget = false;
+            eng::UiImage& inside = u::image(w, item.object(), game::ShopManager::kPreview, u::at(0.5f, 0.5f, 0.0f, 0.0f, 70.0f, 70.0f),
+                                            art().sprite(it.swatch));
+            inside.preserveAspect = true;
+            inside.raycastTarget = false;
+            inside.object().setActive(false);
+            u::text(w, item.object(), "Name", u::at(0.5f, 0.0f, 0.0f, -16.0f, 150.0f, 28.0f), it.label,
+                    {.size = 20, .color = kCream});
             x += step;
         }
     };
-    SceneObject& blades = u::node(w, p, "Blades", u::at(0.5f, 1.0f, 0.0f, -250.0f, 960.0f, 200.0f));
-    u::text(w, p, "BladesLabel", u::at(0.0f, 1.0f, 130.0f, -96.0f, 200.0f, 36.0f), "BLADES",
+    SceneObject& blades = u::node(w, p, "Blades", u::at(0.5f, 1.0f, 0.0f, -230.0f, 960.0f, 200.0f));
+    u::text(w, p, "BladesLabel", u::at(0.0f, 1.0f, 130.0f, -100.0f, 200.0f, 36.0f), "BLADES",
             {.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
-    std::vector<std::pair<std::string, std::string>> bladeItems;
-    for (int i = 1; i <= 6; ++i) bladeItems.push_back({"1" + std::to_string(i), "ui/blade_" + std::to_string(i)});
+    static const char* const kBladeNames[] = {"STEEL", "EMBER", "SKY", "JADE", "VIOLET", "GOLD"};
+    std::vector<Item> bladeItems;
+    for (int i = 1; i <= 6; ++i)
+        bladeItems.push_back({"1" + std::to_string(i), "ui/blade_" + std::to_string(i), kBladeNames[i - 1]});
     shopRow(blades.add<game::BladeManager>(), blades, bladeItems);
-    SceneObject& themes = u::node(w, p, "Themes", u::at(0.5f, 1.0f, 0.0f, -480.0f, 960.0f, 200.0f));
-    u::text(w, p, "ThemesLabel", u::at(0.0f, 1.0f, 130.0f, -326.0f, 200.0f, 36.0f), "THEMES",
+    SceneObject& themes = u::node(w, p, "Themes", u::at(0.5f, 1.0f, 0.0f, -460.0f, 960.0f, 200.0f));
+    u::text(w, p, "ThemesLabel", u::at(0.0f, 1.0f, 130.0f, -330.0f, 200.0f, 36.0f), "THEMES",
             {.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
-    std::vector<std::pair<std::string, std::string>> themeItems;
+    std::vector<Item> themeItems;
     const auto& list = art().themes();
-    for (std::size_t i = 0; i < list.size(); ++i) themeItems.push_back({std::to_string(i), list[i].thumbnail});
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string label = list[i].name;
+        for (char& ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        themeItems.push_back({std::to_string(i), list[i].thumbnail, label});
+    }
     shopRow(themes.add<game::ThemesManager>(), themes, themeItems);
+    // The background's own forward and back steps, either side of the theme row (not in it: the
+    // row's children are the shop's items).
+    SceneObject& stepper = u::node(w, p, "DojoSelector", u::at(0.5f, 1.0f, 0.0f, -460.0f, 960.0f, 100.0f));
+    soundSource(stepper, "click");
+    auto& selector = stepper.add<game::UIDojoSelector>();
+    u::iconButton(w, stepper, "Previous", u::at(0.5f, 0.5f, -415.0f, 0.0f, 64.0f, 64.0f), art().sprite("ui/button_round_blue"),
+                  art().sprite("ui/icon_arrow_left"), [&selector] { selector.RunChangePrevious(); });
+    u::iconButton(w, stepper, "Next", u::at(0.5f, 0.5f, 415.0f, 0.0f, 64.0f, 64.0f), art().sprite("ui/button_round_blue"),
+                  art().sprite("ui/icon_arrow_right"), [&selector] { selector.RunChangeNext(); });
     // The rewarded spot: our own, always ready.
     SceneObject& spotCanvas = u::canvas(w, "SpotCanvas", 60);
     SceneObject& spot = u::node(w, spotCanvas, "Spot", u::fill());
@@ -343,6 +398,8 @@ void buildMainMenu(World& w) {
     SceneObject& g2 = u::node(w, ui, "BottomButtons", u::fill());
     hm.g1 = &g1;
     hm.g2 = &g2;
+    hm.shareNote = &u::text(w, ui, "ShareNote", u::at(0.5f, 1.0f, 0.0f, -200.0f, 1100.0f, 44.0f), "",
+                            {.size = 28, .color = kGold});
     auto round = [&](SceneObject& parent, const char* name, u::Place p, const char* colour, const char* icon,
                      void (game::homemanager::*handler)()) -> eng::Button& {
         return u::iconButton(w, parent, name, p, art().sprite(std::string("ui/button_round_") + colour), art().sprite(icon),
