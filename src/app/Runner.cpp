@@ -19,6 +19,7 @@
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
 #include "platform/LocalGameServices.h"
+#include "services/AdmobController.h"
 #include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
 
@@ -77,6 +78,7 @@ int run(const Options& o) {
         engine.screen().width = o.width;
         engine.screen().height = o.height;
         scenes::resetRunState();
+        game::AdmobController::spotsOffForRun = o.noSpots;
         game::GameServices::install(std::make_unique<game::LocalGameServices>());
         // Back ends the game logic reads in every run; the platform adds the device ones.
         engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;

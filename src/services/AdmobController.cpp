@@ -12,6 +12,7 @@ namespace game {
 
 void AdmobController::onCreate() {
     instance = this;
+    spotsOff = spotsOff || spotsOffForRun;
     if (videoPanel) videoPanel->setActive(false);
 }
 
