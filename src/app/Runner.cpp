@@ -19,9 +19,9 @@
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
 #include "platform/LocalGameServices.h"
-#include "services/AdmobController.h"
 #include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
+#include "services/AdmobController.h"
 
 namespace app {
 

@@ -64,7 +64,8 @@ public:
             input_.handle(event, engineStart + f * dt, view, engine.input(), engine.screen(), requests);
         }
         // F11 toggles the window; otherwise the window follows what the game asks for (settings).
-        if (requests.toggleFullscreen || engine.screen().fullscreen != window_->fullscreen()) window_->toggleFullscreen();
+        if (requests.toggleFullscreen || engine.screen().fullscreen != window_->fullscreen())
+            window_->toggleFullscreen();
         engine.screen().fullscreen = window_->fullscreen();
         if (requests.quit) closeRequested_ = true;
         updateScreen(engine.screen());

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "customisation/ThemesManager.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"

@@ -1,7 +1,6 @@
 #include "customisation/cutmanager.h"
 
 #include "customisation/BladeManager.h"
-
 #include "engine/core/Engine.h"
 #include "engine/effects/TrailRenderer.h"
 #include "engine/render/Camera.h"

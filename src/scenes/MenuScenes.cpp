@@ -198,8 +198,8 @@ SceneObject& store(World& w, game::homemanager& hm) {
     ads.countdown = &u::text(w, spot, "Countdown", u::at(0.5f, 0.0f, 0.0f, 90.0f, 200.0f, 80.0f), "", {.size = 60, .color = kGold});
     u::iconButton(w, spot, "Close", u::at(1.0f, 1.0f, -60.0f, -60.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
                   art().sprite("ui/icon_close"), [&ads] { ads.closeVideo(); });
-    u::text(w, spot, "CloseHint", u::at(1.0f, 1.0f, -60.0f, -120.0f, 300.0f, 30.0f), "close: no reward",
-            {.size = 20, .color = kCream, .bold = false});
+    u::text(w, spot, "CloseHint", u::at(1.0f, 1.0f, -260.0f, -60.0f, 300.0f, 30.0f), "close now: no reward",
+            {.size = 22, .color = kCream, .align = eng::TextAnchor::MiddleRight, .bold = false});
     pop.setActive(false);
     return pop;
 }

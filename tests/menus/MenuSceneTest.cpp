@@ -181,6 +181,10 @@ TEST(MenuScene, StoredVolumesAreHeardFromTheNextStart) {
     for (const auto& v : f.audio().voices())
         if (v.clip == "music") musicAtItsLevel = std::abs(v.settings.volume - 0.5f * 0.2f) < 1e-4f;
     EXPECT_TRUE(musicAtItsLevel) << "the menu's music at half volume times the music level";
+    f.click(kBottom + "icon_share");
+    ASSERT_FALSE(f.audio().played().empty());
+    EXPECT_EQ(f.audio().played().back().clip, "click");
+    EXPECT_FLOAT_EQ(f.audio().played().back().volume, 0.4f) << "a sound effect at the effects level";
 }
 
 TEST(MenuScene, TheInfoButtonOpensAboutWithOneClickAndRateOpensTheStorePage) {
