@@ -32,7 +32,7 @@ void ServicesScreen::showLeaderboards() {
           {"Relax", "", best(keys::highestRelax)}});
     if (title) title->text = "LEADERBOARDS";
     if (footer) footer->text = "your best score in each mode";
-    if (panel) panel->setActive(true);
+    open();
 }
 
 void ServicesScreen::showAchievements() {
@@ -56,11 +56,17 @@ void ServicesScreen::showAchievements() {
     if (title) title->text = "ACHIEVEMENTS";
     if (footer) footer->text = std::to_string(earned) + " of 6 earned";
     fill(lines);
+    open();
+}
+
+void ServicesScreen::open() {
     if (panel) panel->setActive(true);
+    for (eng::SceneObject* o : hideWhileOpen) o->setActive(false);
 }
 
 void ServicesScreen::close() {
     if (panel) panel->setActive(false);
+    for (eng::SceneObject* o : hideWhileOpen) o->setActive(true);
 }
 
 }  // namespace game

@@ -20,12 +20,16 @@ public:
     eng::Text* title = nullptr;
     std::vector<Row> rows;  ///< the first is the column headings
     eng::Text* footer = nullptr;
+    /// Hidden while the screen is open (the menu's blade: a swipe over the table must not cut a
+    /// menu fruit behind it).
+    std::vector<eng::SceneObject*> hideWhileOpen;
 
     void showLeaderboards();
     void showAchievements();
     void close();
 
 private:
+    void open();
     void fill(const std::vector<std::array<std::string, 3>>& lines);
 };
 

@@ -76,7 +76,7 @@ SceneObject& showFruit(World& w, const assets::FruitKind& k, glm::vec3 at, glm::
 }
 
 /// The desktop's leaderboards and achievements screen.
-void servicesScreen(World& w) {
+void servicesScreen(World& w, SceneObject& trail, SceneObject& slicer) {
     SceneObject& c = u::canvas(w, "ServicesCanvas", 45);
     auto& screen = c.add<game::ServicesScreen>();
     SceneObject& pop = u::node(w, c, "Services", u::fill());
@@ -107,6 +107,7 @@ void servicesScreen(World& w) {
     u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
                   art().sprite("ui/icon_close"), [&screen] { screen.close(); });
     screen.panel = &pop;
+    screen.hideWhileOpen = {&trail, &slicer};
     pop.setActive(false);
 }
 
@@ -442,7 +443,7 @@ void buildMainMenu(World& w) {
     hm.Settingpop = &settingsPopup(w, hm);
     hm.Aboutpop = &aboutPopup(w, hm);
     hm.Storepop = &store(w, hm);
-    servicesScreen(w);
+    servicesScreen(w, trail, slicer);
     hm.Missionpop = popup("Missions", "MISSIONS", "Score 2500 in Classic, 5500 in Arcade\nand 7500 in Relax to earn achievements.", &game::homemanager::onMissionBack);
 }
 

@@ -284,6 +284,34 @@ TEST(MenuScene, ShareSaysOnScreenWhatBecameOfTheLink) {
     EXPECT_EQ(f.find("MenuButtons/ShareNote"), nullptr) << "gone after a few seconds";
 }
 
+/// A swipe through the Classic fruit, over a few frames.
+void swipeThroughClassicFruit(test::MenuFixture& f) {
+    auto& in = f.h.engine.input();
+    for (int i = 0; i <= 12; ++i) {
+        const glm::vec2 p(120.0f + 25.0f * static_cast<float>(i), 385.0f);
+        const double t = f.h.engine.time().realtimeSinceStartup();
+        in.beginFrame();
+        if (i == 0)
+            in.pointerDown(p, t);
+        else if (i == 12)
+            in.pointerUp(p, t);
+        else
+            in.pointerMove(p, t);
+        f.h.engine.frame(1.0 / 60.0);
+    }
+}
+
+TEST(MenuScene, ASwipeOverAnOpenPopUpCutsNoMenuFruitBehindIt) {
+    for (const char* button : {"", "MenuButtons/TopButtons/Settings", "MenuButtons/BottomButtons/icon_info",
+                               "MenuButtons/BottomButtons/icon_leaderboard", "MenuButtons/BottomButtons/icon_store"}) {
+        test::MenuFixture f;
+        if (*button) f.open(button);
+        swipeThroughClassicFruit(f);
+        f.h.run(2.5);
+        EXPECT_EQ(f.world().currentScene(), *button ? 1 : 2) << (*button ? button : "no pop-up: the swipe starts Classic");
+    }
+}
+
 TEST(ModeScene, EscapeOrBackOnTheInfoPopUpReturnsToTheMenu) {
     for (bool useKey : {true, false}) {
         test::MenuFixture f(3);
