@@ -95,6 +95,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv) {
     cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 16384));
     cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 16384));
     cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen");
+    cli.add_flag("--no-spots", o.noSpots, "Rewarded spots never load (locked shop items stay locked)");
 
     ParseOutcome out;
     try {

@@ -25,6 +25,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool noSpots = false;  ///< rewarded house spots never load
 };
 
 /// What parsing decided: run with these options, or exit now with a status after printing text

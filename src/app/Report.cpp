@@ -62,7 +62,7 @@ ordered_json buildReport(eng::Engine& engine) {
 
     ordered_json events = ordered_json::object();
     for (const char* name : {"thrown", "cut", "missed", "bombsCut", "powerUpsCut", "combos", "sceneLoads", "adsShown",
-                             "achievements"})
+                             "interstitialsShown", "rewardedShown", "achievements"})
         events[name] = engine.counter(name);
     for (const auto& [name, n] : engine.counters())
         if (!events.contains(name)) events[name] = n;

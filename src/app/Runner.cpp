@@ -22,6 +22,7 @@
 #include "platform/LocalGameServices.h"
 #include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
+#include "services/AdmobController.h"
 
 namespace app {
 
@@ -78,6 +79,7 @@ int run(const Options& o) {
         engine.screen().width = o.width;
         engine.screen().height = o.height;
         scenes::resetRunState();
+        game::AdmobController::spotsOffForRun = o.noSpots;
         game::GameServices::install(std::make_unique<game::LocalGameServices>());
         // Back ends the game logic reads in every run; the platform adds the device ones.
         engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;

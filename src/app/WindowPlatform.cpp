@@ -43,6 +43,7 @@ public:
         if (ownedRenderer_) engine.addModule(std::move(ownedRenderer_));
         engine.addModule(eng::makeAudioDevice());
         updateScreen(engine.screen());
+        engine.screen().fullscreen = window_->fullscreen();
     }
 
     double beginFrame(eng::Engine& engine) override {
@@ -66,7 +67,10 @@ public:
             const double f = spanEnd > spanStart ? std::clamp((at - spanStart) / (spanEnd - spanStart), 0.0, 1.0) : 1.0;
             input_.handle(event, engineStart + f * dt, view, engine.input(), engine.screen(), requests);
         }
-        if (requests.toggleFullscreen) window_->toggleFullscreen();
+        // F11 toggles the window; otherwise the window follows what the game asks for (settings).
+        if (requests.toggleFullscreen || engine.screen().fullscreen != window_->fullscreen())
+            window_->toggleFullscreen();
+        engine.screen().fullscreen = window_->fullscreen();
         if (requests.quit) closeRequested_ = true;
         updateScreen(engine.screen());
         return dt;

@@ -279,6 +279,7 @@ std::vector<SpriteSpec> shapeSprites() {
     list.push_back(icon("ui/icon_share", kIcon, glyphs::share));
     list.push_back(icon("ui/icon_privacy", kIcon, glyphs::shield));
     list.push_back(icon("ui/icon_info", kIcon, glyphs::info));
+    list.push_back(icon("ui/icon_rate", kIcon, glyphs::star));
     list.push_back(icon("ui/icon_arrow_left", kIcon, glyphs::arrowLeft));
     list.push_back(icon("ui/icon_arrow_right", kIcon, glyphs::arrowRight));
     list.push_back(icon("ui/icon_store", kIcon, glyphs::bag));

@@ -7,7 +7,10 @@ namespace game {
 class BladeManager : public ShopManager {
 public:
     static inline bool isBladevideo = false;
-    BladeManager() : ShopManager({"abc2", "abcf2", "isOpens2", "11", "isAvailable2", "Bladeselect", true}) {}
+    static constexpr ShopKeys kKeys{"abc2", "abcf2", "isOpens2", "11", "isAvailable2", "Bladeselect", true};
+    BladeManager() : ShopManager(kKeys) {}
+    /// The number of the item in use, as the play field shows it.
+    static int inUse(const eng::SettingsStore* store) { return numberInUse(store, kKeys); }
 
 protected:
     bool& videoFlag() override { return isBladevideo; }

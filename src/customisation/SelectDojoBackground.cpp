@@ -1,5 +1,8 @@
 #include "customisation/SelectDojoBackground.h"
 
+#include <limits>
+
+#include "customisation/ThemesManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -26,14 +29,15 @@ void SelectDojoBackground::show(int index) {
 }
 
 void SelectDojoBackground::showStoredTheme() {
-    const eng::SettingsStore* store = engine().store();
-    show(store ? store->getInt(keys::themeSelect, kThemeSelectMissing) : kThemeSelectMissing);
+    // The theme the shop marks in use, also before the shop was first opened.
+    show(ThemesManager::inUse(engine().store()));
 }
 
 void SelectDojoBackground::ChangeDojoBGNext() {
     GameVariables& g = gv();
     eng::SettingsStore* store = engine().store();
-    ++g.dojoBGNum;
+    // A stored index at the end of the 32-bit range wraps like any other, without overflow.
+    g.dojoBGNum = g.dojoBGNum == std::numeric_limits<int>::max() ? g.dojoBGNum : g.dojoBGNum + 1;
     if (store) store->setInt(keys::backgroundIndex, g.dojoBGNum);
     if (g.dojoBGNum > static_cast<int>(bgToUse.size()) - 1) {
         g.dojoBGNum = 0;
@@ -45,7 +49,7 @@ void SelectDojoBackground::ChangeDojoBGNext() {
 void SelectDojoBackground::ChangeDojoBGPrevious() {
     GameVariables& g = gv();
     eng::SettingsStore* store = engine().store();
-    --g.dojoBGNum;
+    g.dojoBGNum = g.dojoBGNum == std::numeric_limits<int>::min() ? g.dojoBGNum : g.dojoBGNum - 1;
     if (store) store->setInt(keys::backgroundIndex, g.dojoBGNum);
     if (g.dojoBGNum < 0) {
         g.dojoBGNum = static_cast<int>(bgToUse.size()) - 1;

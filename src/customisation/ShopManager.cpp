@@ -20,11 +20,19 @@ int ShopManager::selectionNumber(const std::string& name, bool fromLastDigit) {
     return std::stoi(name);
 }
 
+int ShopManager::numberInUse(const eng::SettingsStore* store, const ShopKeys& keys) {
+    if (store && store->entries().count(keys.selection)) return store->getInt(keys.selection, -1);
+    const std::string name = store ? store->getString(keys.selectedName) : std::string();
+    return selectionNumber(name.empty() ? keys.defaultItem : name, keys.numberFromLastDigit);
+}
+
 void ShopManager::show(eng::SceneObject& item, const eng::SpritePtr& look) {
     if (auto* img = item.get<eng::UiImage>()) {
         img->sprite = look;
         img->setNativeSize();
     }
+    // The plain tile of an unlocked item carries a picture of the item itself.
+    if (eng::SceneObject* preview = item.findChild(kPreview)) preview->setActive(look == change);
 }
 
 const eng::SpritePtr& ShopManager::lookOf(const eng::SceneObject& item) const {

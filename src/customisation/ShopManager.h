@@ -6,6 +6,7 @@
 
 namespace eng {
 class SceneObject;
+class SettingsStore;
 }
 
 namespace game {
@@ -29,6 +30,9 @@ public:
     eng::SpritePtr use1;    ///< the item in use
     eng::SpritePtr change;  ///< an unlocked item not in use
     eng::SceneObject* selectbtn = nullptr;
+    /// An item's child of this name (a picture of the item) shows while the item is unlocked and
+    /// not in use, whose own look is a plain tile.
+    static constexpr const char* kPreview = "Preview";
 
     /// Bound to every item button's click.
     void Onbuttonclick();
@@ -37,6 +41,10 @@ public:
 
     /// The item's number: the last character (blades) or the whole name (themes), or -1.
     static int selectionNumber(const std::string& name, bool fromLastDigit);
+    /// The number of the item in use: the stored selection number, else the number of the stored
+    /// (or, before the shop ever opened, the default) item name; -1 when neither gives one. The
+    /// play field reads this, so it shows what the shop marks even on a fresh install.
+    static int numberInUse(const eng::SettingsStore* store, const ShopKeys& keys);
 
 protected:
     explicit ShopManager(ShopKeys keys) : keys_(keys) {}

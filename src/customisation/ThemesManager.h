@@ -7,7 +7,10 @@ namespace game {
 class ThemesManager : public ShopManager {
 public:
     static inline bool isthemevideo = false;
-    ThemesManager() : ShopManager({"abc1", "abcf1", "isOpens1", "1", "isAvailable1", "Themesselect", false}) {}
+    static constexpr ShopKeys kKeys{"abc1", "abcf1", "isOpens1", "1", "isAvailable1", "Themesselect", false};
+    ThemesManager() : ShopManager(kKeys) {}
+    /// The number of the item in use, as the play field shows it.
+    static int inUse(const eng::SettingsStore* store) { return numberInUse(store, kKeys); }
 
 protected:
     bool& videoFlag() override { return isthemevideo; }

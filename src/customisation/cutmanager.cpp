@@ -1,5 +1,6 @@
 #include "customisation/cutmanager.h"
 
+#include "customisation/BladeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/effects/TrailRenderer.h"
 #include "engine/render/Camera.h"
@@ -16,14 +17,26 @@ glm::vec3 cutmanager::toTrailPlane(const eng::Camera& cam, glm::vec2 window) con
 
 void cutmanager::onCreate() { tr = object().get<eng::TrailRenderer>(); }
 
+void cutmanager::onStart() {
+    if (tr) pickMaterial();
+}
+
+void cutmanager::pickMaterial() {
+    if (trailMaterials.empty()) return;
+    // The blade the shop marks in use (blade "1x" is material x - 1), read at every press so a
+    // blade chosen in the menu shows on the next swipe; only a list that does not match the
+    // blades falls back to a random material.
+    const int n = BladeManager::inUse(engine().store());
+    const int count = static_cast<int>(trailMaterials.size());
+    const int i = n >= 1 && n <= count ? n - 1 : engine().random().range(0, count);
+    tr->material = trailMaterials[static_cast<std::size_t>(i)];
+}
+
 void cutmanager::onUpdate() {
     const eng::Input& in = engine().input();
     if (!tr) return;
     if (in.pointerWentDown()) {
-        if (!trailMaterials.empty()) {
-            const int i = engine().random().range(0, static_cast<int>(trailMaterials.size()));
-            tr->material = trailMaterials[static_cast<std::size_t>(i)];
-        }
+        pickMaterial();
         tr->setEnabled(false);  // a hidden trail forgets its points: no streak from the last swipe
     }
     if (!in.pointerHeld()) return;

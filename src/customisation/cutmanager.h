@@ -12,7 +12,7 @@ class TrailRenderer;
 namespace game {
 
 /// The blade trail: follows the pointer at z = -7 while it is held, through every position the
-/// pointer reported, with a fresh material and a fresh trail for every press.
+/// pointer reported, with a fresh trail for every press in the material of the blade in use.
 class cutmanager : public eng::Component {
 public:
     eng::TrailRenderer* tr = nullptr;
@@ -20,11 +20,13 @@ public:
 
 protected:
     void onCreate() override;
+    void onStart() override;
     void onUpdate() override;
 
 private:
     /// A window pixel (origin top left) on the trail's plane, in front of the play field.
     glm::vec3 toTrailPlane(const eng::Camera& cam, glm::vec2 window) const;
+    void pickMaterial();
 };
 
 }  // namespace game

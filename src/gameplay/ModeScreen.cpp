@@ -55,7 +55,9 @@ void ModeScreen::desktopPauseKeys() {
     const bool wanted = pauseWanted();
     const bool canPause = pausebutton && pausebutton->activeInHierarchy() && !wanted;
     if (engine().input().keyWentDown("Escape")) {
-        if (wanted)
+        if (Infopop && Infopop->activeSelf())
+            OnInfoBack();
+        else if (wanted)
             OnResume();
         else if (canPause)
             Onpuse();
@@ -149,6 +151,14 @@ eng::Routine ModeScreen::ispausewaitResume() {
 void ModeScreen::OnHome() {
     playClick();
     if (auto* menu = SettingsAndPauseMenu::current(world())) menu->FaderLoadMainMenu();
+}
+
+void ModeScreen::OnInfoBack() {
+    if (!Infopop || !Infopop->activeSelf()) return;
+    // Once: a second press during the fade would start a second one.
+    const auto* menu = SettingsAndPauseMenu::current(world());
+    if (menu && menu->theGameIsResetting) return;
+    OnHome();
 }
 
 void ModeScreen::OnReload() {

@@ -28,6 +28,8 @@ public:
     void OnResume();
     void OnHome();
     void OnReload();
+    /// The info pop-up's back button (and Escape): to the main menu instead of into the mode.
+    void OnInfoBack();
 
     /// The mode screen of a mode in the loaded scenes, or null.
     static ModeScreen* forMode(const eng::World& world, GameModes mode);

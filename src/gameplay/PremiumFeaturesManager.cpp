@@ -1,22 +1,36 @@
 #include "gameplay/PremiumFeaturesManager.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/store/SettingsStore.h"
 #include "gameplay/GlobalValue.h"
 #include "gameplay/StoredRecords.h"
 
 namespace game {
 
+void PremiumFeaturesManager::applyVolumes() {
+    eng::AudioSystem* audio = eng::AudioSystem::current();
+    if (!audio) return;
+    const eng::SettingsStore* store = eng::Engine::current().store();
+    audio->effectsVolume = storedVolume(store, keys::soundVolume);
+    audio->musicVolume = storedVolume(store, keys::musicVolume);
+}
+
 void PremiumFeaturesManager::onCreate() {
-    if (eng::SettingsStore* store = engine().store()) {
+    eng::SettingsStore* store = engine().store();
+    if (store) {
         initialiseSwitch(*store, keys::musicTap, GlobalValue::isMusic);
         initialiseSwitch(*store, keys::soundTap, GlobalValue::isSound);
     }
+    applyVolumes();
     if (Instance && Instance.get() != this) {
         world().destroy(object());
         return;
     }
     Instance = this;
     world().dontDestroyOnLoad(object());
+    // Once per run, so F11 stays the player's for the session; the window follows the screen flag.
+    if (store && store->getInt(keys::fullscreen, 0) != 0) engine().screen().fullscreen = true;
 }
 
 }  // namespace game

@@ -4,13 +4,17 @@
 
 namespace game {
 
-/// The persistent object that restores the stored sound and music switches at start-up. The
+/// The persistent object that restores the stored sound and music switches (and the volumes and
+/// fullscreen of the settings pop-up) at start-up. The
 /// first copy lives for the run; a copy that a reloaded scene brings removes itself.
 class PremiumFeaturesManager : public eng::Component {
 public:
     static inline eng::Ref<PremiumFeaturesManager> Instance;
     bool enablePremiumFeatures = true;
     static inline float musicvolume = 1.0f;
+
+    /// The stored sound-effects and music volumes, to the current audio system.
+    static void applyVolumes();
 
 protected:
     void onCreate() override;

@@ -1,7 +1,9 @@
 #include "gameplay/StoredRecords.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
 
 namespace game {
@@ -14,7 +16,8 @@ constexpr StoredKey kKeys[] = {
     {keys::mutedAudio, false, 0},       {keys::backgroundIndex, false, 0}, {keys::themeSelect, false, kThemeSelectMissing},
     {keys::bladeSelect, false, 0},      {keys::musicTap, true, 0},         {keys::soundTap, true, 0},
     {keys::themeShopMarker, true, 0},   {keys::themeInUse, true, 0},       {keys::bladeShopMarker, true, 0},
-    {keys::bladeInUse, true, 0},
+    {keys::bladeInUse, true, 0},        {keys::soundVolume, false, 100},   {keys::musicVolume, false, 100},
+    {keys::reduceMotion, false, 0},     {keys::fullscreen, false, 0},
 };
 }  // namespace
 
@@ -25,6 +28,16 @@ std::int32_t bumpCounter(eng::SettingsStore& store, const char* key) {
     if (v < std::numeric_limits<std::int32_t>::max()) ++v;  // a counter never wraps to negative
     store.setInt(key, v);
     return v;
+}
+
+bool reduceMotion() {
+    const eng::Engine* e = eng::Engine::currentOrNull();
+    return e && e->store() && e->store()->getInt(keys::reduceMotion, 0) != 0;
+}
+
+float storedVolume(const eng::SettingsStore* store, const char* key) {
+    const int v = store ? store->getInt(key, 100) : 100;
+    return static_cast<float>(std::clamp(v, 0, 100)) / 100.0f;
 }
 
 void initialiseSwitch(eng::SettingsStore& store, const char* key, bool& sw) {

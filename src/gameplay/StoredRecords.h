@@ -30,6 +30,11 @@ constexpr const char* bladeSelect = "Bladeselect";
 // Audio switches (texts "true" / "false").
 constexpr const char* musicTap = "musicTap";
 constexpr const char* soundTap = "soundTap";
+// The settings pop-up (integers): volumes 0..100 (100 when missing), switches 0 / 1 (0 when missing).
+constexpr const char* soundVolume = "soundVolume";
+constexpr const char* musicVolume = "musicVolume";
+constexpr const char* reduceMotion = "reduceMotion";
+constexpr const char* fullscreen = "fullscreen";
 // Shop records (texts).
 constexpr const char* themeShopMarker = "abc1";
 constexpr const char* themeInUse = "isOpens1";
@@ -50,6 +55,13 @@ std::span<const StoredKey> storedKeys();
 
 /// Counter update: read (0 when missing), add 1, write back; returns the written value.
 std::int32_t bumpCounter(eng::SettingsStore& store, const char* key);
+
+/// The player's "reduce motion" setting (no camera shake, colour fringe or full-screen flashes),
+/// from the current engine's store.
+bool reduceMotion();
+
+/// A stored volume setting as 0..1 (missing: 1).
+float storedVolume(const eng::SettingsStore* store, const char* key);
 
 /// Switch initialisation: an empty key is written "true"; "true" turns the switch on, "false"
 /// off, anything else leaves it as it was.

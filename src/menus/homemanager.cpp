@@ -38,6 +38,13 @@ void homemanager::onStart() {
     startRoutine(isBannerads());
     if (Storepop) Storepop->setActive(false);
     if (Missionpop) Missionpop->setActive(false);
+    if (Aboutpop) Aboutpop->setActive(false);
+    if (shareNote) shareNote->object().setActive(false);
+}
+
+void homemanager::setBladeActive(bool active) {
+    if (Cutterobj) Cutterobj->setActive(active);
+    if (Slicerobj) Slicerobj->setActive(active);
 }
 
 eng::Routine homemanager::isBannerads() {
@@ -111,6 +118,8 @@ void homemanager::onSetting() {
     btnsound();
     if (g1) g1->setActive(false);
     if (g2) g2->setActive(false);
+    // A drag on a slider of the pop-up must not slice the menu fruit behind it.
+    setBladeActive(false);
     if (Settingpop) Settingpop->setActive(true);
     restartPopAnimation(Settingpop, "Setting");
 }
@@ -119,6 +128,7 @@ void homemanager::onCloseSetting() {
     btnsound();
     if (g1) g1->setActive(true);
     if (g2) g2->setActive(true);
+    setBladeActive(true);
     restartPopAnimation(Settingpop, "Settingout");
     startRoutine(closeAfterAnimation(Settingpop));
 }
@@ -127,20 +137,21 @@ void homemanager::onMission() {
     btnsound();
     if (Missionpop) Missionpop->setActive(true);
     restartPopAnimation(Missionpop, "Setting");
-    if (Cutterobj) Cutterobj->setActive(false);
-    if (Slicerobj) Slicerobj->setActive(false);
+    setBladeActive(false);
 }
 
 void homemanager::onMissionBack() {
     btnsound();
-    if (Cutterobj) Cutterobj->setActive(true);
-    if (Slicerobj) Slicerobj->setActive(true);
+    setBladeActive(true);
     restartPopAnimation(Missionpop, "Settingout");
     startRoutine(closeAfterAnimation(Missionpop));
 }
 
 void homemanager::OnStore() {
     btnsound();
+    if (storeHint)
+        storeHint->text = std::string(engine().input().touchPointer ? "tap" : "click") +
+                          " an item to choose it  -  a locked item unlocks after a short spot";
     if (Storepop) Storepop->setActive(true);
     if (Cutterobj) Cutterobj->setActive(false);
     if (Slicerobj) Slicerobj->setActive(false);
@@ -176,13 +187,46 @@ void homemanager::rateUs() {
 
 void homemanager::shareApp() {
     btnsound();
-    ShareIntent::shareApp();
+    const bool copied = ShareIntent::shareApp();
+    // Without a clipboard the player can still read the link off the screen.
+    startRoutine(showShareNote(copied ? "Link copied - paste it anywhere to share Pulp Blade"
+                                      : "Share this link: " + ShareIntent::storeLink()));
+}
+
+eng::Routine homemanager::showShareNote(std::string text) {
+    if (!shareNote) co_return;
+    const int shown = ++shareNotes_;
+    shareNote->text = text;
+    shareNote->object().setActive(true);
+    co_await eng::waitRealSeconds(3.0);
+    if (shown == shareNotes_) shareNote->object().setActive(false);  // a later press keeps its own note up
 }
 
 void homemanager::aboutus() {
     btnsound();
-    // Without a privacy page of the build, the settings pop-up says what the game keeps.
-    if (!ShareIntent::aboutUs() && Settingpop) onSetting();
+    if (!Aboutpop) {
+        ShareIntent::aboutUs();
+        return;
+    }
+    if (g1) g1->setActive(false);
+    if (g2) g2->setActive(false);
+    setBladeActive(false);
+    Aboutpop->setActive(true);
+    restartPopAnimation(Aboutpop, "Setting");
+}
+
+void homemanager::onCloseAbout() {
+    btnsound();
+    if (g1) g1->setActive(true);
+    if (g2) g2->setActive(true);
+    setBladeActive(true);
+    restartPopAnimation(Aboutpop, "Settingout");
+    startRoutine(closeAfterAnimation(Aboutpop));
+}
+
+void homemanager::openPrivacyPage() {
+    btnsound();
+    ShareIntent::aboutUs();
 }
 
 }  // namespace game

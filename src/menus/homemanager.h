@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/data/Image.h"
 
@@ -29,6 +31,9 @@ public:
     eng::SceneObject* Cutterobj = nullptr;
     eng::SceneObject* Slicerobj = nullptr;
     eng::SceneObject* Missionpop = nullptr;
+    eng::SceneObject* Aboutpop = nullptr;
+    eng::Text* storeHint = nullptr;
+    eng::Text* shareNote = nullptr;  ///< says for a few seconds that the link was copied (or shows it)  ///< says "click" or "tap", by the pointer that opened the store  ///< the "i" button's pop-up: version, data, privacy, licences
 
     void soundBtn();
     void musicbtn();
@@ -43,6 +48,9 @@ public:
     void rateUs();
     void shareApp();
     void aboutus();
+    void onCloseAbout();
+    /// The privacy page of the build, from the About pop-up.
+    void openPrivacyPage();
     void btnsound();
     void checkSetting();
     void checkSettingmusic();
@@ -52,9 +60,12 @@ protected:
     void onUpdate() override;
 
 private:
+    void setBladeActive(bool active);
     void restartPopAnimation(eng::SceneObject* pop, const char* controller);
     eng::Routine closeAfterAnimation(eng::SceneObject* pop);
     eng::Routine isBannerads();
+    eng::Routine showShareNote(std::string text);
+    int shareNotes_ = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <ctime>
+
 #include "engine/core/Log.h"
 
 namespace game::desktop {
@@ -12,6 +14,11 @@ bool openUrl(const std::string& url) {
         eng::log("links: not a web address: " + url);
         return false;
     }
+    // A headless run (a test, a benchmark) has no player to show a browser to.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        eng::log("links: no browser in a headless run: " + url);
+        return false;
+    }
     if (SDL_OpenURL(url.c_str()) != 0) {
         eng::log(std::string("links: cannot open ") + url + " (" + SDL_GetError() + ")");
         return false;
@@ -20,6 +27,15 @@ bool openUrl(const std::string& url) {
 }
 
 bool lockScreen() { return false; }
+
+std::string today() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return {};
+    char day[16];
+    return std::strftime(day, sizeof day, "%Y-%m-%d", &local) ? std::string(day) : std::string();
+}
 
 bool copyToClipboard(const std::string& text) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;

@@ -7,6 +7,9 @@ namespace game::desktop {
 bool openUrl(const std::string& url);
 /// The phone's lock-screen call; the desktop has none, so it always fails (returns false).
 bool lockScreen();
+/// Today's local date as "YYYY-MM-DD"; empty in headless runs, whose results never depend on the
+/// calendar.
+std::string today();
 /// Puts text on the clipboard; false when there is no clipboard (headless runs).
 bool copyToClipboard(const std::string& text);
 

@@ -28,6 +28,7 @@ void HouseAds::ShowFullAds() {
     if (!interstitialLoaded_) return;
     interstitialLoaded_ = false;
     engine().count("adsShown");
+    engine().count("interstitialsShown");
     // The spot points at a mode the player is not playing now.
     struct Spot {
         const char* title;

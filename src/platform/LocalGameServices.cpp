@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "platform/Desktop.h"
 #include "platform/ServicesScreen.h"
 
 namespace game {
@@ -40,6 +41,7 @@ void LocalGameServices::unlockAchievement(const std::string& achievement) {
     eng::SettingsStore* s = store();
     if (!s || s->getString(achievementKey(achievement)) == kUnlocked) return;  // unlocking again is harmless
     s->setString(achievementKey(achievement), kUnlocked);
+    if (const std::string day = desktop::today(); !day.empty()) s->setString(achievementDateKey(achievement), day);
     if (eng::Engine* e = eng::Engine::currentOrNull()) e->count("achievements");
 }
 

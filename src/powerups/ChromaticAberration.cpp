@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/PostProcessEffect.h"
+#include "gameplay/StoredRecords.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void ChromaticAberration::onDisable() {
 }
 
 void ChromaticAberration::StartAberration() {
+    if (reduceMotion()) return;
     stopAllRoutines();
     startRoutine(OverTime());
 }

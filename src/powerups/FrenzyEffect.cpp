@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/GlobalValue.h"
+#include "gameplay/StoredRecords.h"
 #include "launching/LauncherController.h"
 #include "powerups/FadeSprite.h"
 
@@ -18,7 +19,7 @@ void FrenzyEffect::StartEffect() {
     if (GlobalValue::isSound && aSource) aSource->play();
     frenzyEffectIsOn = true;
     if (changingColorSprite) changingColorSprite->color = startAndEndColor;
-    startRoutine(TweenSpriteColor(0.05f));
+    if (!reduceMotion()) startRoutine(TweenSpriteColor(0.05f));  // the screen-wide colour flashes
     startRoutine(fadeText(0.0f, 1.0f, textFadeInSpeed));
     invoke("StartFrenzyParticleEffect", textFadeInSpeed, [this] { StartFrenzyParticleEffect(); });
     EndEffect();

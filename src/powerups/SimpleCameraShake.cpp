@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "gameplay/StoredRecords.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void SimpleCameraShake::onStart() {
 }
 
 void SimpleCameraShake::StartShake() {
+    if (reduceMotion()) return;
     stopAllRoutines();
     startRoutine(Shake());
 }

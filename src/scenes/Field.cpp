@@ -1,6 +1,7 @@
 #include "scenes/Field.h"
 
 #include "customisation/SelectDojoBackground.h"
+#include "customisation/ThemesManager.h"
 #include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/TrailRenderer.h"
@@ -56,10 +57,9 @@ eng::SceneObject& backdrop(eng::World& w) {
     bg.transform().setPosition({0.0f, 0.0f, 56.0f});
     bg.transform().setLocalScale({180.0f, 101.25f, 1.0f});
     const auto& themes = art().themes();
-    // The selected theme's texture index (2 until the player picks one).
-    int selected = game::kThemeSelectMissing;
-    if (eng::Engine* e = eng::Engine::currentOrNull())
-        if (e->store()) selected = e->store()->getInt(game::keys::themeSelect, game::kThemeSelectMissing);
+    // The theme the shop marks in use.
+    eng::Engine* e = eng::Engine::currentOrNull();
+    const int selected = game::ThemesManager::inUse(e ? e->store() : nullptr);
     const std::size_t index = themes.empty() ? 0 : static_cast<std::size_t>(std::max(selected, 0)) % themes.size();
     auto& r = bg.add<eng::MeshRenderer>();
     r.mesh = art().mesh("shape/quad");
@@ -127,13 +127,6 @@ std::vector<eng::MaterialPtr> bladeTrailMaterials() {
     auto materialOf = [](const assets::BladeInfo& b) {
         return additiveMaterial("fx/trail", glm::mix(b.core, eng::Color(1.0f), 0.35f));
     };
-    eng::Engine* e = eng::Engine::currentOrNull();
-    const eng::SettingsStore* store = e ? e->store() : nullptr;
-    const int chosen = store ? store->getInt(game::keys::bladeSelect, 0) : 0;
-    if (chosen >= 1 && chosen <= static_cast<int>(blades.size())) {
-        out.push_back(materialOf(blades[static_cast<std::size_t>(chosen - 1)]));
-        return out;
-    }
     for (const auto& b : blades) out.push_back(materialOf(b));
     if (out.empty()) out.push_back(additiveMaterial("fx/trail"));
     return out;

@@ -20,8 +20,8 @@ eng::SceneObject& backdrop(eng::World& w);
 eng::AudioSource& soundSource(eng::SceneObject& on, const char* clip, float volume = 1.0f);
 /// The objects every scene carries: the fader's caller (the fader and its overlay persist).
 void persistentObjects(eng::World& w);
-/// The blade trail's materials: the blade chosen in the shop, or every blade (one per swipe at
-/// random) until one is chosen.
+/// The blade trail's materials, one per blade in the shop's order; the trail takes the one of
+/// the blade in use.
 std::vector<eng::MaterialPtr> bladeTrailMaterials();
 struct Blade {
     eng::SceneObject* slicer;

@@ -1,9 +1,12 @@
 #include "scenes/MenuScenes.h"
 
+#include <cctype>
+#include <functional>
 #include <string>
 
 #include "customisation/BladeManager.h"
 #include "customisation/ThemesManager.h"
+#include "customisation/UIDojoSelector.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -11,6 +14,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameModes.h"
@@ -18,7 +24,9 @@
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
 #include "menus/MenuFruitPlacement.h"
+#include "menus/SettingsPanel.h"
 #include "menus/homemanager.h"
+#include "services/ShareIntent.h"
 #include "platform/ServicesScreen.h"
 #include "services/AdmobController.h"
 #include "powerups/RotateObject.h"
@@ -53,6 +61,7 @@ void music(SceneObject& on) {
     m.loop = true;
     m.playOnAwake = true;
     m.volume = 0.5f;
+    m.music = true;
 }
 
 /// A spinning fruit on the stage, lit like the real thing.
@@ -68,18 +77,38 @@ SceneObject& showFruit(World& w, const assets::FruitKind& k, glm::vec3 at, glm::
 }
 
 /// The desktop's leaderboards and achievements screen.
-void servicesScreen(World& w) {
+void servicesScreen(World& w, SceneObject& trail, SceneObject& slicer) {
     SceneObject& c = u::canvas(w, "ServicesCanvas", 45);
     auto& screen = c.add<game::ServicesScreen>();
     SceneObject& pop = u::node(w, c, "Services", u::fill());
     u::image(w, pop, "Dim", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f));
-    eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 700.0f, 480.0f), art().sprite("ui/panel"));
-    screen.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -60.0f, 600.0f, 80.0f), "", {.size = 50, .color = kGold});
-    screen.body = &u::text(w, panel.object(), "Body", u::at(0.5f, 0.5f, 0.0f, -20.0f, 600.0f, 300.0f), "",
-                           {.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft, .bold = false});
+    eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 860.0f, 560.0f), art().sprite("ui/panel"));
+    screen.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -60.0f, 700.0f, 80.0f), "", {.size = 50, .color = kGold});
+    // Three columns: a name and a goal from the left edge, the score or the state flush right.
+    struct Column {
+        float x, width;
+        eng::TextAnchor align;
+    };
+    const Column columns[] = {{-245.0f, 250.0f, eng::TextAnchor::MiddleLeft},
+                              {0.0f, 220.0f, eng::TextAnchor::MiddleLeft},
+                              {245.0f, 250.0f, eng::TextAnchor::MiddleRight}};
+    for (int r = 0; r < 7; ++r) {
+        game::ServicesScreen::Row row{};
+        const float y = 150.0f - 46.0f * static_cast<float>(r);
+        for (int k = 0; k < 3; ++k) {
+            const Column& col = columns[k];
+            row[static_cast<std::size_t>(k)] =
+                &u::text(w, panel.object(), "Cell" + std::to_string(r) + std::to_string(k), u::at(0.5f, 0.5f, col.x, y, col.width, 40.0f),
+                         "", {.size = r == 0 ? 22 : 26, .color = r == 0 ? kGold : kCream, .align = col.align, .bold = r == 0});
+        }
+        screen.rows.push_back(row);
+    }
+    screen.footer = &u::text(w, panel.object(), "Footer", u::at(0.5f, 0.0f, 0.0f, 50.0f, 700.0f, 36.0f), "",
+                             {.size = 22, .color = kCream, .bold = false});
     u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
                   art().sprite("ui/icon_close"), [&screen] { screen.close(); });
     screen.panel = &pop;
+    screen.hideWhileOpen = {&trail, &slicer};
     pop.setActive(false);
 }
 
@@ -93,37 +122,71 @@ SceneObject& store(World& w, game::homemanager& hm) {
     u::text(w, p, "Heading", u::at(0.5f, 1.0f, 0.0f, -56.0f, 600.0f, 80.0f), "STORE", {.size = 54, .color = kGold});
     u::iconButton(w, p, "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
                   art().sprite("ui/icon_close"), [&hm] { hm.OnStoreBack(); });
-    u::text(w, p, "Hint", u::at(0.5f, 0.0f, 0.0f, 34.0f, 900.0f, 36.0f), "tap to choose  -  a locked item unlocks after a short spot",
-            {.size = 22, .color = kCream, .bold = false});
-    auto shopRow = [&](game::ShopManager& shop, SceneObject& row, const std::vector<std::pair<std::string, std::string>>& items) {
-        shop.lock1 = art().sprite("ui/item_locked");
-        shop.use1 = art().sprite("ui/item_in_use");
-        shop.change = art().sprite("ui/item_available");
+    hm.storeHint = &u::text(w, p, "Hint", u::at(0.5f, 0.0f, 0.0f, 34.0f, 900.0f, 36.0f),
+                            "click an item to choose it  -  a locked item unlocks after a short spot",
+                            {.size = 22, .color = kCream, .bold = false});
+    struct Item {
+        std::string name, swatch, label;
+    };
+    // Each tile: the item's picture above it, its name below, and inside a plain (unlocked, not
+    // in use) tile the picture again, so the tile itself shows what it holds.
+    auto shopRow = [&](game::ShopManager& shop, SceneObject& row, const std::vector<Item>& items) {
+        // The shop sizes a tile to its look: these show at 100 canvas units.
+        auto tile = [](const char* name) {
+            auto s = std::make_shared<eng::Sprite>(*art().sprite(name));
+            s->pixelsPerUnit = s->rect.z;
+            return s;
+        };
+        shop.lock1 = tile("ui/item_locked");
+        shop.use1 = tile("ui/item_in_use");
+        shop.change = tile("ui/item_available");
         const float step = 150.0f;
         float x = -step * (static_cast<float>(items.size()) - 1.0f) * 0.5f;
-        for (const auto& [name, swatch] : items) {
-            eng::Button& item = u::button(w, row, name, u::at(0.5f, 0.5f, x, 0.0f, 96.0f, 96.0f), shop.lock1, "",
+        for (const Item& it : items) {
+            eng::Button& item = u::button(w, row, it.name, u::at(0.5f, 0.5f, x, 0.0f, 100.0f, 100.0f), shop.lock1, "",
                                           [&shop] { shop.Onbuttonclick(); });
-            eng::UiImage& look = u::image(w, item.object(), "Swatch", u::at(0.5f, 1.0f, 0.0f, 6.0f, 120.0f, 64.0f), art().sprite(swatch));
+            eng::UiImage& look = u::image(w, item.object(), "Swatch", u::at(0.5f, 1.0f, 0.0f, 4.0f, 120.0f, 56.0f), art().sprite(it.swatch));
             look.object().get<eng::RectTransform>()->pivot = glm::vec2(0.5f, 0.0f);
             look.preserveAspect = true;
             look.raycastTarget = false;
+            eng::UiImage& inside = u::image(w, item.object(), game::ShopManager::kPreview, u::at(0.5f, 0.5f, 0.0f, 0.0f, 70.0f, 70.0f),
+                                            art().sprite(it.swatch));
+            inside.preserveAspect = true;
+            inside.raycastTarget = false;
+            inside.object().setActive(false);
+            u::text(w, item.object(), "Name", u::at(0.5f, 0.0f, 0.0f, -16.0f, 150.0f, 28.0f), it.label,
+                    {.size = 20, .color = kCream});
             x += step;
         }
     };
-    SceneObject& blades = u::node(w, p, "Blades", u::at(0.5f, 1.0f, 0.0f, -250.0f, 960.0f, 200.0f));
-    u::text(w, p, "BladesLabel", u::at(0.0f, 1.0f, 130.0f, -96.0f, 200.0f, 36.0f), "BLADES",
+    SceneObject& blades = u::node(w, p, "Blades", u::at(0.5f, 1.0f, 0.0f, -230.0f, 960.0f, 200.0f));
+    u::text(w, p, "BladesLabel", u::at(0.0f, 1.0f, 130.0f, -100.0f, 200.0f, 36.0f), "BLADES",
             {.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
-    std::vector<std::pair<std::string, std::string>> bladeItems;
-    for (int i = 1; i <= 6; ++i) bladeItems.push_back({"1" + std::to_string(i), "ui/blade_" + std::to_string(i)});
+    static const char* const kBladeNames[] = {"STEEL", "EMBER", "SKY", "JADE", "VIOLET", "GOLD"};
+    std::vector<Item> bladeItems;
+    for (int i = 1; i <= 6; ++i)
+        bladeItems.push_back({"1" + std::to_string(i), "ui/blade_" + std::to_string(i), kBladeNames[i - 1]});
     shopRow(blades.add<game::BladeManager>(), blades, bladeItems);
-    SceneObject& themes = u::node(w, p, "Themes", u::at(0.5f, 1.0f, 0.0f, -480.0f, 960.0f, 200.0f));
-    u::text(w, p, "ThemesLabel", u::at(0.0f, 1.0f, 130.0f, -326.0f, 200.0f, 36.0f), "THEMES",
+    SceneObject& themes = u::node(w, p, "Themes", u::at(0.5f, 1.0f, 0.0f, -460.0f, 960.0f, 200.0f));
+    u::text(w, p, "ThemesLabel", u::at(0.0f, 1.0f, 130.0f, -330.0f, 200.0f, 36.0f), "THEMES",
             {.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
-    std::vector<std::pair<std::string, std::string>> themeItems;
+    std::vector<Item> themeItems;
     const auto& list = art().themes();
-    for (std::size_t i = 0; i < list.size(); ++i) themeItems.push_back({std::to_string(i), list[i].thumbnail});
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string label = list[i].name;
+        for (char& ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        themeItems.push_back({std::to_string(i), list[i].thumbnail, label});
+    }
     shopRow(themes.add<game::ThemesManager>(), themes, themeItems);
+    // The background's own forward and back steps, either side of the theme row (not in it: the
+    // row's children are the shop's items).
+    SceneObject& stepper = u::node(w, p, "DojoSelector", u::at(0.5f, 1.0f, 0.0f, -460.0f, 960.0f, 100.0f));
+    soundSource(stepper, "click");
+    auto& selector = stepper.add<game::UIDojoSelector>();
+    u::iconButton(w, stepper, "Previous", u::at(0.5f, 0.5f, -415.0f, 0.0f, 64.0f, 64.0f), art().sprite("ui/button_round_blue"),
+                  art().sprite("ui/icon_arrow_left"), [&selector] { selector.RunChangePrevious(); });
+    u::iconButton(w, stepper, "Next", u::at(0.5f, 0.5f, 415.0f, 0.0f, 64.0f, 64.0f), art().sprite("ui/button_round_blue"),
+                  art().sprite("ui/icon_arrow_right"), [&selector] { selector.RunChangeNext(); });
     // The rewarded spot: our own, always ready.
     SceneObject& spotCanvas = u::canvas(w, "SpotCanvas", 60);
     SceneObject& spot = u::node(w, spotCanvas, "Spot", u::fill());
@@ -135,8 +198,102 @@ SceneObject& store(World& w, game::homemanager& hm) {
     auto& ads = spotCanvas.add<game::AdmobController>();
     ads.videoPanel = &spot;
     ads.countdown = &u::text(w, spot, "Countdown", u::at(0.5f, 0.0f, 0.0f, 90.0f, 200.0f, 80.0f), "", {.size = 60, .color = kGold});
+    u::iconButton(w, spot, "Close", u::at(1.0f, 1.0f, -60.0f, -60.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
+                  art().sprite("ui/icon_close"), [&ads] { ads.closeVideo(); });
+    u::text(w, spot, "CloseHint", u::at(1.0f, 1.0f, -260.0f, -60.0f, 300.0f, 30.0f), "close now: no reward",
+            {.size = 22, .color = kCream, .align = eng::TextAnchor::MiddleRight, .bold = false});
     pop.setActive(false);
     return pop;
+}
+
+/// A pop-up with its animator, a panel, a heading and a close button; returns the panel.
+SceneObject& popupPanel(World& w, const char* name, const char* heading, glm::vec2 size, std::function<void()> close,
+                        SceneObject*& pop) {
+    SceneObject& c = u::canvas(w, std::string(name) + "Canvas", 40);
+    pop = &u::node(w, c, name, u::fill());
+    pop->add<eng::Animator>();
+    eng::UiImage& panel = u::image(w, *pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, size.x, size.y), art().sprite("ui/panel"));
+    u::text(w, panel.object(), "Heading", u::at(0.5f, 1.0f, 0.0f, -60.0f, size.x - 80.0f, 80.0f), heading,
+            {.size = 54, .color = kGold});
+    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
+                  art().sprite("ui/icon_close"), std::move(close));
+    return panel.object();
+}
+
+/// The settings pop-up: a label on the left of each row, its control on the right.
+SceneObject& settingsPopup(World& w, game::homemanager& hm) {
+    SceneObject* pop = nullptr;
+    SceneObject& p = popupPanel(w, "Settings", "SETTINGS", {720.0f, 640.0f}, [&hm] { hm.onCloseSetting(); }, pop);
+    auto& panel = pop->add<game::SettingsPanel>();
+    panel.home = &hm;
+    panel.onLook = art().sprite("ui/button_green");
+    panel.offLook = art().sprite("ui/button_grey");
+    const u::TextStyle labelStyle{.size = 30, .color = kCream, .align = eng::TextAnchor::MiddleLeft};
+    float y = 170.0f;
+    auto row = [&](const char* name, const char* label) {
+        u::text(w, p, std::string(name) + "Label", u::at(0.5f, 0.5f, -130.0f, y, 380.0f, 50.0f), label, labelStyle);
+        const float at = y;
+        y -= 64.0f;
+        return at;
+    };
+    auto toggle = [&](const char* name, const char* label, game::SettingsPanel::Switch& sw, void (game::SettingsPanel::*handler)()) {
+        const float at = row(name, label);
+        eng::Button& b = u::button(w, p, name, u::at(0.5f, 0.5f, 200.0f, at, 150.0f, 58.0f), panel.offLook, "OFF",
+                                   [&panel, handler] { (panel.*handler)(); }, 28);
+        sw.image = b.object().get<eng::UiImage>();
+        sw.label = b.object().findChild("Label")->get<eng::Text>();
+    };
+    auto volume = [&](const char* name, const char* label, void (game::SettingsPanel::*handler)(float)) -> eng::Slider* {
+        const float at = row(name, label);
+        eng::UiImage& track = u::image(w, p, name, u::at(0.5f, 0.5f, 200.0f, at, 240.0f, 24.0f), art().sprite("ui/slider_track"));
+        auto& slider = track.object().add<eng::Slider>();
+        slider.minValue = 0.0f;
+        slider.maxValue = 100.0f;
+        slider.wholeNumbers = true;
+        slider.targetGraphic = &track;
+        eng::UiImage& fill = u::image(w, track.object(), "Fill", u::fill(), art().sprite("ui/slider_fill"));
+        fill.raycastTarget = false;
+        slider.fillRect = fill.object().get<eng::RectTransform>();
+        SceneObject& area = u::node(w, track.object(), "HandleArea", u::fill());
+        eng::UiImage& knob = u::image(w, area, "Knob", u::at(0.5f, 0.5f, 0.0f, 0.0f, 44.0f, 44.0f), art().sprite("ui/slider_knob"));
+        slider.handleRect = knob.object().get<eng::RectTransform>();
+        slider.onValueChanged.push_back([&panel, handler](float v) { (panel.*handler)(v); });
+        return &slider;
+    };
+    toggle("Sound", "SOUND", panel.sound, &game::SettingsPanel::toggleSound);
+    toggle("Music", "MUSIC", panel.music, &game::SettingsPanel::toggleMusic);
+    panel.soundVolume = volume("SoundVolume", "SOUND VOLUME", &game::SettingsPanel::setSoundVolume);
+    panel.musicVolume = volume("MusicVolume", "MUSIC VOLUME", &game::SettingsPanel::setMusicVolume);
+    toggle("Fullscreen", "FULLSCREEN", panel.fullscreen, &game::SettingsPanel::toggleFullscreen);
+    toggle("ReduceMotion", "REDUCE MOTION", panel.reduceMotion, &game::SettingsPanel::toggleReduceMotion);
+    u::button(w, p, "Quit", u::at(0.5f, 0.0f, 0.0f, 70.0f, 280.0f, 76.0f), art().sprite("ui/button_red"), "QUIT GAME",
+              [&panel] { panel.quit(); });
+    pop->setActive(false);
+    return *pop;
+}
+
+/// What the "i" button shows: the version, where progress is kept, privacy and the licences.
+SceneObject& aboutPopup(World& w, game::homemanager& hm) {
+    SceneObject* pop = nullptr;
+    SceneObject& p = popupPanel(w, "About", "ABOUT", {900.0f, 640.0f}, [&hm] { hm.onCloseAbout(); }, pop);
+    const eng::SettingsStore* store = eng::Engine::current().store();
+    const std::string where = store && !store->path().empty() ? store->path().string() : std::string("(kept in memory only)");
+    const bool page = !game::ShareIntent::privacyPage().empty();
+    const std::string body =
+        std::string("Pulp Blade ") + PB_VERSION + "\n\nYour progress is kept in\n" + where +
+        "\n\nPrivacy: scores, settings and unlocks stay on this computer.\nNothing is sent anywhere." +
+        (page ? " The privacy policy opens in your browser." : "") +
+        "\n\nFonts: DejaVu (Bitstream Vera licence)\n"
+        "SDL2, SDL2_ttf, Bullet: zlib  -  OpenAL Soft: LGPL 2.1  -  FreeType: FTL\n"
+        "libepoxy, GLM, nlohmann/json, CLI11: MIT  -  SQLite, stb: public domain\n"
+        "Licence texts: /usr/share/doc/<package>/copyright";
+    u::text(w, p, "Body", u::at(0.5f, 0.5f, 0.0f, 20.0f, 840.0f, 420.0f), body,
+                           {.size = 22, .color = kCream, .bold = false});
+    if (page)
+        u::button(w, p, "Privacy", u::at(0.5f, 0.0f, 0.0f, 64.0f, 320.0f, 70.0f), art().sprite("ui/button_blue"), "PRIVACY POLICY",
+                  [&hm] { hm.openPrivacyPage(); }, 26);
+    pop->setActive(false);
+    return *pop;
 }
 
 }  // namespace
@@ -248,6 +405,8 @@ void buildMainMenu(World& w) {
     SceneObject& g2 = u::node(w, ui, "BottomButtons", u::fill());
     hm.g1 = &g1;
     hm.g2 = &g2;
+    hm.shareNote = &u::text(w, ui, "ShareNote", u::at(0.5f, 1.0f, 0.0f, -200.0f, 1100.0f, 44.0f), "",
+                            {.size = 28, .color = kGold});
     auto round = [&](SceneObject& parent, const char* name, u::Place p, const char* colour, const char* icon,
                      void (game::homemanager::*handler)()) -> eng::Button& {
         return u::iconButton(w, parent, name, p, art().sprite(std::string("ui/button_round_") + colour), art().sprite(icon),
@@ -264,10 +423,12 @@ void buildMainMenu(World& w) {
         {"ui/icon_store", &game::homemanager::OnStore},         {"ui/icon_trophy", &game::homemanager::onMission},
         {"ui/icon_leaderboard", &game::homemanager::onShowLeaderBoardClick},
         {"ui/star", &game::homemanager::onShowAchivmentClick}, {"ui/icon_share", &game::homemanager::shareApp},
-        {"ui/icon_info", &game::homemanager::aboutus}};
-    float x = -300.0f;
+        {"ui/icon_rate", &game::homemanager::rateUs},          {"ui/icon_info", &game::homemanager::aboutus}};
+    float x = -360.0f;
     for (const auto& [icon, handler] : bottom) {
-        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 112.0f, 76.0f, 76.0f), "orange", icon, handler);
+        // Rate wears green so its star does not read as the achievements' one.
+        const char* colour = handler == &game::homemanager::rateUs ? "green" : "orange";
+        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 112.0f, 76.0f, 76.0f), colour, icon, handler);
         x += 120.0f;
     }
 
@@ -285,9 +446,10 @@ void buildMainMenu(World& w) {
         pop.setActive(false);
         return &pop;
     };
-    hm.Settingpop = popup("Settings", "SETTINGS", "Sound and music: the switches at the top.\nF11 or Alt+Enter: full screen.\nEscape: pause a round, or quit from here.\n\nYour scores stay on this computer;\nnothing is sent anywhere.", &game::homemanager::onCloseSetting);
+    hm.Settingpop = &settingsPopup(w, hm);
+    hm.Aboutpop = &aboutPopup(w, hm);
     hm.Storepop = &store(w, hm);
-    servicesScreen(w);
+    servicesScreen(w, trail, slicer);
     hm.Missionpop = popup("Missions", "MISSIONS", "Score 2500 in Classic, 5500 in Arcade\nand 7500 in Relax to earn achievements.", &game::homemanager::onMissionBack);
 }
 

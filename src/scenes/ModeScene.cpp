@@ -309,6 +309,10 @@ SceneObject& infoPopup(World& w, GameModes mode) {
                                         s->OnArcadeContinue();
                                     }
                                 }, 34);
+    u::iconButton(w, panel.object(), "Back", u::at(0.0f, 1.0f, 30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_orange"),
+                  art().sprite("ui/icon_arrow_left"), [&w, mode] {
+                      if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnInfoBack();
+                  });
     return c;
 }
 
@@ -377,6 +381,7 @@ game::SettingsAndPauseMenu& inGameMenu(World& w, GameModes mode) {
     m.loop = true;
     m.playOnAwake = true;
     m.volume = 0.5f;
+    m.music = true;
     m.mute = !game::GlobalValue::isMusic;
     menu.MASource = &m;
     menu.ignoreGameTime = true;

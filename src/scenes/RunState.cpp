@@ -11,6 +11,7 @@
 #include "gameplay/StaterClassic.h"
 #include "menus/FaderReferenceSetup.h"
 #include "menus/ScreenFaderSingleton.h"
+#include "services/AdmobController.h"
 
 namespace scenes {
 
@@ -25,6 +26,7 @@ void resetRunState() {
     game::FaderReferenceSetup::applicationIsQuiting = false;
     game::ScreenFaderSingleton::forgetForNewRun();
     game::BladeManager::isBladevideo = game::ThemesManager::isthemevideo = false;
+    game::AdmobController::spotsOffForRun = false;
 }
 
 }  // namespace scenes

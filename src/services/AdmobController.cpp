@@ -5,33 +5,75 @@
 #include "customisation/BladeManager.h"
 #include "customisation/ThemesManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 
 namespace game {
 
 void AdmobController::onCreate() {
     instance = this;
+    spotsOff = spotsOff || spotsOffForRun;
     if (videoPanel) videoPanel->setActive(false);
+}
+
+void AdmobController::onStart() { loadRewardBasedVideo(); }
+
+void AdmobController::loadRewardBasedVideo() {
+    if (spotsOff) {
+        failedToLoad("no house spot available");
+        return;
+    }
+    loaded_ = true;
+    eng::log("HandleRewardBasedVideoLoaded event received");
+}
+
+void AdmobController::failedToLoad(const std::string& message) {
+    loaded_ = false;
+    // No unlock stays pending after a failed load.
+    ThemesManager::isthemevideo = false;
+    BladeManager::isBladevideo = false;
+    eng::log("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
 }
 
 void AdmobController::ShowRewardBasedVideo() {
     if (playing_) return;
+    if (!loaded_) {
+        loadRewardBasedVideo();
+        eng::log("Reward based video ad is not ready yet");
+        return;
+    }
+    loaded_ = false;
     startRoutine(play());
 }
 
 eng::Routine AdmobController::play() {
     playing_ = true;
     engine().count("adsShown");
+    engine().count("rewardedShown");
     if (videoPanel) videoPanel->setActive(true);
+    eng::log("HandleRewardBasedVideoOpened event received");
+    eng::log("HandleRewardBasedVideoStarted event received");
     const double end = engine().time().realtimeSinceStartup() + videoSeconds;
     while (engine().time().realtimeSinceStartup() < end) {
         if (countdown)
             countdown->text = std::to_string(static_cast<int>(std::ceil(end - engine().time().realtimeSinceStartup())));
         co_await eng::nextFrame();
     }
+    rewarded();
+    closed();
+}
+
+void AdmobController::closeVideo() {
+    if (!playing_) return;
+    stopAllRoutines();
+    closed();  // early: the shops' flags stay up, as with a video closed before its reward
+}
+
+void AdmobController::closed() {
     if (videoPanel) videoPanel->setActive(false);
     playing_ = false;
-    rewarded();
+    loadRewardBasedVideo();
+    eng::log("HandleRewardBasedVideoClosed event received");
 }
 
 void AdmobController::rewarded() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -10,25 +12,37 @@ class Text;
 namespace game {
 
 /// The rewarded video that unlocks a blade or a theme. On the desktop the "video" is one of our
-/// own house spots, always ready: a full-screen panel that runs for a few seconds, after which
-/// the reward goes to the shop that asked for it.
+/// own house spots: a full-screen panel that runs for a few seconds, after which the reward goes
+/// to the shop that asked for it. Like a real ad it is loaded first, can fail to load (with spots
+/// turned off) and can be closed early, which gives no reward; each step writes its event line.
 class AdmobController : public eng::Component {
 public:
     static inline eng::Ref<AdmobController> instance;
     eng::SceneObject* videoPanel = nullptr;  ///< shown while the spot runs
     eng::Text* countdown = nullptr;
     float videoSeconds = 4.0f;  ///< real seconds
+    bool spotsOff = false;      ///< no spot can load: every load fails
+    /// Spots are off for the whole run (the --no-spots option).
+    static inline bool spotsOffForRun = false;
 
     void ShowRewardBasedVideo();
+    /// The spot's close button: before the end there is no reward.
+    void closeVideo();
     bool isPlaying() const { return playing_; }
+    bool isLoaded() const { return loaded_; }
 
 protected:
     void onCreate() override;
+    void onStart() override;
 
 private:
+    void loadRewardBasedVideo();
+    void failedToLoad(const std::string& message);
+    void closed();
     eng::Routine play();
     void rewarded();
     bool playing_ = false;
+    bool loaded_ = false;
 };
 
 }  // namespace game

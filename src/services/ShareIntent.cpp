@@ -26,8 +26,10 @@ std::string ShareIntent::shareText() { return std::string("Download ") + PB_PROD
 
 std::string ShareIntent::privacyPage() { return PB_PRIVACY_URL; }
 
-void ShareIntent::shareApp() {
-    if (desktop::copyToClipboard(shareText())) eng::log("share: the link is on the clipboard");
+bool ShareIntent::shareApp() {
+    if (!desktop::copyToClipboard(shareText())) return false;
+    eng::log("share: the link is on the clipboard");
+    return true;
 }
 
 void ShareIntent::rateUs() { desktop::openUrl(storeLink()); }

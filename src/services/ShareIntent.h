@@ -11,8 +11,9 @@ public:
     static std::string shareText();
     static std::string privacyPage();
 
-    /// Shares the game: on the desktop the share text goes to the clipboard.
-    static void shareApp();
+    /// Shares the game: on the desktop the share text goes to the clipboard; false when there is
+    /// no clipboard to put it on.
+    static bool shareApp();
     /// Opens the store page.
     static void rateUs();
     /// Opens the privacy page; false when the build has none.

@@ -134,3 +134,27 @@ TEST(InputScript, ParsesEventsAndNamesTheLineOfAFault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, NoSpotsMakesARewardedSpotFailToLoadAndTheReportCountsEachKindOfSpot) {
+    for (bool off : {false, true}) {
+        test::TempDir dir;
+        // Open the store, tap a locked blade, wait out a spot.
+        test::writeFile(dir / "in", "1.0 down 280 608\n1.05 up 280 608\n1.5 down 415 290\n1.55 up 415 290\n");
+        const auto r = test::runGame(std::string("--headless --scene 1 --quit-after 6.5 --input ") + (dir / "in").string() +
+                                     (off ? " --no-spots" : "") + " --data-dir " + (dir / "d").string() + " --report " +
+                                     (dir / "r.json").string() + " --log " + (dir / "log").string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto report = nlohmann::json::parse(test::readFile(dir / "r.json"));
+        const std::string log = test::readFile(dir / "log");
+        EXPECT_EQ(report["events"]["rewardedShown"], off ? 0 : 1) << "off " << off;
+        EXPECT_EQ(report["events"]["adsShown"], off ? 0 : 1);
+        EXPECT_EQ(report["events"]["interstitialsShown"], 0);
+        EXPECT_EQ(report["store"].contains("12"), !off) << "unlocked only by a spot watched to its end";
+        EXPECT_EQ(log.find("HandleRewardBasedVideoFailedToLoad event received with message: ") != std::string::npos, off);
+        EXPECT_EQ(log.find("Reward based video ad is not ready yet") != std::string::npos, off);
+    }
+}
+
+}  // namespace

@@ -43,7 +43,7 @@ TEST(GoldenRun, AFixedSeedAndInputGiveTheSameReportEveryTime) {
     ASSERT_EQ(reports[0], reports[1]);
     EXPECT_NE(reports[0].find("\"cut\""), std::string::npos);
     // Pinned: a change here means the simulation changed. If that was meant, put the new value here.
-    EXPECT_EQ(fnv1a(reports[0]), 13720533340008752554ull) << reports[0];
+    EXPECT_EQ(fnv1a(reports[0]), 3974481706342311691ull) << reports[0];
 }
 
 }  // namespace

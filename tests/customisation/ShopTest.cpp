@@ -90,7 +90,7 @@ TEST(ThemeShop, TheWholeNameIsTheNumberAndTheBackgroundFollowsIt) {
     auto& sel = bg.add<game::SelectDojoBackground>();
     for (int i = 0; i < 4; ++i) sel.bgToUse.push_back(std::make_shared<eng::Texture>());
     f.h.tick();
-    EXPECT_EQ(r.material->mainTexture, sel.bgToUse[2]) << "texture 2 until a theme is chosen";
+    EXPECT_EQ(r.material->mainTexture, sel.bgToUse[1]) << "the theme the shop marks, before any choice";
     f.tap("3");
     f.h.run(0.7);  // the spot, then the reward
     EXPECT_EQ(f.h.store->getInt("Themesselect"), 3);

@@ -18,7 +18,7 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     std::filesystem::remove(shot);
     const std::string cmd = std::string("ALSOFT_DRIVERS=null ") + PB_BINARY +
                             " --scene 3 --autoplay --seed 7 --frame-dt 0.0166667 --data-dir " + (dir / "data").string() +
-                            " --screenshot " + shot + " --screenshot-at 9 --quit-after 9.1 --report " +
+                            " --screenshot " + shot + " --screenshot-at 14 --quit-after 14.1 --report " +
                             (dir / "r.json").string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     int w = 0, h = 0, n = 0;
@@ -32,6 +32,34 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     stbi_image_free(px);
     EXPECT_GT(colours.size(), 150u);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.db"));
+}
+
+}  // namespace
+
+namespace {
+
+int shotWidth(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (px) stbi_image_free(px);
+    return px ? w : -1;
+}
+
+/// The settings' fullscreen switch fills the screen at once and again at the next start.
+TEST(GameWindow, TheFullscreenSettingFillsTheScreenAndIsKept) {
+    test::TempDir dir;
+    // The gear, then the fullscreen switch of the pop-up (pixels of the 1280 x 720 view).
+    test::writeFile(dir / "in", "1.5 down 60 60\n1.55 up 60 60\n2.2 down 840 446\n2.25 up 840 446\n");
+    auto run = [&](const std::string& input, const std::string& shot) {
+        const std::string cmd = std::string("ALSOFT_DRIVERS=null ") + PB_BINARY + " --scene 1 --width 800 --height 450" +
+                                input + " --data-dir " + (dir / "data").string() + " --screenshot " + shot +
+                                " --screenshot-at 3 --quit-after 3.1 >/dev/null 2>&1";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(run(" --input " + (dir / "in").string(), (dir / "a.png").string()), 0);
+    EXPECT_EQ(shotWidth((dir / "a.png").string()), 1280) << "the 800-wide window went fullscreen";
+    ASSERT_EQ(run("", (dir / "b.png").string()), 0);
+    EXPECT_EQ(shotWidth((dir / "b.png").string()), 1280) << "and starts so next time";
 }
 
 }  // namespace

@@ -68,8 +68,9 @@ TEST(BestScore, ARoundsBestStaysAndEveryScreenShowsTheSameOne) {
             g.run(0.5);
             auto* board = g.world().findObjectOfType<game::ServicesScreen>(true);
             ASSERT_NE(board, nullptr);
-            EXPECT_NE(board->body->text.find("ARCADE       " + std::to_string(best) + "\n"), std::string::npos)
-                << board->body->text;
+            ASSERT_GE(board->rows.size(), 3u);
+            EXPECT_EQ(board->rows[2][0]->text, "Arcade");
+            EXPECT_EQ(board->rows[2][2]->text, std::to_string(best)) << "the leaderboard screen";
         }
     }
 }

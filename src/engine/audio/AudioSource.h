@@ -19,6 +19,7 @@ public:
     bool loop = false;
     bool playOnAwake = false;  ///< play each time the source becomes active and enabled
     bool spatial = false;      ///< placed at its object (else heard as is, like music)
+    bool music = false;        ///< heard at the system's music volume (else its effects volume)
 
     /// Plays `clip` from its start (stopping what the source played before, one-shots aside).
     void play();

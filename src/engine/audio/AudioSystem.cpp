@@ -69,6 +69,7 @@ AudioSystem::VoiceId AudioSystem::play(const AudioClipPtr& clip, const VoiceSett
     Voice v;
     v.clip = clip;
     v.settings = settings;
+    v.settings.volume *= effectsVolume;
     return start(std::move(v));
 }
 
@@ -97,7 +98,7 @@ AudioSystem::VoiceId AudioSystem::start(Voice v) {
 void AudioSystem::refresh(Voice& v) {
     if (!v.owner) return;
     VoiceSettings s = v.owner->currentSettings();
-    s.volume *= v.volumeScale;
+    s.volume *= v.volumeScale * (v.owner->music ? musicVolume : effectsVolume);
     if (!v.ownerLoops) s.loop = false;
     v.settings = s;
 }

@@ -68,6 +68,9 @@ public:
     float referenceDistance = 40.0f;  ///< world units
     float rolloffFactor = 0.5f;
     float maxDistance = 1000.0f;  ///< world units; no further fall-off beyond
+    /// The player's levels, 0..1: music sources and everything else (effects, one-shots at a point).
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
     /// Detailed records kept; later sounds are still counted by clip name.
     std::size_t recordLimit = 100000;
 

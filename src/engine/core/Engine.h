@@ -22,6 +22,7 @@ struct Screen {
     int height = 720;
     int sleepTimeout = -1;  ///< seconds; -1 the system setting, 0 never
     bool hasFocus = true;   ///< false while the window has lost input focus (the player switched away)
+    bool fullscreen = false;  ///< the window fills the display; the game may set it and a window follows
 };
 
 /// Owns the world, time, scheduler, random source, input and back-end modules, and runs one frame

@@ -40,6 +40,10 @@ public:
     bool keyWentDown(std::string_view name) const;
     bool keyHeld(std::string_view name) const;
 
+    /// The last press came from a touch screen (else a mouse, a script or the bot); for texts
+    /// that say "tap" or "click".
+    bool touchPointer = false;
+
 private:
     bool wentDown_ = false, held_ = false, wentUp_ = false;
     glm::vec2 position_{0.0f};

@@ -54,6 +54,7 @@ void SdlInput::handle(const SDL_Event& event, double time, const View& view, Inp
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             if (owner_ != Owner::None) break;
             owner_ = Owner::Mouse;
+            input.touchPointer = false;
             input.pointerDown(mousePixels(event.button.x, event.button.y, view), time);
             break;
         case SDL_MOUSEBUTTONUP:
@@ -70,6 +71,7 @@ void SdlInput::handle(const SDL_Event& event, double time, const View& view, Inp
         case SDL_FINGERDOWN:
             if (owner_ != Owner::None) break;
             owner_ = Owner::Finger;
+            input.touchPointer = true;
             touch_ = event.tfinger.touchId;
             finger_ = event.tfinger.fingerId;
             input.pointerDown(fingerPixels(event.tfinger, view), time);

@@ -1,0 +1,95 @@
+#pragma once
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
+#include "platform/LocalGameServices.h"
+#include "scenes/SceneTable.h"
+#include "support/Harness.h"
+
+namespace test {
+
+/// The shipped scenes with null back ends, started in a scene (the main menu by default), and
+/// a player's pointer: presses land on whatever is drawn at that pixel.
+struct MenuFixture {
+    Harness h;
+    eng::UiModule* ui = nullptr;
+
+    explicit MenuFixture(int scene = 1) {
+        game::GameServices::install(std::make_unique<game::LocalGameServices>());
+        ui = &h.engine.addModule(std::make_unique<eng::UiModule>(h.engine));
+        h.engine.addModule(eng::makeNullAudio());
+        h.engine.addModule(std::make_unique<eng::PhysicsWorld>());
+        scenes::registerAll(h.world());
+        h.world().loadSceneNow(scene);
+        h.tick(2);
+    }
+    ~MenuFixture() { game::GameServices::install(nullptr); }
+
+    eng::World& world() { return h.world(); }
+    eng::AudioSystem& audio() { return *h.engine.module<eng::AudioSystem>(); }
+
+    /// An active object by its path of names from a root object ("StoreCanvas/Store/Panel/Close").
+    eng::SceneObject* find(const std::string& path) {
+        std::stringstream parts(path);
+        std::string name;
+        std::getline(parts, name, '/');
+        eng::SceneObject* o = world().find(name);
+        while (o && std::getline(parts, name, '/')) o = o->findChild(name);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    }
+    /// The window pixel at the middle of a UI object.
+    glm::vec2 centreOf(const std::string& path) {
+        eng::SceneObject* o = find(path);
+        EXPECT_NE(o, nullptr) << path;
+        if (!o) return glm::vec2(-1.0f);
+        const auto corners = o->get<eng::RectTransform>()->windowCorners();
+        return (corners[0] + corners[2]) * 0.5f;
+    }
+    /// Presses and releases the pointer at a window pixel, a frame each, then lets a frame pass.
+    void clickAt(glm::vec2 p) {
+        const double t = h.engine.time().realtimeSinceStartup();
+        h.engine.input().beginFrame();
+        h.engine.input().pointerDown(p, t);
+        h.engine.frame(1.0 / 60.0);
+        h.engine.input().beginFrame();
+        h.engine.input().pointerUp(p, t + 1.0 / 60.0);
+        h.engine.frame(1.0 / 60.0);
+        h.tick();
+    }
+    /// Clicks the middle of a UI object, as a player would: it must be what is drawn on top there.
+    void click(const std::string& path) {
+        const glm::vec2 p = centreOf(path);
+        const eng::Graphic* top = ui->raycast(p);
+        eng::SceneObject* target = find(path);
+        bool onTarget = false;
+        for (const eng::SceneObject* o = top ? &top->object() : nullptr; o; o = o->parent()) onTarget |= o == target;
+        EXPECT_TRUE(onTarget) << path << " is covered at " << p.x << ", " << p.y << " by "
+                              << (top ? top->object().name : std::string("nothing"));
+        clickAt(p);
+    }
+    /// Opens a pop-up with a click and waits out its opening animation.
+    void open(const std::string& button) {
+        click(button);
+        h.run(0.5);
+    }
+    /// One frame with a key pressed.
+    void key(const char* name) {
+        h.engine.input().beginFrame();
+        h.engine.input().keyDown(name);
+        h.engine.frame(1.0 / 60.0);
+        h.engine.input().beginFrame();
+        h.engine.input().keyUp(name);
+        h.engine.frame(1.0 / 60.0);
+    }
+};
+
+}  // namespace test
