@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The browser (WebAssembly) build.
+#   ./web.sh deps          install emscripten etc. from Debian and build the libraries once (cached)
+#   ./web.sh build         deps, then configure and compile the game into build-web/
+#   ./web.sh probe         also compile the desktop back ends, to list what the browser must replace
+#   ./web.sh run ARGS...   node build-web/pulpblade.js ARGS (headless runs)
+# PB_WEB_CACHE: the libraries' cache folder (default ${XDG_CACHE_HOME:-~/.cache}/pulpblade-web).
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")" && pwd)
+export PB_WEB_CACHE=${PB_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pulpblade-web}
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+JOBS=${PB_WEB_JOBS:-4}
+OUT=$ROOT/build-web
+
+configure() {
+    if [[ ! -f $OUT/build.ninja ]]; then
+        emcmake cmake -S "$ROOT/web" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DPB_WEB_PREFIX="$PB_WEB_CACHE/prefix" >"$OUT.configure.log" 2>&1 ||
+            { cat "$OUT.configure.log" >&2; exit 1; }
+    fi
+}
+
+# Builds TARGET, keeping going past failures so that one run lists every source that does not compile.
+compile() {
+    local target=$1 log=$OUT/$1.log
+    if cmake --build "$OUT" --target "$target" -j "$JOBS" -- -k 0 >"$log" 2>&1; then
+        echo "web: $target built"
+    else
+        echo "web: $target failed; sources with errors (full log: $log):" >&2
+        grep -E '^(/|\.\./)[^:]+:[0-9]+:[0-9]+: (fatal )?error:' "$log" | sed 's/^/  /' | sort -u >&2 || true
+        return 1
+    fi
+}
+
+cmd=${1:-build}
+shift || true
+case $cmd in
+    deps) "$ROOT/web/deps.sh" ;;
+    build)
+        "$ROOT/web/deps.sh"
+        mkdir -p "$OUT"; configure
+        compile pulpblade
+        echo "web: try  ./web.sh run --headless --scene 3 --autoplay --seed 7 --quit-after 5"
+        ;;
+    probe)
+        "$ROOT/web/deps.sh"
+        mkdir -p "$OUT"; configure
+        compile desktop_backends_probe
+        ;;
+    run) exec node "$OUT/pulpblade.js" "$@" ;;
+    *) sed -n '2,7p' "$0" >&2; exit 2 ;;
+esac
