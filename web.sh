@@ -27,7 +27,7 @@ compile() {
         echo "web: $target built"
     else
         echo "web: $target failed; sources with errors (full log: $log):" >&2
-        grep -E '(^[^ ]+:[0-9]+:[0-9]+: (fatal )?error:|^(em\+\+|emcc|wasm-ld): error:|undefined symbol)' "$log" | sed 's/^/  /' | sort -u >&2 || true
+        grep -E '(^[^ ]+:[0-9]+:[0-9]+: (fatal )?error:|^(em\+\+|emcc|wasm-ld): error:|undefined symbol)' "$log" | grep -v 'failed (returned' | sed 's/^/  /' | sort -u >&2 || true
         return 1
     fi
 }
