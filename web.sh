@@ -3,6 +3,7 @@
 #   ./web.sh deps          install emscripten etc. from Debian and build the libraries once (cached)
 #   ./web.sh build         deps, then configure and compile the game into build-web/
 #   ./web.sh probe         also compile the desktop back ends, to list what the browser must replace
+#   ./web.sh serve         serve build-web/page/ on 127.0.0.1 (PB_WEB_PORT, default 8080)
 #   ./web.sh run ARGS...   node build-web/pulpblade.js ARGS (headless runs)
 # PB_WEB_CACHE: the libraries' cache folder (default ${XDG_CACHE_HOME:-~/.cache}/pulpblade-web).
 set -euo pipefail
@@ -40,7 +41,14 @@ case $cmd in
         "$ROOT/web/deps.sh"
         mkdir -p "$OUT"; configure
         compile pulpblade
-        echo "web: try  ./web.sh run --headless --scene 3 --autoplay --seed 7 --quit-after 5"
+        compile pulpblade_page
+        echo "web: headless: ./web.sh run --headless --scene 3 --autoplay --seed 7 --quit-after 5"
+        echo "web: the page: build-web/page/index.html (./web.sh serve)"
+        ;;
+    serve)
+        port=${PB_WEB_PORT:-8080}
+        echo "web: http://127.0.0.1:$port/  (e.g. http://127.0.0.1:$port/?scene=3&autoplay&seed=7)"
+        cd "$OUT/page" && exec python3 -m http.server "$port" --bind 127.0.0.1
         ;;
     probe)
         "$ROOT/web/deps.sh"
@@ -48,5 +56,5 @@ case $cmd in
         compile desktop_backends_probe
         ;;
     run) exec node "$OUT/pulpblade.js" "$@" ;;
-    *) sed -n '2,7p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,8p' "$0" >&2; exit 2 ;;
 esac
