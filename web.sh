@@ -5,6 +5,8 @@
 #   ./web.sh probe         also compile the desktop back ends, to list what the browser must replace
 #   ./web.sh serve         serve build-web/page/ on 127.0.0.1 (PB_WEB_PORT, default 8080)
 #   ./web.sh run ARGS...   node build-web/pulpblade.js ARGS (headless runs)
+#   ./web.sh check         the node build's reports against the desktop binary's, byte for byte
+#   ./web.sh page          the page in headless chromium: frames come, the picture is not blank
 # PB_WEB_CACHE: the libraries' cache folder (default ${XDG_CACHE_HOME:-~/.cache}/pulpblade-web).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -56,5 +58,35 @@ case $cmd in
         compile desktop_backends_probe
         ;;
     run) exec node "$OUT/pulpblade.js" "$@" ;;
-    *) sed -n '2,8p' "$0" >&2; exit 2 ;;
+    check)
+        # The wasm build must play exactly like the desktop one: same seed, same report, byte for byte.
+        [[ -x $ROOT/build/pulpblade ]] || { cmake --preset default -S "$ROOT" >/dev/null && cmake --build "$ROOT/build" --target pulpblade -j "$JOBS" >/dev/null; }
+        tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+        pass=0; fail=0
+        for run in "2 11 70" "3 7 70" "4 5 90" "0 3 120"; do
+            read -r scene seed secs <<<"$run"
+            args=(--headless --scene "$scene" --autoplay --seed "$seed" --quit-after "$secs")
+            mkdir -p "$tmp/w$scene" "$tmp/d$scene"
+            node "$OUT/pulpblade.js" "${args[@]}" --data-dir "$tmp/w$scene" --report "$tmp/w$scene/r.json" 2>/dev/null
+            "$ROOT/build/pulpblade" "${args[@]}" --data-dir "$tmp/d$scene" --report "$tmp/d$scene/r.json" 2>/dev/null
+            if cmp -s "$tmp/w$scene/r.json" "$tmp/d$scene/r.json"; then
+                pass=$((pass + 1)); echo "ok   scene $scene seed $seed: the same report as the desktop"
+            else
+                fail=$((fail + 1)); echo "FAIL scene $scene seed $seed: reports differ"; diff "$tmp/w$scene/r.json" "$tmp/d$scene/r.json" | head -5
+            fi
+        done
+        echo "$pass passed, $fail failed"
+        ((fail == 0))
+        ;;
+    page)
+        # The page in headless chromium: installs chromium and the test's npm packages when missing.
+        command -v chromium >/dev/null || apt-get install -y --no-install-recommends chromium >&2
+        [[ -d $ROOT/web/test/node_modules ]] || (cd "$ROOT/web/test" && npm install --no-audit --no-fund >&2)
+        port=${PB_WEB_PORT:-18080}
+        (cd "$OUT/page" && exec python3 -m http.server "$port" --bind 127.0.0.1 >/dev/null 2>&1) &
+        server=$!; trap 'kill $server' EXIT
+        sleep 1
+        node "$ROOT/web/test/page.js" "http://127.0.0.1:$port/index.html?scene=3&autoplay&seed=7" "${1:-8}"
+        ;;
+    *) sed -n '2,10p' "$0" >&2; exit 2 ;;
 esac

@@ -25,6 +25,11 @@ void pbWebShaderSource(GLuint shader, GLsizei count, const GLchar* const* string
 
 void pbWebSwapWindow(SDL_Window* window) {
     SDL_GL_SwapWindow(window);
+    // Frames shown and the time of the first, for the page's tests and its frame-rate figure.
+    EM_ASM({
+        if (!Module.pbFrames) Module.pbFirstFrameMs = performance.now();
+        Module.pbFrames = (Module.pbFrames || 0) + 1;
+    });
     // Hands the frame to the browser; the loop goes on at the next animation frame.
     emscripten_sleep(0);
 }
