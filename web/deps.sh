@@ -22,6 +22,12 @@ for pair in emcc:emscripten cmake:cmake ninja:ninja-build make:make tclsh:tcl gc
             dpkg-source:dpkg-dev python3:python3 flock:util-linux xz:xz-utils; do
     command -v "${pair%%:*}" >/dev/null 2>&1 || need+=("${pair#*:}")
 done
+# Header-only libraries and the fonts: the desktop build's Debian packages, shared with it.
+for pair in /usr/include/glm:libglm-dev /usr/include/nlohmann:nlohmann-json3-dev \
+            /usr/include/CLI:libcli11-dev /usr/include/stb:libstb-dev \
+            /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf:fonts-dejavu-core; do
+    [[ -e ${pair%%:*} ]] || need+=("${pair#*:}")
+done
 if ((${#need[@]})); then
     log "installing ${need[*]}"
     SUDO=; [[ $(id -u) -eq 0 ]] || SUDO=sudo
@@ -193,7 +199,7 @@ fi
 # --- header-only libraries: the host's Debian headers, seen through their own folders only -----------
 if ! done_ headers; then
     for h in glm nlohmann CLI stb; do
-        [[ -d /usr/include/$h ]] || die "/usr/include/$h missing (install the desktop build's packages first: ./play.sh)"
+        [[ -d /usr/include/$h ]] || die "/usr/include/$h missing"
         ln -sfn "/usr/include/$h" "$PREFIX/include/$h"
     done
     mark headers
