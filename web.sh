@@ -86,7 +86,7 @@ case $cmd in
         (cd "$OUT/page" && exec python3 -m http.server "$port" --bind 127.0.0.1 >/dev/null 2>&1) &
         server=$!; trap 'kill $server' EXIT
         sleep 1
-        node "$ROOT/web/test/page.js" "http://127.0.0.1:$port/index.html?scene=3&autoplay&seed=7" "${1:-8}"
+        node "$ROOT/web/test/page.js" "http://127.0.0.1:$port"
         ;;
     *) sed -n '2,10p' "$0" >&2; exit 2 ;;
 esac
