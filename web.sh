@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The browser (WebAssembly) build.
+#   ./web.sh               build, then serve the page on 127.0.0.1 and print its address
 #   ./web.sh deps          install emscripten etc. from Debian and build the libraries once (cached)
 #   ./web.sh build         deps, then configure and compile the game into build-web/
 #   ./web.sh probe         also compile the desktop back ends, to list what the browser must replace
 #   ./web.sh serve         serve build-web/page/ on 127.0.0.1 (PB_WEB_PORT, default 8080)
 #   ./web.sh run ARGS...   node build-web/pulpblade.js ARGS (headless runs)
 #   ./web.sh check         the node build's reports against the desktop binary's, byte for byte
-#   ./web.sh page          the page in headless chromium: frames come, the picture is not blank
+#   ./web.sh page          the page in headless chromium: a round, saves across a reload, a swipe
 # PB_WEB_CACHE: the libraries' cache folder (default ${XDG_CACHE_HOME:-~/.cache}/pulpblade-web).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -35,23 +36,30 @@ compile() {
     fi
 }
 
-cmd=${1:-build}
+build() {
+    "$ROOT/web/deps.sh"
+    mkdir -p "$OUT"; configure
+    compile pulpblade
+    compile pulpblade_page
+}
+
+serve() {
+    local port=${PB_WEB_PORT:-8080}
+    echo "web: http://127.0.0.1:$port/  (e.g. http://127.0.0.1:$port/?scene=3&autoplay&seed=7)"
+    cd "$OUT/page" && exec python3 -m http.server "$port" --bind 127.0.0.1
+}
+
+cmd=${1:-all}
 shift || true
 case $cmd in
+    all) build; serve ;;
     deps) "$ROOT/web/deps.sh" ;;
     build)
-        "$ROOT/web/deps.sh"
-        mkdir -p "$OUT"; configure
-        compile pulpblade
-        compile pulpblade_page
+        build
         echo "web: headless: ./web.sh run --headless --scene 3 --autoplay --seed 7 --quit-after 5"
         echo "web: the page: build-web/page/index.html (./web.sh serve)"
         ;;
-    serve)
-        port=${PB_WEB_PORT:-8080}
-        echo "web: http://127.0.0.1:$port/  (e.g. http://127.0.0.1:$port/?scene=3&autoplay&seed=7)"
-        cd "$OUT/page" && exec python3 -m http.server "$port" --bind 127.0.0.1
-        ;;
+    serve) serve ;;
     probe)
         "$ROOT/web/deps.sh"
         mkdir -p "$OUT"; configure
@@ -59,6 +67,7 @@ case $cmd in
         ;;
     run) exec node "$OUT/pulpblade.js" "$@" ;;
     check)
+        build >/dev/null
         # The wasm build must play exactly like the desktop one: same seed, same report, byte for byte.
         [[ -x $ROOT/build/pulpblade ]] || { cmake --preset default -S "$ROOT" >/dev/null && cmake --build "$ROOT/build" --target pulpblade -j "$JOBS" >/dev/null; }
         tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -80,6 +89,7 @@ case $cmd in
         ;;
     page)
         # The page in headless chromium: installs chromium and the test's npm packages when missing.
+        build >/dev/null
         command -v chromium >/dev/null || apt-get install -y --no-install-recommends chromium >&2
         [[ -d $ROOT/web/test/node_modules ]] || (cd "$ROOT/web/test" && npm install --no-audit --no-fund >&2)
         port=${PB_WEB_PORT:-18080}
@@ -88,5 +98,5 @@ case $cmd in
         sleep 1
         node "$ROOT/web/test/page.js" "http://127.0.0.1:$port"
         ;;
-    *) sed -n '2,10p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,11p' "$0" >&2; exit 2 ;;
 esac
