@@ -76,9 +76,14 @@ case $cmd in
             read -r scene seed secs <<<"$run"
             args=(--headless --scene "$scene" --autoplay --seed "$seed" --quit-after "$secs")
             mkdir -p "$tmp/w$scene" "$tmp/d$scene"
-            node "$OUT/pulpblade.js" "${args[@]}" --data-dir "$tmp/w$scene" --report "$tmp/w$scene/r.json" 2>/dev/null
-            "$ROOT/build/pulpblade" "${args[@]}" --data-dir "$tmp/d$scene" --report "$tmp/d$scene/r.json" 2>/dev/null
-            if cmp -s "$tmp/w$scene/r.json" "$tmp/d$scene/r.json"; then
+            node "$OUT/pulpblade.js" "${args[@]}" --data-dir "$tmp/w$scene" --report "$tmp/w$scene/r.json" \
+                >"$tmp/w$scene/out" 2>&1 || true
+            "$ROOT/build/pulpblade" "${args[@]}" --data-dir "$tmp/d$scene" --report "$tmp/d$scene/r.json" \
+                >/dev/null 2>&1 || true
+            if [[ ! -s $tmp/w$scene/r.json ]]; then
+                fail=$((fail + 1)); echo "FAIL scene $scene seed $seed: the node build wrote no report:"
+                tail -3 "$tmp/w$scene/out"
+            elif cmp -s "$tmp/w$scene/r.json" "$tmp/d$scene/r.json"; then
                 pass=$((pass + 1)); echo "ok   scene $scene seed $seed: the same report as the desktop"
             else
                 fail=$((fail + 1)); echo "FAIL scene $scene seed $seed: reports differ"; diff "$tmp/w$scene/r.json" "$tmp/d$scene/r.json" | head -5
