@@ -16,7 +16,7 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     test::TempDir dir;
     const std::string shot = std::string(PB_SHOT_DIR) + "/e2e-game-arcade.png";
     std::filesystem::remove(shot);
-    const std::string cmd = std::string("ALSOFT_DRIVERS=null ") + PB_BINARY +
+    const std::string cmd = "ALSOFT_DRIVERS=null XDG_CACHE_HOME=" + (dir / "cache").string() + " " + PB_BINARY +
                             " --scene 3 --autoplay --seed 7 --frame-dt 0.0166667 --data-dir " + (dir / "data").string() +
                             " --screenshot " + shot + " --screenshot-at 9 --quit-after 9.1 --report " +
                             (dir / "r.json").string() + " >/dev/null 2>&1";

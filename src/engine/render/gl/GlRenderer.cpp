@@ -130,6 +130,56 @@ Image GlRenderer::capture() {
     return img;
 }
 
+void GlRenderer::preload(const std::vector<TexturePtr>& textures, const std::vector<MeshPtr>& meshes, int width,
+                         int height, bool releasePixels) {
+    if (!gpu_) return;
+    Gpu& g = *gpu_;
+    for (const auto& t : textures) {
+        g.textures.get(t);
+        // One image at a time, so the CPU and GPU copies of everything are never held at once.
+        if (releasePixels && t && t->image) t->image->releasePixels();
+    }
+    const GlVertexArray* sample = nullptr;
+    for (const auto& m : meshes)
+        if (m && m->indices.size() >= 3) {
+            const GlVertexArray* buffers = g.meshes.get(m).buffers;
+            if (!sample) sample = buffers;
+        }
+    if (width > 0 && height > 0) g.sceneTarget.ensure(width, height);
+    constexpr int kWarmSize = 8;
+    if (sample && g.captureTarget.ensure(kWarmSize, kWarmSize)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.captureTarget.framebuffer());
+        glViewport(0, 0, kWarmSize, kWarmSize);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.textures.get(nullptr));
+        sample->bind();
+        for (const bool depth : {true, false}) {
+            if (depth) glEnable(GL_DEPTH_TEST);
+            else glDisable(GL_DEPTH_TEST);
+            for (const GlProgram* program : {&g.lit, &g.unlit, &g.screen}) {
+                program->use();
+                for (const Blend b : {Blend::Off, Blend::Alpha, Blend::Additive})
+                    for (const MeshFacing facing : {MeshFacing::Mixed, MeshFacing::AlongNormals}) {
+                        setBlend(b);
+                        setCulling(facing, false);
+                        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, indexOffset(0));
+                    }
+            }
+        }
+        glDisable(GL_DEPTH_TEST);
+        setBlend(Blend::Off);
+        setCulling(MeshFacing::Mixed, false);
+        glBindVertexArray(g.emptyVao);
+        for (const GlProgram* program : {&g.copy, &g.aberration}) {
+            program->use();
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glFinish();  // the uploads and compiles happen here, during loading
+}
+
 void GlRenderer::setBlend(Blend b) {
     if (b == blend_) return;
     blend_ = b;

@@ -35,8 +35,11 @@ unsigned GlTextureCache::get(const TexturePtr& texture) {
     Entry& e = it->second;
     const Texture& t = *texture;
     if (e.image != t.image.get() || e.version != t.image->version() || e.linear != t.linear ||
-        e.repeat != t.repeat || e.mipmaps != t.mipmaps)
+        e.repeat != t.repeat || e.mipmaps != t.mipmaps) {
+        // Pixels already dropped (or never painted) cannot be sent; what the GPU has is all there is.
+        if (!t.image->hasPixels()) return e.width > 0 ? e.id : white_;
         upload(e, t);
+    }
     return e.id;
 }
 
