@@ -24,6 +24,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    int frameCapHz = 0;  ///< no option: the window's frame cap (negative never waits, for benchmarks)
 };
 
 /// What parsing decided: run with these options, or exit now with a status after printing text

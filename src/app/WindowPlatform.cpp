@@ -129,6 +129,7 @@ std::unique_ptr<Platform> makeWindowPlatform(const Options& options, std::string
     config.width = options.width;
     config.height = options.height;
     config.fullscreen = options.fullscreen;
+    config.frameCapHz = options.frameCapHz;
     auto window = eng::sdl::SdlWindow::open(config, error);
     if (!window) return nullptr;
     auto renderer = eng::gl::GlRenderer::create(error);
