@@ -32,6 +32,8 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     stbi_image_free(px);
     EXPECT_GT(colours.size(), 150u);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.db"));
+    // The art was kept for the next start, under the game's version.
+    EXPECT_TRUE(std::filesystem::exists(dir / "cache" / "pulpblade" / PB_VERSION / "ui_atlas.art"));
 }
 
 }  // namespace
