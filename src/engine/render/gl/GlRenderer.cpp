@@ -145,37 +145,42 @@ void GlRenderer::preload(const std::vector<TexturePtr>& textures, const std::vec
             const GlVertexArray* buffers = g.meshes.get(m).buffers;
             if (!sample) sample = buffers;
         }
-    if (width > 0 && height > 0) g.sceneTarget.ensure(width, height);
-    constexpr int kWarmSize = 8;
-    if (sample && g.captureTarget.ensure(kWarmSize, kWarmSize)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, g.captureTarget.framebuffer());
-        glViewport(0, 0, kWarmSize, kWarmSize);
+    // Software drivers compile a shader variant per blend, depth and target format on its first
+    // draw: make each combination a frame uses once now, in a corner the first frame clears.
+    const bool post = width > 0 && height > 0 && g.sceneTarget.ensure(width, height);
+    if (sample) {
+        constexpr int kWarmSize = 8;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, g.textures.get(nullptr));
-        sample->bind();
-        for (const bool depth : {true, false}) {
-            if (depth) glEnable(GL_DEPTH_TEST);
-            else glDisable(GL_DEPTH_TEST);
-            for (const GlProgram* program : {&g.lit, &g.unlit, &g.screen}) {
+        for (const unsigned target : {post ? g.sceneTarget.framebuffer() : 0u, 0u}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glViewport(0, 0, kWarmSize, kWarmSize);
+            glEnable(GL_DEPTH_TEST);
+            sample->bind();
+            for (const GlProgram* program : {&g.lit, &g.unlit}) {
                 program->use();
-                for (const Blend b : {Blend::Off, Blend::Alpha, Blend::Additive})
-                    for (const MeshFacing facing : {MeshFacing::Mixed, MeshFacing::AlongNormals}) {
-                        setBlend(b);
-                        setCulling(facing, false);
-                        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, indexOffset(0));
-                    }
+                for (const Blend b : {Blend::Off, Blend::Alpha, Blend::Additive}) {
+                    glDepthMask(b == Blend::Off ? GL_TRUE : GL_FALSE);  // as for opaque, then transparent surfaces
+                    setBlend(b);
+                    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, indexOffset(0));
+                }
             }
+            glDepthMask(GL_TRUE);
         }
+        // The post-process passes and the 2D overlay, onto the window's framebuffer.
         glDisable(GL_DEPTH_TEST);
+        g.screen.use();
+        for (const Blend b : {Blend::Alpha, Blend::Additive}) {
+            setBlend(b);
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, indexOffset(0));
+        }
         setBlend(Blend::Off);
-        setCulling(MeshFacing::Mixed, false);
         glBindVertexArray(g.emptyVao);
         for (const GlProgram* program : {&g.copy, &g.aberration}) {
             program->use();
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
         glBindVertexArray(0);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glFinish();  // the uploads and compiles happen here, during loading
 }

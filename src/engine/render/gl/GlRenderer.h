@@ -58,8 +58,9 @@ public:
     Image capture();
 
     /// Sends these textures and meshes to the GPU, sizes the post-process target for a screen of
-    /// `width` x `height` and draws each shader in each blend state once off screen (drivers
-    /// finish compiling a program on its first draw), so none of that falls into a frame of play.
+    /// `width` x `height` and draws each shader once in each blend and depth state a frame uses
+    /// (drivers finish compiling a program on its first draw; the first frame clears it all), so
+    /// none of that falls into a frame of play.
     /// With `releasePixels` each image's CPU copy is freed as soon as it is uploaded (for images
     /// that never change again).
     void preload(const std::vector<TexturePtr>& textures, const std::vector<MeshPtr>& meshes, int width, int height,
