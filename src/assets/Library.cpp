@@ -188,6 +188,14 @@ std::unique_ptr<Library> Library::generate(const Options& options) {
     for (std::size_t i = 0; i < themeNames.size(); ++i) {
         const std::string name = "bg/" + themeNames[i], thumb = name + "/thumb";
         lib->textures_[name] = textureOf(backgrounds[i], name, false);
+        if (options.pixels && !options.cacheDir.empty()) {
+            // Only the chosen theme's picture is shown in a run: the others can wait in the cache.
+            lib->textures_[name]->fetchPixels = [dir = options.cacheDir, name, theme = themeNames[i]](eng::Image& img) {
+                if (ArtCache(dir).load(name, img)) return;
+                img.resize(img.width(), img.height());
+                textures::paintBackground(theme, img, 0, img.height());
+            };
+        }
         lib->textures_[thumb] = textureOf(thumbs[i], thumb, false);
         lib->sprites_[thumb] = eng::makeSprite(lib->textures_[thumb], thumb);
         lib->themes_.push_back({themeNames[i], name, thumb});

@@ -346,6 +346,25 @@ TEST(AssetLibrary, TheArtCacheServesASecondStartAndRepaintsDamagedEntries) {
     }
 }
 
+TEST(AssetLibrary, ACachedBackgroundFetchesItsPixelsAgainOnceReleased) {
+    test::TempDir dir;
+    const auto cached = assets::Library::generate({.pixels = true, .cacheDir = dir.path});
+    EXPECT_FALSE(lib().texture("bg/wood")->fetchPixels) << "nothing to fetch from without a cache";
+    for (const auto& t : cached->themes()) {
+        const auto tex = cached->texture(t.texture);
+        ASSERT_TRUE(tex->fetchPixels) << t.texture;
+        tex->image->releasePixels();
+        tex->fetchPixels(*tex->image);
+        EXPECT_TRUE(samePixels(*tex->image, *lib().texture(t.texture)->image)) << t.texture;
+    }
+    // With the cache gone the picture is painted again.
+    std::filesystem::remove_all(dir.path);
+    const auto tex = cached->texture("bg/slate");
+    tex->image->releasePixels();
+    tex->fetchPixels(*tex->image);
+    EXPECT_TRUE(samePixels(*tex->image, *lib().texture("bg/slate")->image));
+}
+
 TEST(AssetLibrary, AnUnwritableCacheOnlyCostsTheCaching) {
     test::TempDir dir;
     std::ofstream(dir / "file") << "not a folder";

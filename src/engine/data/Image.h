@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ private:
 /// An image with its sampling settings.
 struct Texture {
     std::shared_ptr<Image> image;
+    /// Fills `image` again after its pixels were released (from a disk cache, say), so a texture
+    /// that may never be shown need not be held anywhere; null for none.
+    std::function<void(Image&)> fetchPixels;
     bool linear = true;    ///< bilinear filtering (false: nearest)
     bool repeat = false;   ///< wrap (false: clamp to edge)
     bool mipmaps = false;

@@ -135,9 +135,11 @@ void GlRenderer::preload(const std::vector<TexturePtr>& textures, const std::vec
     if (!gpu_) return;
     Gpu& g = *gpu_;
     for (const auto& t : textures) {
-        g.textures.get(t);
+        if (!t || !t->image) continue;
+        // One that can fetch its pixels again waits for its first use (it may never be shown).
+        if (!releasePixels || !t->fetchPixels) g.textures.get(t);
         // One image at a time, so the CPU and GPU copies of everything are never held at once.
-        if (releasePixels && t && t->image) t->image->releasePixels();
+        if (releasePixels) t->image->releasePixels();
     }
     const GlVertexArray* sample = nullptr;
     for (const auto& m : meshes)

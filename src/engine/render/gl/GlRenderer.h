@@ -62,7 +62,8 @@ public:
     /// (drivers finish compiling a program on its first draw; the first frame clears it all), so
     /// none of that falls into a frame of play.
     /// With `releasePixels` each image's CPU copy is freed as soon as it is uploaded (for images
-    /// that never change again).
+    /// that never change again); textures that can fetch their pixels again are only freed, and
+    /// uploaded on their first use.
     void preload(const std::vector<TexturePtr>& textures, const std::vector<MeshPtr>& meshes, int width, int height,
                  bool releasePixels);
 

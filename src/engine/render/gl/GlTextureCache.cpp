@@ -88,6 +88,15 @@ unsigned GlTextureCache::get(const TexturePtr& texture) {
     const Texture& t = *texture;
     if (e.image != t.image.get() || e.version != t.image->version() || e.linear != t.linear ||
         e.repeat != t.repeat || e.mipmaps != t.mipmaps) {
+        if (!t.image->hasPixels() && t.fetchPixels && e.width == 0) {
+            // Never uploaded and released: fetch, send and let go again.
+            t.fetchPixels(*t.image);
+            if (t.image->hasPixels()) {
+                upload(e, t);
+                t.image->releasePixels();
+                return e.id;
+            }
+        }
         // Pixels already dropped (or never painted) cannot be sent; what the GPU has is all there is.
         if (!t.image->hasPixels()) return e.width > 0 ? e.id : white_;
         upload(e, t);
