@@ -138,6 +138,7 @@ void BulletWorld::remove(RigidBody& body) {
     body.angularVelocity_ = toGlm(b->rb->getAngularVelocity());
     body.pendingPosition_.reset();  // a move asked for before switching off is not made later
     body.pendingRotation_.reset();
+    body.pendingForces_.clear();
     takeOut(*b);
     // Its colliders wait for the next sync to find another body or become static.
     for (auto& e : colliders_)
@@ -405,6 +406,15 @@ void BulletWorld::step(float seconds) {
         body.pendingRotation_.reset();
     }
     sync();
+    for (auto& b : bodies_) {
+        RigidBody& body = *b->body;
+        if (!b->kinematic)
+            for (const RigidBody::PendingForce& f : body.pendingForces_) {
+                if (f.torque) b->rb->applyTorque(toBt(f.value));
+                else b->rb->applyCentralForce(toBt(f.value));
+            }
+        body.pendingForces_.clear();
+    }
     for (auto& b : bodies_) {
         if (!b->inWorld || b->kinematic) continue;
         const RigidBody& body = *b->body;
