@@ -227,7 +227,7 @@ void BulletWorld::setObjectPose(ColliderEntry& e) {
     const btTransform pose = toBt(t.transformPoint(e.builtShape.center), t.rotation());
     e.object->setWorldTransform(pose);
     e.object->setInterpolationWorldTransform(pose);
-    if (e.inWorld) bullet_->world.updateSingleAabb(e.object.get());
+    if (e.inWorld && !stepUpdatesAabbs_) bullet_->world.updateSingleAabb(e.object.get());
 }
 
 void BulletWorld::syncColliders() {
@@ -385,7 +385,7 @@ void BulletWorld::syncBodies() {
             b.rb->setInterpolationWorldTransform(pose);
             b.rb->updateInertiaTensor();
         }
-        bullet_->world.updateSingleAabb(b.rb.get());
+        if (!stepUpdatesAabbs_) bullet_->world.updateSingleAabb(b.rb.get());
         b.stamp = stamp;
     }
 }
@@ -405,7 +405,11 @@ void BulletWorld::step(float seconds) {
         body.pendingPosition_.reset();
         body.pendingRotation_.reset();
     }
+    // Bullet's step brings every object's box up to date before it looks for contacts (it updates
+    // all of them), so the sync right before it need not do that a first time.
+    stepUpdatesAabbs_ = true;
     sync();
+    stepUpdatesAabbs_ = false;
     for (auto& b : bodies_) {
         RigidBody& body = *b->body;
         if (!b->kinematic)
