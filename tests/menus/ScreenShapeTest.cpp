@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "customisation/SelectDojoBackground.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -144,6 +146,49 @@ TEST(ScreenShape, MenuFruitLabelsBestScoresAndButtonsNeverOverlap) {
         s.h.engine.screen().height = size.h;
         s.idle(1);
         expectNothingOverlaps(s, "resized to " + name(size));
+    }
+}
+
+/// The background surface seen through the main camera: where its corners fall in the view
+/// (0..1 across the window), and whether it keeps its picture's 16:9 shape.
+void expectBackgroundCoversTheView(test::ShippedScene& s, const std::string& what) {
+    const auto selectors = s.world().findObjectsOfType<game::SelectDojoBackground>();
+    ASSERT_EQ(selectors.size(), 1u) << what;
+    const eng::SceneObject& bg = selectors.front()->object();
+    ASSERT_NE(bg.get<eng::MeshRenderer>(), nullptr) << what;
+    const eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr) << what;
+    glm::vec3 lo, hi;
+    bg.get<eng::MeshRenderer>()->mesh->bounds(lo, hi);
+    const glm::mat4 m = bg.transform().worldMatrix();
+    const glm::vec3 a = cam->worldToViewportPoint(glm::vec3(m * glm::vec4(lo.x, lo.y, 0.0f, 1.0f)));
+    const glm::vec3 b = cam->worldToViewportPoint(glm::vec3(m * glm::vec4(hi.x, hi.y, 0.0f, 1.0f)));
+    const glm::vec2 vlo = glm::min(glm::vec2(a), glm::vec2(b)), vhi = glm::max(glm::vec2(a), glm::vec2(b));
+    EXPECT_LT(vlo.x, 0.0f) << what << ": the left edge shows";
+    EXPECT_LT(vlo.y, 0.0f) << what << ": the bottom edge shows";
+    EXPECT_GT(vhi.x, 1.0f) << what << ": the right edge shows";
+    EXPECT_GT(vhi.y, 1.0f) << what << ": the top edge shows";
+    const glm::vec3 scale = bg.transform().lossyScale();
+    EXPECT_NEAR(scale.x / scale.y, 16.0f / 9.0f, 1e-3f) << what << ": the picture is stretched";
+    EXPECT_LT(std::min(vhi.x - vlo.x, vhi.y - vlo.y), 1.1f) << what << ": larger than covering needs";
+}
+
+// Start scene, main menu and the three modes, opened at each size and resized to each.
+TEST(ScreenShape, TheBackgroundCoversTheViewInEverySceneAtEverySize) {
+    for (int scene = 0; scene <= 4; ++scene) {
+        for (Size size : kSizes) {
+            test::ShippedScene s(scene, size.w, size.h);
+            s.idle(1);
+            expectBackgroundCoversTheView(s, "scene " + std::to_string(scene) + " opened at " + name(size));
+        }
+        test::ShippedScene s(scene);
+        s.idle(1);
+        for (Size size : kSizes) {
+            s.h.engine.screen().width = size.w;
+            s.h.engine.screen().height = size.h;
+            s.idle(1);
+            expectBackgroundCoversTheView(s, "scene " + std::to_string(scene) + " resized to " + name(size));
+        }
     }
 }
 
