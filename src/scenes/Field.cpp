@@ -1,5 +1,6 @@
 #include "scenes/Field.h"
 
+#include "customisation/BackgroundFit.h"
 #include "customisation/SelectDojoBackground.h"
 #include "customisation/ThemesManager.h"
 #include "customisation/cutmanager.h"
@@ -65,6 +66,7 @@ eng::SceneObject& backdrop(eng::World& w) {
     r.mesh = art().mesh("shape/quad");
     r.material = eng::makeMaterial(eng::Shading::Unlit, eng::Color(1.0f),
                                    themes.empty() ? nullptr : art().texture(themes[index].texture));
+    bg.add<game::BackgroundFit>();  // a window of any shape shows the picture edge to edge
     auto& selector = bg.add<game::SelectDojoBackground>();
     for (const auto& t : themes) selector.bgToUse.push_back(art().texture(t.texture));
     return bg;

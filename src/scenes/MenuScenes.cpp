@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/core/Engine.h"
@@ -346,6 +347,9 @@ void buildMainMenu(World& w) {
                              {"pineapple", game::scenes::kArcade, "ARCADE", 0.0f},
                              {"coconut", game::scenes::kRelax, "RELAX", 30.0f}};
     SceneObject& labels = u::canvas(w, "MenuLabels", 10);
+    // The labels sit under the fruit and the buttons below them: at any width the rows keep the
+    // spacing they have at 16:9, as the fruit do.
+    labels.get<eng::Canvas>()->matchHeightWhenWider = true;
     title(w, labels, -80.0f, 104);
     eng::Text* best[3] = {};
     int i = 0;
@@ -370,13 +374,15 @@ void buildMainMenu(World& w) {
         const float cx = e.x / 51.6f * 640.0f;
         eng::Text& label = u::text(w, labels, std::string("Label_") + e.label, u::at(0.5f, 0.5f, cx, -150.0f, 340.0f, 60.0f),
                                    e.label, {.size = 44, .color = kCream});
-        best[i] = &u::text(w, labels, std::string("Best_") + e.label, u::at(0.5f, 0.5f, cx, -196.0f, 340.0f, 40.0f), "0",
+        best[i] = &u::text(w, labels, std::string("Best_") + e.label, u::at(0.5f, 0.5f, cx, -192.0f, 340.0f, 40.0f), "0",
                            {.size = 28, .color = kGold});
         // In a window narrower than 16:9 the three move closer together; the labels follow on screen.
         auto& place = fruit.add<game::MenuFruitPlacement>();
         place.x = e.x;
         place.followers = {&ring};
-        place.labels = {label.object().get<eng::RectTransform>(), best[i]->object().get<eng::RectTransform>()};
+        // Hung under the fruit in the field: 150 and 192 canvas units below the view's centre at 16:9.
+        place.labels = {{label.object().get<eng::RectTransform>(), 10.13f},
+                        {best[i]->object().get<eng::RectTransform>(), 13.53f}};
         ++i;
     }
     u::text(w, labels, "Hint", u::at(0.5f, 1.0f, 0.0f, -150.0f, 900.0f, 40.0f), "slice a fruit to play",
@@ -389,6 +395,7 @@ void buildMainMenu(World& w) {
 
     // Buttons: switches top right, the pop-ups and services along the bottom.
     SceneObject& ui = u::canvas(w, "MenuButtons", 20);
+    ui.get<eng::Canvas>()->matchHeightWhenWider = true;
     SceneObject& home = w.create("homemanager");
     auto& hm = home.add<game::homemanager>();
     soundSource(home, "click");
@@ -428,7 +435,7 @@ void buildMainMenu(World& w) {
     for (const auto& [icon, handler] : bottom) {
         // Rate wears green so its star does not read as the achievements' one.
         const char* colour = handler == &game::homemanager::rateUs ? "green" : "orange";
-        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 112.0f, 76.0f, 76.0f), colour, icon, handler);
+        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 106.0f, 76.0f, 76.0f), colour, icon, handler);
         x += 120.0f;
     }
 
