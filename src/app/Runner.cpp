@@ -19,6 +19,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
@@ -81,6 +82,7 @@ int run(const Options& o) {
         scenes::resetRunState();
         game::AdmobController::spotsOffForRun = o.noSpots;
         game::GameServices::install(std::make_unique<game::LocalGameServices>());
+        game::PlatformCalls::install(std::make_unique<game::DesktopPlatform>());
         // Back ends the game logic reads in every run; the platform adds the device ones.
         engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;
         platform->install(engine);
@@ -121,6 +123,7 @@ int run(const Options& o) {
         }
         platform.reset();
     }
+    game::PlatformCalls::install(nullptr);
     game::GameServices::install(nullptr);
     eng::Log::instance().closeFile();
     return status;

@@ -175,7 +175,7 @@ SceneObject& freezeEffect(World& w) {
     return o;
 }
 
-SceneObject& frenzyEffect(World& w) {
+game::FrenzyEffect& frenzyEffect(World& w) {
     SceneObject& o = w.create("FrenzyEffect");
     o.tag = game::Tags::frenzyEffectGameObjectTag;
     auto& fx = o.add<game::FrenzyEffect>();
@@ -217,7 +217,7 @@ SceneObject& frenzyEffect(World& w) {
     ps.material = additiveMaterial("fx/spark");
     sparks.setActive(false);
     fx.frenzyParticleSystem = &sparks;
-    return o;
+    return fx;
 }
 
 // ---- the screens ----
@@ -457,7 +457,7 @@ void buildModeScene(World& w, GameModes mode) {
     pools(w, rules);
     boundary(w);
     freezeEffect(w);
-    frenzyEffect(w);
+    game::FrenzyEffect& frenzy = frenzyEffect(w);
     SceneObject& doubleFx = w.create("TwoTimesScoreEffect");
     doubleFx.tag = game::Tags::twoTimesScoreEffectGameObjectTag;
     soundSource(doubleFx, "doubleScore");
@@ -518,6 +518,9 @@ void buildModeScene(World& w, GameModes mode) {
     launch.powerUpSalvoAmount = salvos.powerUpSalvoAmount;
     launch.sideLauncherSalvoAmount = salvos.sideLauncherSalvoAmount;
     launch.ramp.assign(rules.ramp.begin(), rules.ramp.end());
+    frenzy.requestSideSalvo = [launcher = eng::Ref<game::LauncherController>(launch)] {
+        if (launcher) launcher->RequestFruitSalvoFromSide(launcher->sideLauncherSalvoAmount);
+    };
     soundSource(ctl, rules.warningSound, 0.8f);
 
     // The mode screen of this scene.
