@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "support/Harness.h"
 
 namespace {
@@ -83,5 +85,25 @@ TEST(Lifecycle, DeactivatingAParentDisablesTheChildrenAndDestroyedRefsReadNull) 
     EXPECT_FALSE(ref);
     EXPECT_EQ(log.back(), "k.destroy");
 }
+
+// A handle converts as a plain pointer does: to a base, never down to a class it may not be.
+static_assert(std::is_convertible_v<eng::Ref<Probe>, eng::Ref<eng::Component>>);
+static_assert(!std::is_convertible_v<eng::Ref<eng::Component>, eng::Ref<Probe>>);
+static_assert(!std::is_constructible_v<eng::Ref<Probe>, eng::Ref<eng::Component>>);
+
+#ifndef NDEBUG
+TEST(LifecycleDeathTest, UsingAHandleToADestroyedObjectAssertsInDebugBuilds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            test::Harness h;
+            eng::Ref<eng::SceneObject> ref(h.world().create("gone"));
+            h.world().destroy(*ref);
+            h.tick(1, 0.0);
+            (void)ref->name;
+        },
+        "gone");
+}
+#endif
 
 }  // namespace

@@ -117,3 +117,25 @@ TEST(PowerUps, AFrenzyThrowsFromTheSidesOnlyWhileARoundRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fade outlives nothing it writes to: its sprite destroyed mid-fade, the fade just ends
+// (a sanitizer build sees any write through a stale pointer).
+TEST(PowerUps, AFadeWhoseSpriteIsDestroyedMidwayEndsQuietly) {
+    test::RoundFixture f(game::GameModes::Arcade);
+    auto& fx = f.h.world().create("Freeze").add<game::FreezeEffect>();
+    auto& text = f.h.world().create("Text").add<eng::SpriteRenderer>();
+    fx.freezeScreenSprites = {&text, nullptr};
+    fx.textFadeInSpeed = 1.0f;
+    fx.StartEffect();
+    f.h.run(0.3);
+    EXPECT_GT(text.color.a, 0.0f) << "fading in";
+    const eng::Ref<eng::SpriteRenderer> ref(text);
+    f.h.world().destroy(text.object());
+    f.h.run(12.0);  // real seconds: half of them at half speed
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(fx.freezeEffectIsOn) << "the effect itself runs its course";
+}
+
+}  // namespace
