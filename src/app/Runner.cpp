@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/HeadlessPlatform.h"
 #include "app/InputScript.h"
+#include "app/PoseDigest.h"
 #include "app/Printable.h"
 #include "app/Report.h"
 #include "app/WindowPlatform.h"
@@ -114,6 +115,9 @@ int run(const Options& o) {
             if (o.quitAfter && real + 1e-9 >= *o.quitAfter) break;
             if (o.quitAtGameOver && engine.counter("gameOvers") > 0) break;
         }
+        // A headless run ends with the bodies' poses, so a determinism check sees physics drift
+        // that the report's numbers would not show.
+        if (o.headless) eng::log(poseDigestLine(engine.world()));
         if (!o.reportFile.empty()) {
             std::string error;
             if (!writeReport(o.reportFile, buildReport(engine), error)) {

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "engine/core/Module.h"
 #include "support/Harness.h"
 
 namespace {
@@ -84,6 +85,59 @@ TEST(Lifecycle, DeactivatingAParentDisablesTheChildrenAndDestroyedRefsReadNull) 
     h.tick(1, 0.0);
     EXPECT_FALSE(ref);
     EXPECT_EQ(log.back(), "k.destroy");
+}
+
+/// Logs the back-end points of the frame.
+struct ProbeModule : eng::Module {
+    Lines& out;
+    explicit ProbeModule(Lines& o) : out(o) {}
+    void physicsStep(float) override { out.push_back("module.physicsStep"); }
+    void lateUpdate() override { out.push_back("module.lateUpdate"); }
+    void render() override { out.push_back("module.render"); }
+    void sceneUnloaded() override { out.push_back("module.sceneUnloaded"); }
+};
+
+eng::Routine probeRoutine(Lines& out) {
+    co_await eng::waitSeconds(0.0);
+    out.push_back("routine.resumed");
+    co_await eng::endOfFrame();
+    out.push_back("routine.endOfFrame");
+}
+
+// One whole frame, every step in its place: physics-step hooks then the back end's step, starts,
+// updates, delayed calls, routines, late update, render, end-of-frame routines, then the
+// deferred destroys (components in order, each disabled then destroyed, then the children) and
+// last a requested scene load, which destroys what is left and builds the next scene.
+TEST(Lifecycle, AFullFrameInOrder) {
+    Lines log;
+    test::Harness h;
+    h.engine.addModule(std::make_unique<ProbeModule>(log));
+    h.world().registerScene(0, "A", [&](eng::World& w) {
+        w.create("p").add<Probe>(log, "p");
+        auto& d = w.create("d");
+        d.add<Probe>(log, "d1");
+        d.add<Probe>(log, "d2");
+        w.create("dk", &d).add<Probe>(log, "dk");
+    });
+    h.world().registerScene(1, "B", [&](eng::World& w) { w.create("n").add<Probe>(log, "n"); });
+    h.world().loadSceneNow(0);
+    h.tick(1, 0.0);  // every probe has started
+    auto& p = *h.world().find("p")->get<Probe>();
+    h.world().create("late").add<Probe>(log, "late");
+    p.invoke("call", 0.01f, [&] { log.push_back("call"); });
+    p.startRoutine(probeRoutine(log));
+    h.world().destroy(*h.world().find("d"));
+    h.world().loadScene(1);
+    log.clear();
+    h.tick(1, 0.02);  // exactly one physics step
+    const Lines fixed{"p.fixed", "d1.fixed", "d2.fixed", "dk.fixed"};
+    Lines expected = fixed;
+    expected.insert(expected.end(), {"module.physicsStep", "late.start", "p.update", "d1.update", "d2.update", "dk.update",
+                                     "late.update", "call", "routine.resumed", "module.lateUpdate", "module.render",
+                                     "routine.endOfFrame", "d1.disable", "d1.destroy", "d2.disable", "d2.destroy",
+                                     "dk.disable", "dk.destroy", "p.disable", "p.destroy", "late.disable",
+                                     "late.destroy", "module.sceneUnloaded", "n.create", "n.enable"});
+    EXPECT_EQ(log, expected);
 }
 
 // A handle converts as a plain pointer does: to a base, never down to a class it may not be.
