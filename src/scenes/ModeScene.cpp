@@ -228,11 +228,10 @@ struct Hud {
     eng::Text* level = nullptr;
     eng::Text* timer = nullptr;
     std::vector<SceneObject*> blueX, redX;
-    SceneObject* pauseButton = nullptr;
+    eng::Button* pauseButton = nullptr;
 };
 
 Hud hud(World& w, const game::ModeRules& rules) {
-    const GameModes mode = rules.mode;
     Hud h;
     SceneObject& c = u::canvas(w, "HudCanvas", 10);
     u::TextStyle big{.size = 58, .color = kGold, .align = eng::TextAnchor::MiddleLeft};
@@ -268,54 +267,68 @@ Hud hud(World& w, const game::ModeRules& rules) {
         }
     }
     eng::Button& pause = u::iconButton(w, c, "Pause", u::at(1.0f, 1.0f, -58.0f, -52.0f, 76.0f, 76.0f),
-                                       art().sprite("ui/button_round_blue"), art().sprite("ui/icon_pause"),
-                                       [&w, mode] {
-                                           if (auto* s = game::ModeScreen::forMode(w, mode)) s->Onpuse();
-                                       });
+                                       art().sprite("ui/button_round_blue"), art().sprite("ui/icon_pause"), nullptr);
     pause.object().setActive(false);
-    h.pauseButton = &pause.object();
+    h.pauseButton = &pause;
     return h;
 }
 
+struct InfoPopup {
+    SceneObject& canvas;
+    eng::Button& continueButton;
+    eng::Button& back;
+};
+
 /// The info pop-up shown before play, with its continue button.
-SceneObject& infoPopup(World& w, const game::ModeRules& rules) {
-    const GameModes mode = rules.mode;
+InfoPopup infoPopup(World& w, const game::ModeRules& rules) {
     SceneObject& c = u::canvas(w, "InfoCanvas", 20);
     u::image(w, c, "Dim", u::fill(), nullptr, palette::kDim);
     eng::UiImage& panel = u::image(w, c, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 430.0f), art().sprite("ui/panel"));
     u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -62.0f, 560.0f, 80.0f), rules.title, {.size = 60, .color = kGold});
     u::text(w, panel.object(), "Info", u::at(0.5f, 0.5f, 0.0f, 10.0f, 560.0f, 190.0f), rules.info, {.size = 26, .color = kCream, .bold = false});
-    u::button(w, panel.object(), "Continue", u::at(0.5f, 0.0f, 0.0f, 68.0f, 300.0f, 84.0f),
-                                art().sprite("ui/button_green"), "CONTINUE", [&w, mode] {
-                                    if (mode == GameModes::Classic) {
-                                        if (auto* s = w.findObjectOfType<game::StaterClassic>()) s->OnClassicContinue();
-                                    } else if (mode == GameModes::Arcade) {
-                                        if (auto* s = w.findObjectOfType<game::ArcadeGamePlay>()) s->OnArcadeContinue();
-                                    } else if (auto* s = w.findObjectOfType<game::Relaxmodeplay>()) {
-                                        s->OnArcadeContinue();
-                                    }
-                                }, 34);
-    u::iconButton(w, panel.object(), "Back", u::at(0.0f, 1.0f, 30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_orange"),
-                  art().sprite("ui/icon_arrow_left"), [&w, mode] {
-                      if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnInfoBack();
-                  });
-    return c;
+    eng::Button& cont = u::button(w, panel.object(), "Continue", u::at(0.5f, 0.0f, 0.0f, 68.0f, 300.0f, 84.0f),
+                                  art().sprite("ui/button_green"), "CONTINUE", nullptr, 34);
+    eng::Button& back = u::iconButton(w, panel.object(), "Back", u::at(0.0f, 1.0f, 30.0f, -30.0f, 76.0f, 76.0f),
+                                      art().sprite("ui/button_round_orange"), art().sprite("ui/icon_arrow_left"), nullptr);
+    return {c, cont, back};
 }
 
 /// The pause pop-up: resume, home and reload.
-SceneObject& pausePopup(World& w, GameModes mode) {
+struct PausePopup {
+    SceneObject& panel;
+    eng::Button& resume;
+    eng::Button& home;
+    eng::Button& reload;
+};
+
+PausePopup pausePopup(World& w) {
     SceneObject& c = u::canvas(w, "PauseCanvas", 40);
     eng::UiImage& panel = u::image(w, c, "PausePanel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 400.0f), art().sprite("ui/panel"));
     panel.object().add<eng::Animator>();
     u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -64.0f, 480.0f, 80.0f), "PAUSED", {.size = 58, .color = kGold});
-    u::button(w, panel.object(), "Resume", u::at(0.5f, 0.5f, 0.0f, 10.0f, 320.0f, 80.0f), art().sprite("ui/button_green"),
-              "RESUME", [&w, mode] { if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnResume(); }, 32);
-    u::iconButton(w, panel.object(), "Home", u::at(0.5f, 0.0f, -90.0f, 80.0f, 96.0f, 96.0f), art().sprite("ui/button_round_orange"),
-                  art().sprite("ui/icon_home"), [&w, mode] { if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnHome(); });
-    u::iconButton(w, panel.object(), "Reload", u::at(0.5f, 0.0f, 90.0f, 80.0f, 96.0f, 96.0f), art().sprite("ui/button_round_blue"),
-                  art().sprite("ui/icon_replay"), [&w, mode] { if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnReload(); });
+    eng::Button& resume = u::button(w, panel.object(), "Resume", u::at(0.5f, 0.5f, 0.0f, 10.0f, 320.0f, 80.0f),
+                                    art().sprite("ui/button_green"), "RESUME", nullptr, 32);
+    eng::Button& home = u::iconButton(w, panel.object(), "Home", u::at(0.5f, 0.0f, -90.0f, 80.0f, 96.0f, 96.0f),
+                                      art().sprite("ui/button_round_orange"), art().sprite("ui/icon_home"), nullptr);
+    eng::Button& reload = u::iconButton(w, panel.object(), "Reload", u::at(0.5f, 0.0f, 90.0f, 80.0f, 96.0f, 96.0f),
+                                        art().sprite("ui/button_round_blue"), art().sprite("ui/icon_replay"), nullptr);
     panel.object().setActive(false);
-    return panel.object();
+    return {panel.object(), resume, home, reload};
+}
+
+/// The buttons of the round's screens call the mode screen while it lasts.
+void wireButtons(game::ModeScreen& screen, const Hud& h, const InfoPopup& info, const PausePopup& pause) {
+    const eng::Ref<game::ModeScreen> s(screen);
+    auto call = [s](void (game::ModeScreen::*fn)()) {
+        return [s, fn] {
+            if (s) (s.get()->*fn)();
+        };
+    };
+    h.pauseButton->addOnClick(call(&game::ModeScreen::Onpuse));
+    info.back.addOnClick(call(&game::ModeScreen::OnInfoBack));
+    pause.resume.addOnClick(call(&game::ModeScreen::OnResume));
+    pause.home.addOnClick(call(&game::ModeScreen::OnHome));
+    pause.reload.addOnClick(call(&game::ModeScreen::OnReload));
 }
 
 struct InGameMenu {
@@ -475,8 +488,8 @@ void buildModeScene(World& w, GameModes mode) {
 
     Hud h = hud(w, rules);
     comboCanvas(w);
-    SceneObject& info = infoPopup(w, rules);
-    SceneObject& pausePanel = pausePopup(w, mode);
+    const InfoPopup info = infoPopup(w, rules);
+    const PausePopup pause = pausePopup(w);
     const InGameMenu menu = inGameMenu(w, rules);
     SceneObject& roundUi = roundStart(w, menu.cutLabel);
 
@@ -532,6 +545,9 @@ void buildModeScene(World& w, GameModes mode) {
             auto& s = screenObj.add<game::StaterClassic>();
             s.classicText = h.score;
             s.Levelclassic = h.level;
+            info.continueButton.addOnClick([r = eng::Ref<game::StaterClassic>(s)] {
+                if (r) r->OnClassicContinue();
+            });
             ms = &s;
             break;
         }
@@ -539,6 +555,9 @@ void buildModeScene(World& w, GameModes mode) {
             auto& s = screenObj.add<game::ArcadeGamePlay>();
             s.Arcadetxt = h.score;
             s.LevelAracde = h.level;
+            info.continueButton.addOnClick([r = eng::Ref<game::ArcadeGamePlay>(s)] {
+                if (r) r->OnArcadeContinue();
+            });
             ms = &s;
             break;
         }
@@ -546,6 +565,9 @@ void buildModeScene(World& w, GameModes mode) {
             auto& s = screenObj.add<game::Relaxmodeplay>();
             s.Relaxtxt = h.score;
             s.LevelRelax = h.level;
+            info.continueButton.addOnClick([r = eng::Ref<game::Relaxmodeplay>(s)] {
+                if (r) r->OnArcadeContinue();
+            });
             ms = &s;
             break;
         }
@@ -553,9 +575,10 @@ void buildModeScene(World& w, GameModes mode) {
     ms->ClassicGameController = &ctl;
     ms->Slicer = &slicer;
     ms->Touchobj = &roundUi;
-    ms->pausepop = &pausePanel;
-    ms->pausebutton = h.pauseButton;
-    ms->Infopop = &info;
+    ms->pausepop = &pause.panel;
+    ms->pausebutton = &h.pauseButton->object();
+    ms->Infopop = &info.canvas;
+    wireButtons(*ms, h, info, pause);
 }
 
 }  // namespace scenes
