@@ -145,6 +145,15 @@ static_assert(std::is_convertible_v<eng::Ref<Probe>, eng::Ref<eng::Component>>);
 static_assert(!std::is_convertible_v<eng::Ref<eng::Component>, eng::Ref<Probe>>);
 static_assert(!std::is_constructible_v<eng::Ref<Probe>, eng::Ref<eng::Component>>);
 
+// Only the engine runs the frame's steps and raises the world's notifications.
+template <class W>
+constexpr bool canStepTheWorld = requires(W& w) { w.runUpdates(); } || requires(W& w) { w.endOfFrame(); } ||
+                                 requires(W& w, eng::SceneObject& o) { w.activated(o); };
+template <class S>
+constexpr bool canStepTheScheduler = requires(S& s) { s.resumeRoutines(); } || requires(S& s) { s.runDueCalls(); };
+static_assert(!canStepTheWorld<eng::World>);
+static_assert(!canStepTheScheduler<eng::Scheduler>);
+
 #ifndef NDEBUG
 TEST(LifecycleDeathTest, UsingAHandleToADestroyedObjectAssertsInDebugBuilds) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
