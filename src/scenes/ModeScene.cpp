@@ -251,9 +251,9 @@ Hud hud(World& w, const game::ModeRules& rules) {
             {.size = 22, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
     h.level = &u::text(w, c, "Level", u::at(0.0f, 1.0f, 250.0f, -134.0f, 160.0f, 30.0f), "0",
                        {.size = 24, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
-    if (rules.timed())
+    if (rules.timed()) {
         h.timer = &u::text(w, c, "Timer", u::at(0.5f, 1.0f, 0.0f, -52.0f, 220.0f, 72.0f), "", {.size = 60, .color = kCream});
-    if (!rules.timed()) {  // three misses end an untimed round: show them
+    } else {  // three misses end an untimed round: show them
         for (int i = 0; i < 3; ++i) {
             const float x = -150.0f - 62.0f * static_cast<float>(2 - i);
             eng::UiImage& blue = u::image(w, c, "MissMark", u::at(1.0f, 1.0f, x, -50.0f, 52.0f, 52.0f), art().sprite("ui/cross_grey"));
