@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/HeadlessPlatform.h"
 #include "app/InputScript.h"
+#include "app/PoseDigest.h"
 #include "app/Printable.h"
 #include "app/Report.h"
 #include "app/WindowPlatform.h"
@@ -23,6 +24,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/Resources.h"
 #include "scenes/RunState.h"
@@ -94,6 +96,7 @@ int run(const Options& o) {
         scenes::resetRunState();
         game::AdmobController::spotsOffForRun = o.noSpots;
         game::GameServices::install(std::make_unique<game::LocalGameServices>());
+        game::PlatformCalls::install(std::make_unique<game::DesktopPlatform>());
         // Back ends the game logic reads in every run; the platform adds the device ones.
         engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;
         platform->install(engine);
@@ -129,6 +132,9 @@ int run(const Options& o) {
             if (o.quitAfter && real + 1e-9 >= *o.quitAfter) break;
             if (o.quitAtGameOver && engine.counter("gameOvers") > 0) break;
         }
+        // A headless run ends with the bodies' poses, so a determinism check sees physics drift
+        // that the report's numbers would not show.
+        if (o.headless) eng::log(poseDigestLine(engine.world()));
         if (!o.reportFile.empty()) {
             std::string error;
             if (!writeReport(o.reportFile, buildReport(engine), error)) {
@@ -138,6 +144,7 @@ int run(const Options& o) {
         }
         platform.reset();
     }
+    game::PlatformCalls::install(nullptr);
     game::GameServices::install(nullptr);
     eng::Log::instance().closeFile();
     return status;

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameModes.h"
+#include "gameplay/ModeRules.h"
 #include "gameplay/MusicManager.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
@@ -32,6 +33,7 @@
 #include "services/AdmobController.h"
 #include "powerups/RotateObject.h"
 #include "scenes/Field.h"
+#include "scenes/Palette.h"
 #include "scenes/Resources.h"
 #include "scenes/ThrownObjects.h"
 #include "scenes/UiKit.h"
@@ -42,12 +44,24 @@ namespace scenes {
 using eng::Color;
 using eng::SceneObject;
 using eng::World;
+using game::GameModes;
 namespace u = ui;
 
 namespace {
 
-const Color kGold(1.0f, 0.86f, 0.35f, 1.0f);
-const Color kCream(1.0f, 0.97f, 0.9f, 1.0f);
+using palette::kCream;
+using palette::kDim;
+using palette::kGold;
+
+/// The missions pop-up's text: each mode's first achievement.
+std::string missionsText() {
+    auto first = [](GameModes m) {
+        const game::ModeRules& r = game::modeRules(m);
+        return std::to_string(r.achievements[0].score) + " in " + r.name;
+    };
+    return "Score " + first(GameModes::Classic) + ", " + first(GameModes::Arcade) + "\nand " + first(GameModes::Relax) +
+           " to earn achievements.";
+}
 
 SceneObject& title(World& w, SceneObject& canvas, float y, int size) {
     eng::Text& t = u::text(w, canvas, "Title", u::at(0.5f, 1.0f, 0.0f, y, 900.0f, 140.0f), "PULP BLADE",
@@ -82,7 +96,7 @@ void servicesScreen(World& w, SceneObject& trail, SceneObject& slicer) {
     SceneObject& c = u::canvas(w, "ServicesCanvas", 45);
     auto& screen = c.add<game::ServicesScreen>();
     SceneObject& pop = u::node(w, c, "Services", u::fill());
-    u::image(w, pop, "Dim", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f));
+    u::image(w, pop, "Dim", u::fill(), nullptr, kDim);
     eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 860.0f, 560.0f), art().sprite("ui/panel"));
     screen.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -60.0f, 700.0f, 80.0f), "", {.size = 50, .color = kGold});
     // Three columns: a name and a goal from the left edge, the score or the state flush right.
@@ -117,7 +131,7 @@ void servicesScreen(World& w, SceneObject& trail, SceneObject& slicer) {
 SceneObject& store(World& w, game::homemanager& hm) {
     SceneObject& c = u::canvas(w, "StoreCanvas", 40);
     SceneObject& pop = u::node(w, c, "Store", u::fill());
-    u::image(w, pop, "Dim", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f));
+    u::image(w, pop, "Dim", u::fill(), nullptr, kDim);
     eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 980.0f, 600.0f), art().sprite("ui/panel"));
     SceneObject& p = panel.object();
     u::text(w, p, "Heading", u::at(0.5f, 1.0f, 0.0f, -56.0f, 600.0f, 80.0f), "STORE", {.size = 54, .color = kGold});
@@ -457,7 +471,7 @@ void buildMainMenu(World& w) {
     hm.Aboutpop = &aboutPopup(w, hm);
     hm.Storepop = &store(w, hm);
     servicesScreen(w, trail, slicer);
-    hm.Missionpop = popup("Missions", "MISSIONS", "Score 2500 in Classic, 5500 in Arcade\nand 7500 in Relax to earn achievements.", &game::homemanager::onMissionBack);
+    hm.Missionpop = popup("Missions", "MISSIONS", missionsText(), &game::homemanager::onMissionBack);
 }
 
 }  // namespace scenes

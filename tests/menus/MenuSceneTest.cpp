@@ -207,7 +207,7 @@ TEST(MenuScene, TheInfoButtonOpensAboutWithOneClickAndRateOpensTheStorePage) {
     f.click("AboutCanvas/About/Panel/Close");
     f.h.run(0.5);
     f.click(kBottom + "icon_rate");
-    EXPECT_TRUE(loggedPart(f, game::ShareIntent::storeLink())) << "the store page, asked of the browser";
+    EXPECT_EQ(f.platform->opened, std::vector<std::string>{game::ShareIntent::storeLink()}) << "the store page, in the browser";
 }
 
 TEST(MenuScene, ShopTilesCarryNamesAndAnUnlockedItemShowsItself) {
@@ -280,14 +280,26 @@ TEST(MenuScene, LeaderboardColumnsLineUpAndShowTheMenusBest) {
 }
 
 TEST(MenuScene, ShareSaysOnScreenWhatBecameOfTheLink) {
-    test::MenuFixture f;
-    EXPECT_EQ(f.find("MenuButtons/ShareNote"), nullptr);
-    f.click(kBottom + "icon_share");
-    ASSERT_NE(f.find("MenuButtons/ShareNote"), nullptr);
-    // No clipboard in a headless run: the link itself is on screen to copy by hand.
-    EXPECT_NE(text(f, "MenuButtons/ShareNote").find(game::ShareIntent::storeLink()), std::string::npos);
-    f.h.run(3.2);
-    EXPECT_EQ(f.find("MenuButtons/ShareNote"), nullptr) << "gone after a few seconds";
+    for (const bool clipboard : {true, false}) {
+        SCOPED_TRACE(clipboard ? "a clipboard" : "no clipboard");
+        test::MenuFixture f;
+        f.platform->hasClipboard = clipboard;
+        EXPECT_EQ(f.find("MenuButtons/ShareNote"), nullptr);
+        f.click(kBottom + "icon_share");
+        ASSERT_NE(f.find("MenuButtons/ShareNote"), nullptr);
+        const std::string note = text(f, "MenuButtons/ShareNote");
+        if (clipboard) {
+            EXPECT_EQ(f.platform->copied, std::vector<std::string>{game::ShareIntent::shareText()});
+            EXPECT_NE(note.find("copied"), std::string::npos) << note;
+        } else {
+            EXPECT_TRUE(f.platform->copied.empty());
+            // The link itself is on screen to copy by hand.
+            EXPECT_NE(note.find(game::ShareIntent::storeLink()), std::string::npos) << note;
+        }
+        EXPECT_TRUE(f.platform->opened.empty()) << "sharing opens no browser";
+        f.h.run(3.2);
+        EXPECT_EQ(f.find("MenuButtons/ShareNote"), nullptr) << "gone after a few seconds";
+    }
 }
 
 /// A swipe through the Classic fruit, over a few frames.
