@@ -15,6 +15,7 @@
 #include "app/Printable.h"
 #include "app/Report.h"
 #include "app/WindowPlatform.h"
+#include "ArtFingerprint.h"
 #include "assets/ArtCache.h"
 #include "assets/Library.h"
 #include "assets/sounds/GameSounds.h"
@@ -70,7 +71,10 @@ int run(const Options& o) {
     } else {
         // Art and sound are made (or loaded from the cache) while the window and its context open.
         auto art = std::async(std::launch::async, [] {
-            return assets::Library::generate({.pixels = true, .cacheDir = assets::ArtCache::defaultDir(PB_VERSION)});
+            // Keyed by the art code too: a build that paints differently never shows older art.
+            const assets::ArtCache cache(assets::ArtCache::defaultDir(PB_VERSION "-" PB_ART_FINGERPRINT));
+            cache.pruneOthers();
+            return assets::Library::generate({.pixels = true, .cacheDir = cache.dir()});
         });
         auto sound = std::async(std::launch::async, [] { return assets::makeGameSounds(); });
         std::string error;
