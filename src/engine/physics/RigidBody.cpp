@@ -19,6 +19,12 @@ void RigidBody::onDisable() {
     if (bullet_) bullet_->remove(*this);
 }
 
+void RigidBody::onRecycle() {
+    // Out of the world now, so these are what the next life starts with: at rest, as built.
+    velocity_ = glm::vec3(0.0f);
+    angularVelocity_ = glm::vec3(0.0f);
+}
+
 glm::vec3 RigidBody::velocity() const { return entry_ ? toGlm(entry_->rb->getLinearVelocity()) : velocity_; }
 
 void RigidBody::setVelocity(glm::vec3 v) {

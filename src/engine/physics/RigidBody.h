@@ -72,6 +72,7 @@ public:
 protected:
     void onEnable() final;
     void onDisable() final;
+    void onRecycle() override;
 
 private:
     friend class BulletWorld;

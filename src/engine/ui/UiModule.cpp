@@ -34,7 +34,10 @@ void UiModule::walk(Tree& tree, SceneObject& object, const UiFrame& frame, float
 }
 
 void UiModule::collect(Tree& tree) const {
-    for (Canvas* c : Canvas::rootCanvases()) walk(tree, c->object(), UiFrame::ofCanvas(*c), 1.0f, c->raycasts);
+    tree.graphics.clear();
+    tree.selectables.clear();
+    Canvas::rootCanvases(tree.canvases);
+    for (Canvas* c : tree.canvases) walk(tree, c->object(), UiFrame::ofCanvas(*c), 1.0f, c->raycasts);
 }
 
 Graphic* UiModule::raycast(const Tree& tree, glm::vec2 p) {
@@ -50,9 +53,8 @@ Graphic* UiModule::raycast(const Tree& tree, glm::vec2 p) {
 }
 
 Graphic* UiModule::raycast(glm::vec2 windowPixel) const {
-    Tree tree;
-    collect(tree);
-    return raycast(tree, windowPixel);
+    collect(queryTree_);
+    return raycast(queryTree_, windowPixel);
 }
 
 bool UiModule::pointerOverUI() const { return raycast(engine_.input().pointerPosition()) != nullptr; }
@@ -100,7 +102,7 @@ void UiModule::lateUpdate() {
         list_.clear();
         return;
     }
-    Tree tree;
+    Tree& tree = frameTree_;
     collect(tree);
 
     const bool dispatch = down || up || (held && pressed_);
@@ -113,10 +115,7 @@ void UiModule::lateUpdate() {
         if (up) release(tree, p);
     }
     if (held && !down && pressed_) pressed_->pointerDrag(p);
-    if (dispatch) {  // handlers may have moved, shown or hidden things
-        tree = Tree{};
-        collect(tree);
-    }
+    if (dispatch) collect(tree);  // handlers may have moved, shown or hidden things
 
     Selectable* over = selectableOf(raycast(tree, p));
     for (Selectable* s : tree.selectables) {
