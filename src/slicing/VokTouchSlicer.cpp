@@ -29,6 +29,10 @@ void VokTouchSlicer::onCreate() {
     }
 }
 
+void VokTouchSlicer::onEnable() {
+    retireHitBoxes();  // those that ran out while it was off never come back
+}
+
 void VokTouchSlicer::onDisable() {
     strokeOpen_ = false;  // switched on again, the blade starts a path of its own
 }
@@ -169,6 +173,7 @@ bool VokTouchSlicer::mayRaycast() const {
 }
 
 void VokTouchSlicer::ActivateColliderAfterDelay() {
+    retireHitBoxes();
     if (sliceColliderParent) sliceColliderParent->setActive(true);
 }
 
@@ -213,23 +218,45 @@ int VokTouchSlicer::SpawnProperFruitDebris() {
     return debrisNumberForAngle(angle);
 }
 
+void VokTouchSlicer::retireHitBoxes() {
+    const double now = engine().time().time();
+    for (HitBox& b : hitBoxes_)
+        if (b.until >= 0.0 && b.until <= now) {
+            b.object->setActive(false);
+            b.until = -1.0;
+        }
+}
+
 void VokTouchSlicer::spawnCol() {
-    eng::SceneObject& box = world().create("SliceHitBox");
-    box.setActive(false);  // configure first, so physics meets the finished collider
-    box.layer = kHitBoxLayer;
-    box.transform().setLocalScale(glm::vec3(5.0f));
+    retireHitBoxes();
     const glm::vec3 at(newVec.x, newVec.y, 0.0f);
-    box.transform().setPosition(at);
-    auto& col = box.add<eng::BoxCollider>();
-    col.size = glm::vec3(0.3f, 0.3f, 40.0f);
-    if (sliceColliderParent)
-        if (eng::SceneObject* templ = sliceColliderParent->child(0))
-            if (auto* t = templ->get<eng::BoxCollider>()) col.center = t->center;
-    col.isTrigger = true;
-    box.add<StayAtPos>().stayPos = at;
-    if (sliceColliderParent) box.setParent(sliceColliderParent, true);
-    box.setActive(true);
-    world().destroy(box, 0.15f);
+    HitBox* slot = nullptr;
+    for (HitBox& b : hitBoxes_)
+        if (b.until < 0.0) {
+            slot = &b;
+            break;
+        }
+    if (!slot) {
+        eng::SceneObject& box = world().create("SliceHitBox");
+        box.setActive(false);  // configure first, so physics meets the finished collider
+        box.layer = kHitBoxLayer;
+        box.transform().setLocalScale(glm::vec3(5.0f));
+        box.transform().setPosition(at);
+        auto& col = box.add<eng::BoxCollider>();
+        col.size = glm::vec3(0.3f, 0.3f, 40.0f);
+        if (sliceColliderParent)
+            if (eng::SceneObject* templ = sliceColliderParent->child(0))
+                if (auto* t = templ->get<eng::BoxCollider>()) col.center = t->center;
+        col.isTrigger = true;
+        auto& pin = box.add<StayAtPos>();
+        if (sliceColliderParent) box.setParent(sliceColliderParent, true);
+        hitBoxes_.push_back(HitBox{&box, &pin, -1.0});
+        slot = &hitBoxes_.back();
+    }
+    slot->object->transform().setPosition(at);
+    slot->pin->stayPos = at;
+    slot->object->setActive(true);
+    slot->until = engine().time().time() + kHitBoxLife;
 }
 
 }  // namespace game

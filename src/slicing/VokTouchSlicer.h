@@ -16,6 +16,8 @@ class SceneObject;
 
 namespace game {
 
+class StayAtPos;
+
 /// Turns the pointer into a blade in the play plane (z = 0): follows it while pressed, casts a
 /// ray through it every frame, lays short-lived hit boxes along the path, plays throttled swipe
 /// sounds, and hands each hit to the struck fruit, bomb or banana. The blade also sweeps the whole
@@ -56,6 +58,7 @@ public:
 
 protected:
     void onCreate() override;
+    void onEnable() override;
     void onUpdate() override;
     void onDisable() override;
     void onTriggerEnter(eng::Collider& other) override;
@@ -75,10 +78,20 @@ private:
     void SweepPath();
     void sweepSegment(glm::vec2 from, glm::vec2 to);
     void strike(eng::SceneObject& target, int debrisNumber);
+    void retireHitBoxes();
 
     // The swept path: whether a press is under way, and where its last swept point lies (field xy).
     bool strokeOpen_ = false;
     glm::vec2 strokeEnd_{0.0f};
+
+    // Laid hit boxes, reused: each lives kHitBoxLife game seconds, then waits switched off.
+    static constexpr float kHitBoxLife = 0.15f;
+    struct HitBox {
+        eng::SceneObject* object;
+        StayAtPos* pin;
+        double until;  ///< game time it goes at; below 0 when free
+    };
+    std::vector<HitBox> hitBoxes_;
 };
 
 }  // namespace game
