@@ -122,6 +122,7 @@ void pools(World& w, GameModes mode) {
         const bool used = (mode == GameModes::Arcade && type != 4) || (mode == GameModes::Classic && type == 4);
         pool.pooledAmount = used ? 3 : 0;
     }
+    prepareLeftovers(w);
 }
 
 game::DojoBoundaryController& boundary(World& w) {

@@ -345,6 +345,24 @@ void registerThrownObjects(World& world) {
     registerBombsAndBananas(world);
 }
 
+void prepareLeftovers(World& w) {
+    auto ready = [&](const std::string& name, std::size_t count) {
+        if (const eng::Template* t = w.findTemplate(name)) w.prepareCopies(*t, count);
+    };
+    // Counts: the most seen at once in autoplayed rounds, plus one for debris and bursts.
+    for (const auto& k : art().fruits()) {
+        for (int n = 0; n < 4; ++n) {
+            ready("gibs/" + k.name + "/" + std::to_string(n), 3);
+            ready("slice/" + k.name + "/" + std::to_string(n), 2);
+        }
+        for (std::size_t i = 0; i < art().splatters().size(); ++i) ready("splatter/" + k.name + "/" + std::to_string(i), 2);
+        ready("burst/" + k.name, 3);
+    }
+    ready("fx/bombBlast", 2);
+    for (const char* kind : {"minus10", "round"}) ready(std::string("gibs/bomb/") + kind, 2);
+    for (const char* kind : {"double", "frenzy", "freeze"}) ready(std::string("fx/burst/") + kind, 2);
+}
+
 void setUpFieldPhysics() {
     eng::PhysicsWorld* physics = eng::PhysicsWorld::current();
     if (!physics) return;

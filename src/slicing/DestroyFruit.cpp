@@ -38,7 +38,7 @@ glm::quat lookAlongZ(glm::vec3 up) {
 struct ModeScoring {
     int* score;
     int* cut;
-    const char* leaderboard;
+    const std::string* leaderboard;  ///< made once: a cut builds no string
     const char* key;
     int first;
     const char* firstAchievement;
@@ -105,27 +105,29 @@ void DestroyFruit::score() {
     const GameController* gc = GameController::GameControllerInstance.get();
     if (!gc) return;
     GameVariables& g = gv();
+    static const std::string relaxBoard = "leaderboard_relax", arcadeBoard = "leaderboard_arcade",
+                             classicBoard = "leaderboard_classic";
     ModeScoring m{};
     int points = 1;
     switch (gc->gameModes) {
         case GameModes::Relax:
-            m = {&g.RelaxModeScore, &GameController::FruitcutscoreRelax, "leaderboard_relax", keys::highestRelax, 7500,
+            m = {&g.RelaxModeScore, &GameController::FruitcutscoreRelax, &relaxBoard, keys::highestRelax, 7500,
                  "advance", 10000, "excellent"};
             break;
         case GameModes::Arcade:
-            m = {&g.ArcadeModeScore, &GameController::FruitcutscoreArcade, "leaderboard_arcade", keys::highestArcade, 5500,
+            m = {&g.ArcadeModeScore, &GameController::FruitcutscoreArcade, &arcadeBoard, keys::highestArcade, 5500,
                  "skilled", 8000, "master"};
             if (twoXScore && twoXScore->twoTimesScoreIsOn) points = 2;
             break;
         case GameModes::Classic:
-            m = {&g.ClassicModeScore, &GameController::FruitcutscoreClassic, "leaderboard_classic", keys::highestClassic,
+            m = {&g.ClassicModeScore, &GameController::FruitcutscoreClassic, &classicBoard, keys::highestClassic,
                  2500, "proficent", 5000, "expert"};
             break;
         default: return;
     }
     *m.score += points;
     *m.cut += 1;
-    GameServices::ReportScore(m.leaderboard, *m.score);
+    GameServices::ReportScore(*m.leaderboard, *m.score);
     eng::SettingsStore* store = engine().store();
     if (!store) return;
     offerBestScore(store, gc->gameModes, *m.score);

@@ -47,7 +47,7 @@ void VokTouchSlicer::onUpdate() {
 }
 
 void VokTouchSlicer::AddSlicerPositionToQueue() {
-    while (!positionQueue.empty() && positionQueue.size() >= maxQueueSize) positionQueue.pop_front();
+    while (!positionQueue.empty() && positionQueue.size() >= maxQueueSize) positionQueue.erase(positionQueue.begin());
     positionQueue.push_back(transform().position());
 }
 
@@ -142,8 +142,9 @@ void VokTouchSlicer::SweepPath() {
 void VokTouchSlicer::sweepSegment(glm::vec2 from, glm::vec2 to) {
     eng::PhysicsWorld* physics = eng::PhysicsWorld::current();
     if (!physics) return;
-    const auto hits = physics->sweepCapsuleZ(glm::vec3(from, 0.0f), glm::vec3(to, 0.0f), kBladeHalfWidth,
-                                             kBladeHalfDepth, sliceableObjects);
+    std::vector<eng::SweepHit>& hits = hits_;  // nothing a strike does sweeps again
+    physics->sweepCapsuleZ(glm::vec3(from, 0.0f), glm::vec3(to, 0.0f), kBladeHalfWidth, kBladeHalfDepth,
+                           sliceableObjects, true, hits);
     if (hits.empty()) return;
     // A cut's direction class is that of the stretch of path that made it; a point has none of its
     // own, so it takes the blade's recent motion, as the ray does.

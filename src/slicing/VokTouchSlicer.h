@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -7,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 class Camera;
@@ -37,7 +37,7 @@ public:
     float angle = 0.0f;
     int gibsToUse = 0;
     eng::SceneObject* sliceColliderParent = nullptr;
-    std::deque<glm::vec3> positionQueue;
+    std::vector<glm::vec3> positionQueue;  ///< oldest first; a few entries, so a vector (a deque takes new blocks as it goes)
     glm::vec2 newVec{0.0f};
     eng::Camera* mainCamera = nullptr;
     eng::RigidBody* thisRb = nullptr;
@@ -92,6 +92,7 @@ private:
         double until;  ///< game time it goes at; below 0 when free
     };
     std::vector<HitBox> hitBoxes_;
+    std::vector<eng::SweepHit> hits_;  ///< the last sweep's, kept for its storage
 };
 
 }  // namespace game

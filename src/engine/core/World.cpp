@@ -121,7 +121,30 @@ void World::recordCopy(const Template& t, SceneObject& root) {
         o->copy_ = r.get();
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
+    ++copyCounts_[&t];
     copies_.push_back(std::move(r));
+}
+
+std::size_t World::copiesOf(const Template& t) const {
+    auto it = copyCounts_.find(&t);
+    return it == copyCounts_.end() ? 0 : it->second;
+}
+
+void World::prepareCopies(const Template& t, std::size_t count) {
+    if (!t.recycle) return;
+    prepareRequests_.emplace_back(&t, count);
+    if (building_ == 0) prepareRequested();
+}
+
+void World::prepareRequested() {
+    std::vector<std::pair<const Template*, std::size_t>> requests;
+    requests.swap(prepareRequests_);
+    for (auto [t, count] : requests)
+        while (copiesOf(*t) < count) {
+            SceneObject& root = buildCopy(*t);
+            recordCopy(*t, root);
+            keep(*root.copy_);
+        }
 }
 
 SceneObject* World::takeKeptCopy(const Template& t) {
@@ -175,6 +198,7 @@ void World::keep(CopyRecord& r) {
 
 void World::dropCopy(CopyRecord& r) {
     for (const auto& m : r.members) m.object->copy_ = nullptr;
+    if (auto it = copyCounts_.find(r.from); it != copyCounts_.end() && it->second > 0) --it->second;
     if (r.kept) std::erase(kept_[r.from], &r);
     std::erase_if(copies_, [&](const std::unique_ptr<CopyRecord>& p) { return p.get() == &r; });
 }
@@ -183,14 +207,6 @@ std::size_t World::keptCopies() const {
     std::size_t n = 0;
     for (const auto& [t, list] : kept_) n += list.size();
     return n;
-}
-
-void World::freeKeptCopies() {
-    for (auto& [t, list] : kept_)
-        while (!list.empty()) {
-            SceneObject& root = *list.back()->members.front().object;
-            freeTree(root);  // drops the record, which takes it off the list
-        }
 }
 
 void World::birth(SceneObject& root) {
@@ -510,13 +526,11 @@ void World::loadScene(int buildIndex) {
 void World::loadSceneNow(int buildIndex) {
     auto it = scenes_.find(buildIndex);
     if (it == scenes_.end()) return;
-    // Everything of the old scene goes, kept copies too: the next scene builds its own.
-    keepCopies_ = false;
-    freeKeptCopies();
+    // Everything of the old scene goes; copies of recycled templates are kept for the next (they
+    // belong to no scene while kept).
     for (auto& o : objects_)
         if (!o->parent_ && !o->persistent_) markDestroy(*o);
     flushDestroys();
-    keepCopies_ = true;
     compactLive();
     for (auto& m : engine_.modules()) m->sceneUnloaded();
     currentScene_ = buildIndex;
@@ -542,6 +556,7 @@ void World::loadSceneNow(int buildIndex) {
     }
     for (auto& r : roots)
         if (r && !r->parent_ && r->activeInHierarchy()) activated(*r);
+    prepareRequested();
 }
 
 // ---- finding ----

@@ -102,6 +102,12 @@ public:
     std::size_t objectCount() const { return objects_.size(); }
     /// Copies of recycled templates put away for reuse.
     std::size_t keptCopies() const;
+    /// Copies of a recycled template, in use or kept.
+    std::size_t copiesOf(const Template& t) const;
+    /// Builds copies of a recycled template, to be kept, until it has `count`: so that a round
+    /// never builds one. Done at the end of the scene load that asks (or at once outside one);
+    /// their hooks run only when they are handed out.
+    void prepareCopies(const Template& t, std::size_t count);
 
     void registerScene(int buildIndex, std::string name, SceneBuilder builder);
     bool hasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
@@ -148,7 +154,6 @@ private:
     bool intact(const CopyRecord& r) const;
     void keep(CopyRecord& r);
     void dropCopy(CopyRecord& r);
-    void freeKeptCopies();
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -178,7 +183,10 @@ private:
 
     std::vector<std::unique_ptr<CopyRecord>> copies_;  ///< every live copy of a recycled template
     std::unordered_map<const Template*, std::vector<CopyRecord*>> kept_;
-    bool keepCopies_ = true;  ///< off while a scene unloads: everything goes then
+    std::unordered_map<const Template*, std::size_t> copyCounts_;
+    std::vector<std::pair<const Template*, std::size_t>> prepareRequests_;
+    bool keepCopies_ = true;  ///< off while the world goes: everything goes then
+    void prepareRequested();
 
     // Scratch storage of the frame's steps, kept so that a steady frame takes nothing from the heap.
     std::vector<Ref<SceneObject>> refStack_;

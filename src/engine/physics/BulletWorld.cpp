@@ -564,13 +564,14 @@ std::vector<Collider*> BulletWorld::overlapSphere(glm::vec3 center, float radius
     return touchSphere(bullet_->world, center, radius, layerMask, hitTriggers);
 }
 
-std::vector<SweepHit> BulletWorld::sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
-                                                 std::uint32_t layerMask, bool hitTriggers) {
+void BulletWorld::sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth, std::uint32_t layerMask,
+                                bool hitTriggers, std::vector<SweepHit>& out) {
+    out.clear();
     const bool finite = std::isfinite(from.x) && std::isfinite(from.y) && std::isfinite(from.z) && std::isfinite(to.x) &&
                         std::isfinite(to.y) && std::isfinite(to.z) && std::isfinite(radius) && std::isfinite(halfDepth);
-    if (!finite || !(radius > 0.0f)) return {};
+    if (!finite || !(radius > 0.0f)) return;
     sync();
-    return eng::sweepCapsuleZ(bullet_->world, from, to, radius, std::max(halfDepth, radius), layerMask, hitTriggers);
+    eng::sweepCapsuleZ(bullet_->world, from, to, radius, std::max(halfDepth, radius), layerMask, hitTriggers, out);
 }
 
 int BulletWorld::collisionObjectCount() const { return bullet_->world.getNumCollisionObjects(); }

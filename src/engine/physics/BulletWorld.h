@@ -54,8 +54,8 @@ public:
 
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, bool hitTriggers);
     std::vector<Collider*> overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask, bool hitTriggers);
-    std::vector<SweepHit> sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
-                                        std::uint32_t layerMask, bool hitTriggers);
+    void sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth, std::uint32_t layerMask,
+                       bool hitTriggers, std::vector<SweepHit>& out);
     int collisionObjectCount() const;
 
 private:
