@@ -349,10 +349,10 @@ void prepareLeftovers(World& w) {
     auto ready = [&](const std::string& name, std::size_t count) {
         if (const eng::Template* t = w.findTemplate(name)) w.prepareCopies(*t, count);
     };
-    // Counts: the most seen at once in autoplayed rounds, plus one for debris and bursts.
+    // Counts: the most seen at once in autoplayed rounds (debris 4, bursts 3, the rest 2).
     for (const auto& k : art().fruits()) {
         for (int n = 0; n < 4; ++n) {
-            ready("gibs/" + k.name + "/" + std::to_string(n), 3);
+            ready("gibs/" + k.name + "/" + std::to_string(n), 4);
             ready("slice/" + k.name + "/" + std::to_string(n), 2);
         }
         for (std::size_t i = 0; i < art().splatters().size(); ++i) ready("splatter/" + k.name + "/" + std::to_string(i), 2);

@@ -121,6 +121,8 @@ void sweepCapsuleZ(btCollisionWorld& world, glm::vec3 from, glm::vec3 to, float 
     atStartFound.clear();
     found.clear();
     out.clear();
+    found.reserve(16);  // more than a blade's width ever meets, so a busy frame needs no more
+    out.reserve(16);
     // Bullet's height is the straight part between the caps.
     btCapsuleShapeZ capsule(radius, 2.0f * (halfDepth - radius));
     const btTransform start(btQuaternion::getIdentity(), toBt(from));

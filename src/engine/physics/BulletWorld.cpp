@@ -115,6 +115,7 @@ void BulletWorld::add(Collider& c) {
     } else {
         e = std::make_unique<ColliderEntry>();
     }
+    e->chain.reserve(8);  // deeper than any collider sits, so placing it takes nothing more
     e->collider = &c;
     e->serial = nextSerial_++;
     c.bullet_ = this;
