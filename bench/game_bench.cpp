@@ -1,12 +1,14 @@
 // A whole headless Arcade round with the autoplay player, from the info pop-up to its game over:
 // simulated seconds per wall second, the round's length, and the cost of one frame of game logic
-// and physics (mean and the busiest frame).
+// and physics (mean, the busiest frame, and the busiest once play is under way: the first frame
+// fills the scene's pools, which is loading, not play).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/Autoplay.h"
@@ -23,6 +25,14 @@
 
 namespace {
 
+/// This thread's CPU time in microseconds: a frame's cost without the time the shared machine
+/// gave to others meanwhile.
+double threadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 void BM_HeadlessArcadeRound(benchmark::State& state) {
     eng::Log::instance().setStderr(false);
     scenes::art();  // made once per process, as at the game's start-up
@@ -30,7 +40,8 @@ void BM_HeadlessArcadeRound(benchmark::State& state) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "pulpblade-bench-XXXXXX").string();
     const std::filesystem::path dir = mkdtemp(tmpl.data());
     constexpr double kDt = 1.0 / 60.0;
-    double wall = 0, simulated = 0, frameSum = 0, frameMax = 0;
+    constexpr double kLoading = 0.5;  // real seconds: the scene's first frames, before anything is thrown
+    double wall = 0, simulated = 0, frameSum = 0, frameMax = 0, playMax = 0, cpuPlayMax = 0, cpuSum = 0;
     long frames = 0;
     for (auto _ : state) {
         auto store = eng::SettingsStore::open(dir / std::to_string(frames));
@@ -49,11 +60,18 @@ void BM_HeadlessArcadeRound(benchmark::State& state) {
         while (engine.counter("gameOvers") == 0 && engine.time().realtimeSinceStartup() < 600.0) {
             engine.input().beginFrame();
             bot.feed(engine, engine.time().realtimeSinceStartup() + kDt);
+            const double c0 = threadCpuMicros();
             const auto t0 = std::chrono::steady_clock::now();
             engine.frame(kDt);
             const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            const double cpu = threadCpuMicros() - c0;
+            cpuSum += cpu;
             frameSum += us;
             frameMax = std::max(frameMax, us);
+            if (engine.time().realtimeSinceStartup() > kLoading) {
+                playMax = std::max(playMax, us);
+                cpuPlayMax = std::max(cpuPlayMax, cpu);
+            }
             ++frames;
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -66,6 +84,9 @@ void BM_HeadlessArcadeRound(benchmark::State& state) {
     state.counters["round_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["frame_us_mean"] = frameSum / static_cast<double>(frames);
     state.counters["frame_us_max"] = frameMax;
+    state.counters["frame_us_max_play"] = playMax;
+    state.counters["frame_cpu_us_mean"] = cpuSum / static_cast<double>(frames);
+    state.counters["frame_cpu_us_max_play"] = cpuPlayMax;
 }
 BENCHMARK(BM_HeadlessArcadeRound)->Unit(benchmark::kMillisecond)->Iterations(3);
 

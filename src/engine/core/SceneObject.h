@@ -117,6 +117,7 @@ private:
     bool destroyPending_ = false;
     bool persistent_ = false;
     bool doomed_ = false;            // being freed by World::freeTree
+    bool moving_ = false;            // changing list in World::keep or World::takeKeptCopy
     CopyRecord* copy_ = nullptr;     // of a recycled template's copy this object belongs to
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

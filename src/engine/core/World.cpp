@@ -42,6 +42,7 @@ World::~World() {
     for (auto& r : roots)
         if (r) destroyNow(*r);
     objects_.clear();
+    keptObjects_.clear();  // never created, so no hooks to run
 }
 
 SceneObject& World::create(std::string name, SceneObject* parent) {
@@ -154,7 +155,23 @@ SceneObject* World::takeKeptCopy(const Template& t) {
     CopyRecord* r = it->second.back();
     it->second.pop_back();
     r->kept = false;
+    // Back among the scene's objects, at the end, as a new copy would be.
+    for (const auto& m : r->members) m.object->moving_ = true;
+    moveMarked(keptObjects_, objects_);
     return r->members.front().object;
+}
+
+void World::moveMarked(std::vector<std::unique_ptr<SceneObject>>& from, std::vector<std::unique_ptr<SceneObject>>& to) {
+    std::size_t w = 0;
+    for (auto& p : from) {
+        if (p->moving_) {
+            p->moving_ = false;
+            to.push_back(std::move(p));
+        } else {
+            from[w++] = std::move(p);
+        }
+    }
+    from.resize(w);
 }
 
 bool World::intact(const CopyRecord& r) const {
@@ -194,6 +211,8 @@ void World::keep(CopyRecord& r) {
     });
     r.kept = true;
     kept_[r.from].push_back(&r);
+    for (const auto& m : r.members) m.object->moving_ = true;
+    moveMarked(objects_, keptObjects_);
 }
 
 void World::dropCopy(CopyRecord& r) {
