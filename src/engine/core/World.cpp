@@ -146,6 +146,7 @@ void World::prepareRequested() {
             recordCopy(*t, root);
             keep(*root.copy_);
         }
+    moveKeptOut();
 }
 
 SceneObject* World::takeKeptCopy(const Template& t) {
@@ -155,23 +156,34 @@ SceneObject* World::takeKeptCopy(const Template& t) {
     CopyRecord* r = it->second.back();
     it->second.pop_back();
     r->kept = false;
+    moveKeptOut();  // (kept copies leave objects_ at the end of the frame; this one may be newer)
     // Back among the scene's objects, at the end, as a new copy would be.
-    for (const auto& m : r->members) m.object->moving_ = true;
-    moveMarked(keptObjects_, objects_);
+    for (const auto& m : r->members) {
+        const std::size_t slot = m.object->keptSlot_;
+        objects_.push_back(std::move(keptObjects_[slot]));
+        if (slot + 1 != keptObjects_.size()) {
+            keptObjects_[slot] = std::move(keptObjects_.back());
+            keptObjects_[slot]->keptSlot_ = slot;
+        }
+        keptObjects_.pop_back();
+    }
     return r->members.front().object;
 }
 
-void World::moveMarked(std::vector<std::unique_ptr<SceneObject>>& from, std::vector<std::unique_ptr<SceneObject>>& to) {
+void World::moveKeptOut() {
+    if (!keptToMove_) return;
+    keptToMove_ = false;
     std::size_t w = 0;
-    for (auto& p : from) {
+    for (auto& p : objects_) {
         if (p->moving_) {
             p->moving_ = false;
-            to.push_back(std::move(p));
+            p->keptSlot_ = keptObjects_.size();
+            keptObjects_.push_back(std::move(p));
         } else {
-            from[w++] = std::move(p);
+            objects_[w++] = std::move(p);
         }
     }
-    from.resize(w);
+    objects_.resize(w);
 }
 
 bool World::intact(const CopyRecord& r) const {
@@ -211,8 +223,9 @@ void World::keep(CopyRecord& r) {
     });
     r.kept = true;
     kept_[r.from].push_back(&r);
+    // Out of objects_ in one pass for the frame's whole batch (unborn, finders skip them meanwhile).
     for (const auto& m : r.members) m.object->moving_ = true;
-    moveMarked(objects_, keptObjects_);
+    keptToMove_ = true;
 }
 
 void World::dropCopy(CopyRecord& r) {
@@ -322,6 +335,7 @@ void World::setParentOf(SceneObject& child, SceneObject* parent) {
     }
     const bool wasActive = child.born_ && child.activeInHierarchy();
     child.parent_ = parent;
+    Transform::hierarchyChanged();
     if (parent) parent->children_.push_back(&child);
     if (!child.born_) return;
     const bool isActive = child.activeInHierarchy();
@@ -441,6 +455,7 @@ void World::destroyNow(SceneObject& root) {
         auto& sib = root.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
         root.parent_ = nullptr;
+        Transform::hierarchyChanged();
     }
     if (CopyRecord* r = root.copy_; r && keepCopies_ && r->members.front().object == &root && intact(*r)) {
         keep(*r);
@@ -524,6 +539,7 @@ void World::compactLive() {
 
 void World::endOfFrame() {
     flushDestroys();
+    moveKeptOut();
     if (pendingScene_ >= 0) {
         const int index = pendingScene_;
         pendingScene_ = -1;

@@ -186,7 +186,8 @@ private:
     std::unordered_map<const Template*, std::size_t> copyCounts_;
     /// The objects of kept copies, out of objects_ so that finders never walk them.
     std::vector<std::unique_ptr<SceneObject>> keptObjects_;
-    static void moveMarked(std::vector<std::unique_ptr<SceneObject>>& from, std::vector<std::unique_ptr<SceneObject>>& to);
+    bool keptToMove_ = false;  ///< objects of newly kept copies still wait in objects_
+    void moveKeptOut();
     std::vector<std::pair<const Template*, std::size_t>> prepareRequests_;
     bool keepCopies_ = true;  ///< off while the world goes: everything goes then
     void prepareRequested();
