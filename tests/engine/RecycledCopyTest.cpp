@@ -24,8 +24,8 @@ struct Probe : eng::Component {
 
 // A root with a probe and a child with a second, switched-off component; counts its builds.
 struct Fixture {
+    std::vector<std::string> log;  // before the world, which logs into it as it goes
     test::Harness h;
-    std::vector<std::string> log;
     int builds = 0;
     const eng::Template* t = nullptr;
 

@@ -7,14 +7,17 @@
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<std::size_t> allocations{0};
+thread_local bool countedThread = false;
+
+bool counted() { return counting.load(std::memory_order_relaxed) && countedThread; }
 
 void* allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counted()) allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* allocateAligned(std::size_t size, std::align_val_t align) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counted()) allocations.fetch_add(1, std::memory_order_relaxed);
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
@@ -24,10 +27,12 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 namespace test {
 void AllocationCount::start() {
     allocations = 0;
+    countedThread = true;
     counting = true;
 }
 std::size_t AllocationCount::stop() {
     counting = false;
+    countedThread = false;
     return allocations.load();
 }
 }  // namespace test
