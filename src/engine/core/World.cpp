@@ -156,7 +156,7 @@ SceneObject* World::takeKeptCopy(const Template& t) {
     CopyRecord* r = it->second.back();
     it->second.pop_back();
     r->kept = false;
-    moveKeptOut();  // (kept copies leave objects_ at the end of the frame; this one may be newer)
+    moveKeptOut();  // a copy kept this frame may still wait in objects_
     // Back among the scene's objects, at the end, as a new copy would be.
     for (const auto& m : r->members) {
         const std::size_t slot = m.object->keptSlot_;

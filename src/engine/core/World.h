@@ -30,8 +30,9 @@ struct Template {
     /// disabled and destroyed hooks as any destroyed object, then the poses, active flags, layers and
     /// component switches its recipe gave it, and each component's onRecycle; handed out, it is
     /// created, enabled and started again. A copy whose tree changed (an object left it, was
-    /// destroyed on its own or gained or lost a component) is freed instead. Nothing may hold a Ref
-    /// to a kept copy past its destroy: the copy keeps its identity.
+    /// destroyed on its own or gained or lost a component) is freed instead. Kept copies belong to
+    /// no scene and outlive scene loads. Nothing may hold a Ref to a kept copy past its destroy: the
+    /// copy keeps its identity. Replace a recycled template only before its first copy.
     bool recycle = false;
 };
 
