@@ -40,18 +40,15 @@ bool Autoplay::wants(eng::SceneObject* fruit) {
     return cut;
 }
 
-std::vector<Autoplay::Target> Autoplay::collect(eng::Engine& engine, bool bombs) const {
-    std::vector<Target> out;
+void Autoplay::collect(eng::Engine& engine, bool bombs, std::vector<Target>& out) {
+    out.clear();
     const eng::Camera* cam = eng::Camera::main();
-    if (!cam) return out;
+    if (!cam) return;
     // Targets are fruit and power-up bananas; the other list is the bombs to steer around.
-    std::vector<eng::SceneObject*> candidates = engine.world().findAllWithTag(game::kBombOrPowerUpTag);
-    if (!bombs) {
-        std::vector<eng::SceneObject*> fruit = engine.world().findAllWithTag(game::Tags::fruitTag);
-        for (auto* o : candidates) fruit.push_back(o);
-        candidates.swap(fruit);
-    }
-    for (eng::SceneObject* o : candidates) {
+    candidates_.clear();
+    if (!bombs) engine.world().findAllWithTag(game::Tags::fruitTag, candidates_);
+    engine.world().findAllWithTag(game::kBombOrPowerUpTag, candidates_);
+    for (eng::SceneObject* o : candidates_) {
         if (auto* kind = o->get<game::DestroyBombOrPowerUp>()) {
             const bool bomb = kind->oType == game::ObjectType::MinusTenBomb || kind->oType == game::ObjectType::GameOverBomb;
             if (bomb != bombs) continue;
@@ -68,13 +65,13 @@ std::vector<Autoplay::Target> Autoplay::collect(eng::Engine& engine, bool bombs)
         const glm::vec2 edge = toWindow(engine, cam->worldToScreenPoint(p + glm::vec3(4.0f, 0.0f, 0.0f)));
         out.push_back(Target{o, s, v, std::max(20.0f, glm::length(edge - s))});
     }
-    return out;
 }
 
 bool Autoplay::pressButton(eng::Engine& engine, double now) {
     if (now - sceneSince_ < 0.6) return false;  // let the screen settle, as a person would
     if (++buttonLook_ % 15 != 0) return false;  // a glance at the buttons four times a second
-    for (eng::Button* b : engine.world().findObjectsOfType<eng::Button>()) {
+    engine.world().findObjectsOfType(buttons_);
+    for (eng::Button* b : buttons_) {
         if (b->object().name != "Continue" || !b->interactable) continue;
         const auto* rect = b->object().get<eng::RectTransform>();
         if (!rect) continue;
@@ -87,7 +84,8 @@ bool Autoplay::pressButton(eng::Engine& engine, double now) {
 }
 
 bool Autoplay::planMenuSlice(eng::Engine& engine) {
-    std::vector<Target> fruit = collect(engine, false);
+    std::vector<Target>& fruit = fruit_;
+    collect(engine, false, fruit);
     const float w = static_cast<float>(engine.screen().width);
     const float h = static_cast<float>(engine.screen().height);
     fruit.erase(std::remove_if(fruit.begin(), fruit.end(),
@@ -106,8 +104,10 @@ bool Autoplay::planMenuSlice(eng::Engine& engine) {
 bool Autoplay::planSwipe(eng::Engine& engine) {
     const float w = static_cast<float>(engine.screen().width);
     const float h = static_cast<float>(engine.screen().height);
-    std::vector<Target> fruit = collect(engine, false);
-    const std::vector<Target> bombs = collect(engine, true);
+    std::vector<Target>& fruit = fruit_;
+    collect(engine, false, fruit);
+    const std::vector<Target>& bombs = bombs_;
+    collect(engine, true, bombs_);
     // A fruit back in its pool (inactive) or gone with its scene is decided afresh next time.
     std::erase_if(decided_, [](const Decision& d) { return !d.fruit || !d.fruit->activeInHierarchy(); });
     // Well inside the screen, and wanted; the lowest first, since it will fall out soonest.

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class Button;
 class Engine;
 class SceneObject;
 }  // namespace eng
@@ -35,7 +36,8 @@ private:
     bool pressButton(eng::Engine& engine, double now);
     bool planMenuSlice(eng::Engine& engine);
     bool planSwipe(eng::Engine& engine);
-    std::vector<Target> collect(eng::Engine& engine, bool bombs) const;
+    /// Fills `out` (cleared first) with the fruit and power-ups, or with the bombs.
+    void collect(eng::Engine& engine, bool bombs, std::vector<Target>& out);
     bool wants(eng::SceneObject* fruit);
 
     float skill_;
@@ -54,6 +56,11 @@ private:
         bool cut;
     };
     std::vector<Decision> decided_;  ///< fruit on screen: cut it or let it go
+    // Kept between plans so that planning takes nothing from the heap once they have grown.
+    std::vector<Target> fruit_;
+    std::vector<Target> bombs_;
+    std::vector<eng::SceneObject*> candidates_;
+    std::vector<eng::Button*> buttons_;
 };
 
 }  // namespace app

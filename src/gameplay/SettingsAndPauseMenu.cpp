@@ -79,10 +79,14 @@ void SettingsAndPauseMenu::fitToScreen() {
 
 void SettingsAndPauseMenu::placePanel(glm::vec3 p) {
     if (!pauseMenu) return;
-    if (auto* rect = pauseMenu->get<eng::RectTransform>())
-        rect->setPivotScreenPoint(glm::vec2(p));
-    else
+    if (placed_ && p == placedAt_) return;  // nothing else moves the panel
+    if (auto* rect = pauseMenu->get<eng::RectTransform>()) {
+        placed_ = rect->setPivotScreenPoint(glm::vec2(p));
+    } else {
         pauseMenu->transform().setPosition(p);
+        placed_ = true;
+    }
+    placedAt_ = p;
 }
 
 void SettingsAndPauseMenu::slide(bool in) {

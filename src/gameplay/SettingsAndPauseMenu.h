@@ -83,6 +83,9 @@ private:
     void fitToScreen();
 
     int fittedWidth_ = -1, fittedHeight_ = -1;  ///< the screen size the slide positions were made for
+    // Where the panel was last put: at rest it stays there, so it is not laid out again every frame.
+    glm::vec3 placedAt_{0.0f};
+    bool placed_ = false;
 };
 
 }  // namespace game

@@ -107,6 +107,7 @@ void pools(World& w, const game::ModeRules& rules) {
         pool.pooledObject = w.findTemplate(name);
         pool.pooledAmount = rules.pooled[type];
     }
+    prepareLeftovers(w);
 }
 
 game::DojoBoundaryController& boundary(World& w) {

@@ -77,9 +77,10 @@ SceneObject& halves(World& w, const std::string& left, const std::string& right,
     // The turn goes into each half's own pose: copying a template sets the root's rotation to the
     // one the copier passes, which would undo a turn on the root.
     const glm::quat turn = eng::eulerDegrees({0.0f, 0.0f, cutTurn(debris)});
+    // The halves stay under the root (which never moves, so they fly as freely), and go with it:
+    // a copy that keeps its pieces can be recycled whole.
     auto& d = root.add<game::DestroyGameObject>();
-    d.delay = 2.0f;
-    d.destroyChildren = false;  // the halves fly on by themselves
+    d.delay = 2.2f;
     d.pushChildAmount = 600.0f;  // ~12 units/s apart for a half 0.5 units off centre
     int side = 0;
     for (const std::string* half : {&left, &right}) {
@@ -95,7 +96,6 @@ SceneObject& halves(World& w, const std::string& left, const std::string& right,
         c.isTrigger = true;
         h.add<game::RotateObject>().rotation = {0.0f, 40.0f * spinSign, (side == 0 ? 140.0f : -140.0f) * spinSign};
         meshChild(w, h, *half, material);
-        h.add<game::DestroyGameObject>().delay = 2.2f;
         ++side;
     }
     return root;
@@ -116,16 +116,17 @@ void juiceBurst(World& w, const std::string& name, Color juice) {
         ps.material = alphaMaterial("fx/droplet");
         o.add<game::DestroyGameObject>().delay = 1.2f;
         return o;
-    });
+    }).recycle = true;
 }
 
 void registerFruit(World& w, const assets::FruitKind& k, int index) {
     const std::string base = k.name;
     const eng::MaterialPtr skin = litMaterial(k.texture);
     for (int n = 0; n < 4; ++n) {
+        // What a cut leaves is copied many times a second: recycled rather than built afresh.
         w.registerTemplate("gibs/" + base + "/" + std::to_string(n), [k, skin, n, index](World& world) -> SceneObject& {
             return halves(world, k.leftHalf, k.rightHalf, skin, n, index % 2 ? 1.0f : -1.0f);
-        });
+        }).recycle = true;
         w.registerTemplate("slice/" + base + "/" + std::to_string(n), [k, n](World& world) -> SceneObject& {
             SceneObject& o = world.create("Slice");
             Color c = glm::mix(Color(1.0f), k.juice, 0.35f);
@@ -137,7 +138,7 @@ void registerFruit(World& w, const assets::FruitKind& k, int index) {
             streak.transform().setLocalScale({1.5f, 1.0f, 1.0f});
             o.add<game::SliceFlash>();
             return o;
-        });
+        }).recycle = true;
     }
     const auto& splats = art().splatters();
     for (std::size_t i = 0; i < splats.size(); ++i) {
@@ -150,7 +151,7 @@ void registerFruit(World& w, const assets::FruitKind& k, int index) {
             spriteChild(world, o, "Quad", name, c, size, glm::vec3(0.0f));
             o.add<game::SplatterFade>().timeBeforeFadeStarts = 4.0f;
             return o;
-        });
+        }).recycle = true;
     }
     juiceBurst(w, "burst/" + base, k.juice);
 
@@ -236,7 +237,7 @@ void registerBombsAndBananas(World& w) {
         d.delay = 2.0f;
         d.destroySound = sound(assets::sound::kBombBoom);
         return o;
-    });
+    }).recycle = true;
     auto powerBurst = [&](const std::string& name, Color glow) {
         w.registerTemplate(name, [glow](World& world) -> SceneObject& {
             SceneObject& o = world.create("PowerUpBurst");
@@ -251,7 +252,7 @@ void registerBombsAndBananas(World& w) {
             ps.material = additiveMaterial("fx/star");
             o.add<game::DestroyGameObject>().delay = 1.5f;
             return o;
-        });
+        }).recycle = true;
     };
 
     struct Other {
@@ -297,7 +298,7 @@ void registerBombsAndBananas(World& w) {
         const eng::MaterialPtr mat = litMaterial(k->texture);
         w.registerTemplate(gibs, [k, mat](World& world) -> SceneObject& {
             return halves(world, k->leftHalf, k->rightHalf, mat, 1, 1.0f);
-        });
+        }).recycle = true;
         w.registerTemplate(otherTemplate(static_cast<int>(other.type)), [k, other, gibs](World& world) -> SceneObject& {
             SceneObject& o = world.create(std::string("Bomb_") + other.kind);
             sliceable(o, game::kBombOrPowerUpTag);
@@ -342,6 +343,24 @@ void registerThrownObjects(World& world) {
     int i = 0;
     for (const auto& k : art().fruits()) registerFruit(world, k, i++);
     registerBombsAndBananas(world);
+}
+
+void prepareLeftovers(World& w) {
+    auto ready = [&](const std::string& name, std::size_t count) {
+        if (const eng::Template* t = w.findTemplate(name)) w.prepareCopies(*t, count);
+    };
+    // Counts: the most seen at once in autoplayed rounds (debris 4, bursts 3, the rest 2).
+    for (const auto& k : art().fruits()) {
+        for (int n = 0; n < 4; ++n) {
+            ready("gibs/" + k.name + "/" + std::to_string(n), 4);
+            ready("slice/" + k.name + "/" + std::to_string(n), 2);
+        }
+        for (std::size_t i = 0; i < art().splatters().size(); ++i) ready("splatter/" + k.name + "/" + std::to_string(i), 2);
+        ready("burst/" + k.name, 3);
+    }
+    ready("fx/bombBlast", 2);
+    for (const char* kind : {"minus10", "round"}) ready(std::string("gibs/bomb/") + kind, 2);
+    for (const char* kind : {"double", "frenzy", "freeze"}) ready(std::string("fx/burst/") + kind, 2);
 }
 
 void setUpFieldPhysics() {

@@ -24,6 +24,10 @@ std::string otherTemplate(int objectType);
 /// bombs and the power-up bananas (with their debris and bursts).
 void registerThrownObjects(eng::World& world);
 
+/// Makes ready, ahead of play, copies of what cuts leave behind (about as many of each as a busy
+/// round has at once), so that cutting never builds one.
+void prepareLeftovers(eng::World& world);
+
 /// Gravity, layers and their collisions for a play field.
 void setUpFieldPhysics();
 

@@ -114,7 +114,10 @@ void DestroyFruit::score() {
     const ModeRules& rules = modeRules(gc->gameModes);
     *m.score += points;
     *m.cut += 1;
-    GameServices::ReportScore(rules.leaderboard, *m.score);
+    // Made once per mode: a cut builds no string.
+    static const std::string boards[] = {modeRules(GameModes::Classic).leaderboard, modeRules(GameModes::Arcade).leaderboard,
+                                         modeRules(GameModes::Relax).leaderboard};
+    GameServices::ReportScore(boards[static_cast<int>(gc->gameModes)], *m.score);
     eng::SettingsStore* store = engine().store();
     if (!store) return;
     offerBestScore(store, gc->gameModes, *m.score);

@@ -7,9 +7,13 @@
 namespace game {
 
 void DestroyGameObject::onStart() {
-    const std::vector<eng::SceneObject*> kids = object().children();
-    if (!destroyChildren)
-        for (auto* k : kids) k->setParent(nullptr, true);
+    // Released pieces leave the child list, so go through a copy then; kept ones in place.
+    std::vector<eng::SceneObject*> released;
+    if (!destroyChildren) {
+        released = object().children();
+        for (auto* k : released) k->setParent(nullptr, true);
+    }
+    const std::vector<eng::SceneObject*>& kids = destroyChildren ? object().children() : released;
     const glm::vec3 centre = transform().position();
     for (auto* k : kids) {
         auto* rb = k->get<eng::RigidBody>();

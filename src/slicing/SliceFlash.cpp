@@ -15,6 +15,13 @@ void SliceFlash::onStart() {
     world().destroy(object(), lifetime);
 }
 
+void SliceFlash::onRecycle() {
+    // The streak's length comes back with its object's pose; its fade is this component's own.
+    if (!hasStarted()) return;  // never touched it
+    if (auto* s = object().getInChildren<eng::SpriteRenderer>(true)) s->color.a = startAlpha_;
+    age_ = 0.0f;
+}
+
 void SliceFlash::onUpdate() {
     age_ += engine().time().deltaTime();
     const float t = std::clamp(age_ / lifetime, 0.0f, 1.0f);

@@ -13,6 +13,7 @@ public:
 protected:
     void onStart() override;
     void onUpdate() override;
+    void onRecycle() override;
 
 private:
     float age_ = 0.0f;

@@ -10,9 +10,15 @@ namespace game {
 
 void SplatterFade::onStart() {
     splatterQuadRenderer = object().getInChildren<eng::Renderer>();
+    if (auto* sprite = dynamic_cast<eng::SpriteRenderer*>(splatterQuadRenderer)) startAlpha_ = sprite->color.a;
     world().destroy(object(), timeBeforeFadeStarts + 2.0f);
     // A splatter that vanished at once would look like a glitch: fade it over its last 2 s.
     startRoutine(Fade(timeBeforeFadeStarts, 0.0f, 2.0f));
+}
+
+void SplatterFade::onRecycle() {
+    if (!hasStarted()) return;  // never touched it
+    if (auto* sprite = dynamic_cast<eng::SpriteRenderer*>(splatterQuadRenderer)) sprite->color.a = startAlpha_;
 }
 
 eng::Routine SplatterFade::Fade(float initFadeDelay, float aValue, float aTime) {

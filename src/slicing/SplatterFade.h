@@ -15,9 +15,11 @@ public:
 
 protected:
     void onStart() override;
+    void onRecycle() override;
 
 private:
     eng::Routine Fade(float initFadeDelay, float aValue, float aTime);
+    float startAlpha_ = 1.0f;
 };
 
 }  // namespace game

@@ -29,6 +29,10 @@ void VokTouchSlicer::onCreate() {
     }
 }
 
+void VokTouchSlicer::onEnable() {
+    retireHitBoxes();  // those that ran out while it was off never come back
+}
+
 void VokTouchSlicer::onDisable() {
     strokeOpen_ = false;  // switched on again, the blade starts a path of its own
 }
@@ -43,7 +47,7 @@ void VokTouchSlicer::onUpdate() {
 }
 
 void VokTouchSlicer::AddSlicerPositionToQueue() {
-    while (!positionQueue.empty() && positionQueue.size() >= maxQueueSize) positionQueue.pop_front();
+    while (!positionQueue.empty() && positionQueue.size() >= maxQueueSize) positionQueue.erase(positionQueue.begin());
     positionQueue.push_back(transform().position());
 }
 
@@ -141,8 +145,9 @@ void VokTouchSlicer::SweepPath() {
 void VokTouchSlicer::sweepSegment(glm::vec2 from, glm::vec2 to) {
     eng::PhysicsWorld* physics = eng::PhysicsWorld::current();
     if (!physics) return;
-    const auto hits = physics->sweepCapsuleZ(glm::vec3(from, 0.0f), glm::vec3(to, 0.0f), kBladeHalfWidth,
-                                             kBladeHalfDepth, sliceableObjects);
+    std::vector<eng::SweepHit>& hits = hits_;  // nothing a strike does sweeps again
+    physics->sweepCapsuleZ(glm::vec3(from, 0.0f), glm::vec3(to, 0.0f), kBladeHalfWidth, kBladeHalfDepth,
+                           sliceableObjects, true, hits);
     if (hits.empty()) return;
     // A cut's direction class is that of the stretch of path that made it; a point has none of its
     // own, so it takes the blade's recent motion, as the ray does.
@@ -181,6 +186,7 @@ bool VokTouchSlicer::mayCutCarriedStroke() const {
 }
 
 void VokTouchSlicer::ActivateColliderAfterDelay() {
+    retireHitBoxes();
     if (sliceColliderParent) sliceColliderParent->setActive(true);
 }
 
@@ -225,23 +231,45 @@ int VokTouchSlicer::SpawnProperFruitDebris() {
     return debrisNumberForAngle(angle);
 }
 
+void VokTouchSlicer::retireHitBoxes() {
+    const double now = engine().time().time();
+    for (HitBox& b : hitBoxes_)
+        if (b.until >= 0.0 && b.until <= now) {
+            b.object->setActive(false);
+            b.until = -1.0;
+        }
+}
+
 void VokTouchSlicer::spawnCol() {
-    eng::SceneObject& box = world().create("SliceHitBox");
-    box.setActive(false);  // configure first, so physics meets the finished collider
-    box.layer = kHitBoxLayer;
-    box.transform().setLocalScale(glm::vec3(5.0f));
+    retireHitBoxes();
     const glm::vec3 at(newVec.x, newVec.y, 0.0f);
-    box.transform().setPosition(at);
-    auto& col = box.add<eng::BoxCollider>();
-    col.size = glm::vec3(0.3f, 0.3f, 40.0f);
-    if (sliceColliderParent)
-        if (eng::SceneObject* templ = sliceColliderParent->child(0))
-            if (auto* t = templ->get<eng::BoxCollider>()) col.center = t->center;
-    col.isTrigger = true;
-    box.add<StayAtPos>().stayPos = at;
-    if (sliceColliderParent) box.setParent(sliceColliderParent, true);
-    box.setActive(true);
-    world().destroy(box, 0.15f);
+    HitBox* slot = nullptr;
+    for (HitBox& b : hitBoxes_)
+        if (b.until < 0.0) {
+            slot = &b;
+            break;
+        }
+    if (!slot) {
+        eng::SceneObject& box = world().create("SliceHitBox");
+        box.setActive(false);  // configure first, so physics meets the finished collider
+        box.layer = kHitBoxLayer;
+        box.transform().setLocalScale(glm::vec3(5.0f));
+        box.transform().setPosition(at);
+        auto& col = box.add<eng::BoxCollider>();
+        col.size = glm::vec3(0.3f, 0.3f, 40.0f);
+        if (sliceColliderParent)
+            if (eng::SceneObject* templ = sliceColliderParent->child(0))
+                if (auto* t = templ->get<eng::BoxCollider>()) col.center = t->center;
+        col.isTrigger = true;
+        auto& pin = box.add<StayAtPos>();
+        if (sliceColliderParent) box.setParent(sliceColliderParent, true);
+        hitBoxes_.push_back(HitBox{&box, &pin, -1.0});
+        slot = &hitBoxes_.back();
+    }
+    slot->object->transform().setPosition(at);
+    slot->pin->stayPos = at;
+    slot->object->setActive(true);
+    slot->until = engine().time().time() + kHitBoxLife;
 }
 
 }  // namespace game

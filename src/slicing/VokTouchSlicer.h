@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -7,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 class Camera;
@@ -15,6 +15,8 @@ class SceneObject;
 }  // namespace eng
 
 namespace game {
+
+class StayAtPos;
 
 /// Turns the pointer into a blade in the play plane (z = 0): follows it while pressed, casts a
 /// ray through it every frame, lays short-lived hit boxes along the path, plays throttled swipe
@@ -35,7 +37,7 @@ public:
     float angle = 0.0f;
     int gibsToUse = 0;
     eng::SceneObject* sliceColliderParent = nullptr;
-    std::deque<glm::vec3> positionQueue;
+    std::vector<glm::vec3> positionQueue;  ///< oldest first; a few entries, so a vector (a deque takes new blocks as it goes)
     glm::vec2 newVec{0.0f};
     eng::Camera* mainCamera = nullptr;
     eng::RigidBody* thisRb = nullptr;
@@ -56,6 +58,7 @@ public:
 
 protected:
     void onCreate() override;
+    void onEnable() override;
     void onUpdate() override;
     void onDisable() override;
     void onTriggerEnter(eng::Collider& other) override;
@@ -76,10 +79,21 @@ private:
     void SweepPath();
     void sweepSegment(glm::vec2 from, glm::vec2 to);
     void strike(eng::SceneObject& target, int debrisNumber);
+    void retireHitBoxes();
 
     // The swept path: whether a press is under way, and where its last swept point lies (field xy).
     bool strokeOpen_ = false;
     glm::vec2 strokeEnd_{0.0f};
+
+    // Laid hit boxes, reused: each lives kHitBoxLife game seconds, then waits switched off.
+    static constexpr float kHitBoxLife = 0.15f;
+    struct HitBox {
+        eng::SceneObject* object;
+        StayAtPos* pin;
+        double until;  ///< game time it goes at; below 0 when free
+    };
+    std::vector<HitBox> hitBoxes_;
+    std::vector<eng::SweepHit> hits_;  ///< the last sweep's, kept for its storage
 };
 
 }  // namespace game

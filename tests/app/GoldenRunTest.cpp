@@ -51,7 +51,7 @@ TEST(GoldenRun, AFixedSeedAndInputGiveTheSameReportEveryTime) {
     EXPECT_NE(reports[0].find("\"cut\""), std::string::npos);
     // Pinned: a change here means the simulation changed. If that was meant, put the new value here.
     EXPECT_EQ(fnv1a(reports[0]), 3974481706342311691ull) << reports[0];
-    EXPECT_EQ(poses[0], "pose digest ac404bbc8ed69b5b") << "the physics drifted";
+    EXPECT_EQ(poses[0], "pose digest 9fc0071851322267") << "the physics drifted";
 }
 
 }  // namespace

@@ -73,4 +73,51 @@ TEST(CutDirection, HalvesPartAcrossTheSwipeAndTheStreakLiesAlongIt) {
     }
 }
 
+// The leftovers of a cut are recycled: once the first cut's have gone, the same swipe through
+// the same place hands the very same objects out again, and they must behave as they did new.
+TEST(CutDirection, RecycledLeftoversBehaveAsTheyDidNew) {
+    test::ShippedScene s(2);
+    ASSERT_TRUE(s.click("Continue"));
+    const eng::Template* t = s.world().findTemplate(scenes::fruitTemplate(scenes::art().fruits().front().name));
+    ASSERT_NE(t, nullptr);
+    struct Seen {
+        eng::SceneObject* left;
+        eng::SceneObject* streak;
+        glm::vec3 gap;
+        float streakAlpha, streakLength;
+    };
+    auto cut = [&] {
+        eng::SceneObject& fruit = s.world().instantiate(*t, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        fruit.get<eng::RigidBody>()->useGravity = false;
+        s.idle();
+        const auto lefts = named(s.world(), "Left"), rights = named(s.world(), "Right");
+        const auto streaks = named(s.world(), "Streak");
+        s.swipe({480, 360}, {800, 360});
+        EXPECT_FALSE(fruit.activeSelf()) << "the swipe cut the fruit";
+        Seen seen{};  // 1 + 10 + 15 frames from here to the end of cut()
+        seen.streak = newest(s.world(), "Streak", streaks);
+        if (seen.streak) {
+            seen.streakAlpha = seen.streak->get<eng::SpriteRenderer>()->color.a;
+            seen.streakLength = seen.streak->transform().localScale().x;
+        }
+        s.idle(15);
+        seen.left = newest(s.world(), "Left", lefts);
+        eng::SceneObject* right = newest(s.world(), "Right", rights);
+        if (seen.left && right) seen.gap = right->transform().position() - seen.left->transform().position();
+        return seen;
+    };
+    const Seen first = cut();
+    ASSERT_NE(first.left, nullptr);
+    ASSERT_NE(first.streak, nullptr);
+    // Every leftover of the first cut has gone (the splatter's 6 s are the longest), and the next cut
+    // comes a whole number of physics steps after it (510 frames, 425 steps: 26 frames pass in cut()).
+    s.idle(8 * 60 + 4);
+    const Seen second = cut();
+    EXPECT_EQ(second.left, first.left) << "the debris came back";
+    EXPECT_EQ(second.streak, first.streak) << "the streak came back";
+    EXPECT_FLOAT_EQ(second.streakAlpha, first.streakAlpha) << "unfaded";
+    EXPECT_FLOAT_EQ(second.streakLength, first.streakLength) << "unstretched";
+    EXPECT_NEAR(glm::length(second.gap - first.gap), 0.0f, 1e-3f) << "the halves part as far, the same way";
+}
+
 }  // namespace

@@ -186,7 +186,8 @@ void AudioSystem::lateUpdate() {
     deviceListener(listenerPos_, forward, up);
 
     const double t = now();
-    std::vector<VoiceId> done;
+    std::vector<VoiceId>& done = finishedScratch_;
+    done.clear();
     for (auto& v : voices_) {
         if (v.owner) {
             account(v, t);  // time so far at the old pitch

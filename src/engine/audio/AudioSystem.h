@@ -160,6 +160,7 @@ private:
     void record(const Voice& v);
 
     std::vector<Voice> voices_;
+    std::vector<VoiceId> finishedScratch_;  // lateUpdate's list, kept so a frame takes nothing from the heap
     VoiceId nextId_ = 1;
     std::vector<PlayedSound> played_;
     std::map<std::string, std::int64_t, std::less<>> counts_;

@@ -20,12 +20,12 @@ void Component::setEnabled(bool on) {
         world().disableComponent(*this);
 }
 
-void Component::invoke(std::string name, float delay, std::function<void()> fn) {
-    engine().scheduler().invoke(*this, std::move(name), delay, 0.0, std::move(fn));
+void Component::invoke(std::string_view name, float delay, std::function<void()> fn) {
+    engine().scheduler().invoke(*this, name, delay, 0.0, std::move(fn));
 }
 
-void Component::invokeRepeating(std::string name, float delay, float period, std::function<void()> fn) {
-    engine().scheduler().invoke(*this, std::move(name), delay, period, std::move(fn));
+void Component::invokeRepeating(std::string_view name, float delay, float period, std::function<void()> fn) {
+    engine().scheduler().invoke(*this, name, delay, period, std::move(fn));
 }
 
 void Component::cancelInvoke() { engine().scheduler().cancelCalls(*this); }

@@ -36,8 +36,8 @@ public:
 
     // Delayed calls of this component's own methods, by name. Delays and periods are seconds of
     // game time. They survive deactivation; destroying the component drops them.
-    void invoke(std::string name, float delay, std::function<void()> fn);
-    void invokeRepeating(std::string name, float delay, float period, std::function<void()> fn);
+    void invoke(std::string_view name, float delay, std::function<void()> fn);
+    void invokeRepeating(std::string_view name, float delay, float period, std::function<void()> fn);
     void cancelInvoke();
     void cancelInvoke(std::string_view name);
     bool isInvoking(std::string_view name) const;
@@ -61,6 +61,10 @@ protected:
     virtual void onFixedUpdate() {}  ///< every physics step (0.02 s of game time)
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onDestroy() {}      ///< when destroyed, if onCreate ran
+    /// A copy of a recycled template is put away after its destroy hooks, to be handed out again
+    /// as if new: put back what its life changed beyond what the engine resets (object poses, active
+    /// flags, layers and component switches as the recipe left them).
+    virtual void onRecycle() {}
 
 private:
     SceneObject* object_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -15,6 +16,11 @@ struct RoutineWait {
     std::uint64_t routine = 0;    // awaited routine id
 };
 
+/// Storage for routine frames: freed frames are kept by size and handed out again, so a routine
+/// started every cut takes nothing from the heap once one of its size has run.
+void* allocateRoutineFrame(std::size_t bytes);
+void freeRoutineFrame(void* frame, std::size_t bytes) noexcept;
+
 /// A timed routine: a C++20 coroutine that returns Routine and waits with co_await on
 /// waitSeconds(), nextFrame(), endOfFrame(), waitRealSeconds() or another RoutineHandle.
 /// Start it with Component::startRoutine.
@@ -27,6 +33,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        static void* operator new(std::size_t bytes) { return allocateRoutineFrame(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { freeRoutineFrame(frame, bytes); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

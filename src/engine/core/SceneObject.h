@@ -11,6 +11,7 @@
 namespace eng {
 
 class World;
+struct CopyRecord;
 
 /// An object of the running scene: name, tag, layer, active flag, parent and children,
 /// a transform and components. Owned by its World.
@@ -65,9 +66,14 @@ public:
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
+        appendAll(out);
+        return out;
+    }
+    /// Every T on this object, appended to `out`.
+    template <class T>
+    void appendAll(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) out.push_back(t);
-        return out;
     }
     /// First T on this object or its descendants, depth first; inactive ones only when asked.
     template <class T>
@@ -99,7 +105,7 @@ private:
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* t : getAll<T>()) out.push_back(t);
+        appendAll(out);
         for (auto* ch : children_) ch->collect<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> c);
@@ -110,6 +116,10 @@ private:
     bool born_ = false;
     bool destroyPending_ = false;
     bool persistent_ = false;
+    bool doomed_ = false;            // being freed by World::freeTree
+    bool moving_ = false;            // kept, still to leave World::objects_
+    std::size_t keptSlot_ = 0;       // index in World::keptObjects_ while there
+    CopyRecord* copy_ = nullptr;     // of a recycled template's copy this object belongs to
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

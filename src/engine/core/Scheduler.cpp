@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -9,6 +10,48 @@
 
 namespace eng {
 
+namespace {
+// Frames by size class (64-byte steps up to 2 KiB; larger ones go straight to the heap). Per
+// thread, as each engine runs on one; what a thread kept is freed when it ends.
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 32;
+thread_local bool keepingFrames = true;  // false once the thread's lists are gone
+struct FreeFrames {
+    std::array<std::vector<void*>, kFrameClasses> lists;
+    ~FreeFrames() {
+        keepingFrames = false;
+        for (auto& list : lists)
+            for (void* p : list) ::operator delete(p);
+    }
+};
+thread_local FreeFrames freeFrames;
+std::size_t frameClass(std::size_t bytes) { return (bytes + kFrameStep - 1) / kFrameStep; }
+}  // namespace
+
+void* allocateRoutineFrame(std::size_t bytes) {
+    const std::size_t c = frameClass(bytes);
+    if (c >= kFrameClasses || !keepingFrames) return ::operator new(c < kFrameClasses ? c * kFrameStep : bytes);
+    auto& list = freeFrames.lists[c];
+    if (list.empty()) return ::operator new(c * kFrameStep);
+    void* p = list.back();
+    list.pop_back();
+    return p;
+}
+
+void freeRoutineFrame(void* frame, std::size_t bytes) noexcept {
+    const std::size_t c = frameClass(bytes);
+    if (c >= kFrameClasses || !keepingFrames) {
+        ::operator delete(frame);
+        return;
+    }
+    auto& list = freeFrames.lists[c];
+    try {
+        list.push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);  // no room to keep it: give it back
+    }
+}
+
 Scheduler::~Scheduler() {
     for (auto& t : tasks_)
         if (t.handle) t.handle.destroy();
@@ -16,9 +59,16 @@ Scheduler::~Scheduler() {
 
 // ---- delayed calls ----
 
-void Scheduler::invoke(Component& owner, std::string name, double delay, double period, std::function<void()> fn) {
-    calls_.push_back(Call{&owner, Ref<Component>(owner), std::move(name), time_.time() + std::max(0.0, delay),
-                          period, std::move(fn), nextSeq_++});
+const std::string* Scheduler::intern(std::string_view name) {
+    for (const auto& n : names_)
+        if (*n == name) return n.get();
+    names_.push_back(std::make_unique<std::string>(name));
+    return names_.back().get();
+}
+
+void Scheduler::invoke(Component& owner, std::string_view name, double delay, double period, std::function<void()> fn) {
+    calls_.push_back(Call{&owner, Ref<Component>(owner), intern(name), time_.time() + std::max(0.0, delay), period,
+                          std::move(fn), nextSeq_++});
 }
 
 void Scheduler::cancelCalls(const Component& owner) {
@@ -28,12 +78,12 @@ void Scheduler::cancelCalls(const Component& owner) {
 
 void Scheduler::cancelCalls(const Component& owner, std::string_view name) {
     for (auto& c : calls_)
-        if (c.owner == &owner && c.name == name) c.cancelled = true;
+        if (c.owner == &owner && *c.name == name) c.cancelled = true;
 }
 
 bool Scheduler::isInvoking(const Component& owner, std::string_view name) const {
     return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return !c.cancelled && c.owner == &owner && c.name == name; });
+                       [&](const Call& c) { return !c.cancelled && c.owner == &owner && *c.name == name; });
 }
 
 bool Scheduler::isInvoking(const Component& owner) const {
@@ -49,7 +99,8 @@ void Scheduler::runDueCalls() {
     const std::uint64_t frame = time_.frameCount();
     // Calls made while these run wait for a later frame; a repeating call fires at most once a
     // frame and catches up on later frames. Nothing is erased until the end, so indexes hold.
-    std::vector<std::size_t> due;
+    std::vector<std::size_t>& due = due_;
+    due.clear();
     for (std::size_t i = 0; i < calls_.size(); ++i)
         if (!calls_[i].cancelled && calls_[i].due <= now) due.push_back(i);
     std::sort(due.begin(), due.end(), [&](std::size_t x, std::size_t y) {
@@ -69,8 +120,11 @@ void Scheduler::runDueCalls() {
             c.due += c.period;
         else
             c.cancelled = true;
-        std::function<void()> fn = c.fn;  // the call may add calls and move calls_
+        // Moved out, as the call may add calls and move calls_; back in by index (nothing is erased
+        // before the end) for the next time of a repeating call.
+        std::function<void()> fn = std::move(c.fn);
         fn();
+        calls_[i].fn = std::move(fn);
     }
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
                  calls_.end());

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,7 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Delayed calls; period <= 0 means once. Seconds of game time.
-    void invoke(Component& owner, std::string name, double delay, double period, std::function<void()> fn);
+    void invoke(Component& owner, std::string_view name, double delay, double period, std::function<void()> fn);
     void cancelCalls(const Component& owner);
     void cancelCalls(const Component& owner, std::string_view name);
     bool isInvoking(const Component& owner, std::string_view name) const;
@@ -57,7 +58,7 @@ private:
     struct Call {
         const Component* owner;
         Ref<Component> ref;
-        std::string name;
+        const std::string* name;  ///< interned: a call made every frame builds no string
         double due;
         double period;
         std::function<void()> fn;
@@ -77,11 +78,14 @@ private:
     void resume(std::size_t index);
     void sweep();
     Task* find(std::uint64_t id);
+    const std::string* intern(std::string_view name);
     const Task* find(std::uint64_t id) const;
 
     const Time& time_;
     std::vector<Call> calls_;
     std::vector<Task> tasks_;
+    std::vector<std::unique_ptr<std::string>> names_;  ///< every call name seen; a game has a few dozen
+    std::vector<std::size_t> due_;                     ///< runDueCalls' scratch list
     std::uint64_t nextSeq_ = 1;
     std::uint64_t nextId_ = 1;
     std::uint64_t current_ = 0;

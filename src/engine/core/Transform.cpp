@@ -1,11 +1,19 @@
 #include "engine/core/Transform.h"
 
+#include <atomic>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
 #include "engine/core/SceneObject.h"
 
 namespace eng {
+
+namespace {
+std::atomic<std::uint64_t> hierarchyGeneration{1};
+}  // namespace
+
+void Transform::hierarchyChanged() { hierarchyGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 Transform* Transform::parent() const {
     auto* p = owner_.parent();
@@ -36,8 +44,14 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::worldMatrix() const {
+    const std::uint64_t stamp = changeStamp();
+    const std::uint64_t hierarchy = hierarchyGeneration.load(std::memory_order_relaxed);
+    if (stamp == worldStamp_ && hierarchy == worldHierarchy_) return world_;
     const Transform* p = parent();
-    return p ? p->worldMatrix() * localMatrix() : localMatrix();
+    world_ = p ? p->worldMatrix() * localMatrix() : localMatrix();
+    worldStamp_ = stamp;
+    worldHierarchy_ = hierarchy;
+    return world_;
 }
 
 glm::vec3 Transform::position() const {

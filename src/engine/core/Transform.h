@@ -52,6 +52,9 @@ public:
     /// notice that a body was moved by hand.
     std::uint64_t changeStamp() const;
 
+    /// Some object somewhere got another parent: cached world matrices are made afresh.
+    static void hierarchyChanged();
+
 private:
     void touch() { ++stamp_; }
     SceneObject& owner_;
@@ -59,6 +62,11 @@ private:
     glm::quat localRot_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     std::uint64_t stamp_ = 0;
+    // The world matrix as last made, valid while changeStamp() and the hierarchy are as then
+    // (stamps only grow, so for one chain of parents their sum names its state).
+    mutable glm::mat4 world_{1.0f};
+    mutable std::uint64_t worldStamp_ = ~std::uint64_t{0};
+    mutable std::uint64_t worldHierarchy_ = 0;
 };
 
 /// Quaternion from Euler angles in degrees, applied z, then x, then y (the usual game-engine order).

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,15 @@ using Recipe = std::function<SceneObject&(World&)>;
 struct Template {
     std::string name;
     Recipe recipe;
+    /// Destroyed copies are kept and handed out again by instantiate, instead of running the
+    /// recipe: for what is copied many times a second (the leftovers of a cut). A kept copy gets its
+    /// disabled and destroyed hooks as any destroyed object, then the poses, active flags, layers and
+    /// component switches its recipe gave it, and each component's onRecycle; handed out, it is
+    /// created, enabled and started again. A copy whose tree changed (an object left it, was
+    /// destroyed on its own or gained or lost a component) is freed instead. Kept copies belong to
+    /// no scene and outlive scene loads. Nothing may hold a Ref to a kept copy past its destroy: the
+    /// copy keeps its identity. Replace a recycled template only before its first copy.
+    bool recycle = false;
 };
 
 /// Builds the objects of one scene.
@@ -47,7 +57,8 @@ public:
     /// build is done; otherwise at once.
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
 
-    void registerTemplate(std::string name, Recipe recipe);
+    /// Registers (or replaces) a template; the reference stays valid while the world lives.
+    Template& registerTemplate(std::string name, Recipe recipe);
     /// Null when no template has that name.
     const Template* findTemplate(std::string_view name) const;
     /// Copies a template at a world pose (under parent, if given, keeping that world pose).
@@ -65,6 +76,8 @@ public:
     /// First object active in the scene with this tag, in creation order; null if none.
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    /// The same appended to `out`, so a caller that asks every frame reuses its buffer.
+    void findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
     /// First object active in the scene with this name.
     SceneObject* find(std::string_view name) const;
 
@@ -78,14 +91,27 @@ public:
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (o->inScene() && (includeInactive || o->activeInHierarchy()))
-                for (auto* t : o->getAll<T>()) out.push_back(t);
+        findObjectsOfType(out, includeInactive);
         return out;
+    }
+    /// The same into `out` (cleared first), so a caller that asks every frame reuses its buffer.
+    template <class T>
+    void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (auto& o : objects_)
+            if (o->inScene() && (includeInactive || o->activeInHierarchy())) o->appendAll(out);
     }
     /// Every object in the scene, in creation order.
     std::vector<SceneObject*> objects() const;
     std::size_t objectCount() const { return objects_.size(); }
+    /// Copies of recycled templates put away for reuse.
+    std::size_t keptCopies() const;
+    /// Copies of a recycled template, in use or kept.
+    std::size_t copiesOf(const Template& t) const;
+    /// Builds copies of a recycled template, to be kept, until it has `count`: so that a round
+    /// never builds one. Done at the end of the scene load that asks (or at once outside one);
+    /// their hooks run only when they are handed out.
+    void prepareCopies(const Template& t, std::size_t count);
 
     void registerScene(int buildIndex, std::string name, SceneBuilder builder);
     bool hasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
@@ -134,6 +160,11 @@ private:
     void runDestroyHooks(SceneObject& o);
     void freeTree(SceneObject& root);
     void compactLive();
+    void recordCopy(const Template& t, SceneObject& root);
+    SceneObject* takeKeptCopy(const Template& t);
+    bool intact(const CopyRecord& r) const;
+    void keep(CopyRecord& r);
+    void dropCopy(CopyRecord& r);
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -160,6 +191,27 @@ private:
     };
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<Ref<Component>> pendingRemovals_;
+
+    std::vector<std::unique_ptr<CopyRecord>> copies_;  ///< every live copy of a recycled template
+    std::unordered_map<const Template*, std::vector<CopyRecord*>> kept_;
+    std::unordered_map<const Template*, std::size_t> copyCounts_;
+    /// The objects of kept copies, out of objects_ so that finders never walk them.
+    std::vector<std::unique_ptr<SceneObject>> keptObjects_;
+    bool keptToMove_ = false;  ///< objects of newly kept copies still wait in objects_
+    void moveKeptOut();
+    std::vector<std::pair<const Template*, std::size_t>> prepareRequests_;
+    bool keepCopies_ = true;  ///< off while the world goes: everything goes then
+    void prepareRequested();
+
+    // Scratch storage of the frame's steps, kept so that a steady frame takes nothing from the heap.
+    std::vector<Ref<SceneObject>> refStack_;
+    std::vector<SceneObject*> walkStack_;
+    std::vector<SceneObject*> hookStack_;
+    std::vector<Ref<SceneObject>> dueScratch_;
+    std::vector<Ref<Component>> startBatch_;
+    std::vector<Ref<Component>> removalBatch_;
+    std::vector<Ref<SceneObject>> destroyBatch_;
+    std::vector<std::unique_ptr<SceneObject>> freedSpare_;
 };
 
 }  // namespace eng

@@ -174,6 +174,11 @@ void ParticleSystem::onEnable() {
 
 void ParticleSystem::onDisable() { stop(true); }
 
+// Room for every particle it may have, made when it joins the scene (or is kept for another
+// life): emitting in play then takes nothing from the heap.
+void ParticleSystem::onCreate() { particles_.reserve(static_cast<std::size_t>(std::max(main.maxParticles, 0))); }
+void ParticleSystem::onRecycle() { onCreate(); }
+
 void ParticleSystem::onUpdate() {
     if (!playing_ && particles_.empty()) return;
     const Time& t = engine().time();

@@ -65,8 +65,10 @@ public:
     glm::mat4 drawMatrix() const override { return glm::mat4(1.0f); }
 
 protected:
+    void onCreate() override;
     void onEnable() override;
     void onDisable() override;
+    void onRecycle() override;
     void onUpdate() override;
 
 private:

@@ -45,7 +45,8 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
 
 /// Collects every collider with a contact point against the probe.
 struct ProbeContacts : btCollisionWorld::ContactResultCallback {
-    ProbeContacts(const btCollisionObject& p, std::uint32_t m, bool t) : probe(&p), mask(m), triggers(t) {}
+    ProbeContacts(const btCollisionObject& p, std::uint32_t m, bool t, std::vector<ColliderEntry*>& into)
+        : probe(&p), mask(m), triggers(t), found(into) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return mayHit(proxy, mask, triggers); }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -58,12 +59,13 @@ struct ProbeContacts : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     std::uint32_t mask;
     bool triggers;
-    std::vector<ColliderEntry*> found;
+    std::vector<ColliderEntry*>& found;
 };
 
 /// Collects every collider the cast shape meets on its way, with the fraction of the first touch.
 struct SweepContacts : btCollisionWorld::ConvexResultCallback {
-    SweepContacts(std::uint32_t m, bool t) : mask(m), triggers(t) {}
+    SweepContacts(std::uint32_t m, bool t, std::vector<std::pair<ColliderEntry*, float>>& into)
+        : mask(m), triggers(t), found(into) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return mayHit(proxy, mask, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool /*normalInWorldSpace*/) override {
         const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;  // compound child
@@ -73,7 +75,7 @@ struct SweepContacts : btCollisionWorld::ConvexResultCallback {
     }
     std::uint32_t mask;
     bool triggers;
-    std::vector<std::pair<ColliderEntry*, float>> found;
+    std::vector<std::pair<ColliderEntry*, float>>& found;
 };
 
 }  // namespace
@@ -98,10 +100,10 @@ std::vector<Collider*> touchSphere(btCollisionWorld& world, glm::vec3 center, fl
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
-    ProbeContacts contacts(probe, layerMask, hitTriggers);
+    std::vector<ColliderEntry*> found;
+    ProbeContacts contacts(probe, layerMask, hitTriggers, found);
     world.contactTest(&probe, contacts);
 
-    std::vector<ColliderEntry*>& found = contacts.found;
     std::sort(found.begin(), found.end(),
               [](const ColliderEntry* x, const ColliderEntry* y) { return x->serial < y->serial; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -111,8 +113,16 @@ std::vector<Collider*> touchSphere(btCollisionWorld& world, glm::vec3 center, fl
     return out;
 }
 
-std::vector<SweepHit> sweepCapsuleZ(btCollisionWorld& world, glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
-                                    std::uint32_t layerMask, bool hitTriggers) {
+void sweepCapsuleZ(btCollisionWorld& world, glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
+                   std::uint32_t layerMask, bool hitTriggers, std::vector<SweepHit>& out) {
+    // Kept between calls: the blade sweeps every frame it moves.
+    thread_local std::vector<ColliderEntry*> atStartFound;
+    thread_local std::vector<std::pair<ColliderEntry*, float>> found;
+    atStartFound.clear();
+    found.clear();
+    out.clear();
+    found.reserve(16);  // more than a blade's width ever meets, so a busy frame needs no more
+    out.reserve(16);
     // Bullet's height is the straight part between the caps.
     btCapsuleShapeZ capsule(radius, 2.0f * (halfDepth - radius));
     const btTransform start(btQuaternion::getIdentity(), toBt(from));
@@ -123,15 +133,13 @@ std::vector<SweepHit> sweepCapsuleZ(btCollisionWorld& world, glm::vec3 from, glm
     btCollisionObject probe;
     probe.setCollisionShape(&capsule);
     probe.setWorldTransform(start);
-    ProbeContacts atStart(probe, layerMask, hitTriggers);
+    ProbeContacts atStart(probe, layerMask, hitTriggers, atStartFound);
     world.contactTest(&probe, atStart);
-    std::vector<std::pair<ColliderEntry*, float>> found;
-    for (ColliderEntry* e : atStart.found) found.push_back({e, 0.0f});
+    for (ColliderEntry* e : atStartFound) found.push_back({e, 0.0f});
 
     if (glm::distance(from, to) > 1e-5f) {
-        SweepContacts along(layerMask, hitTriggers);
+        SweepContacts along(layerMask, hitTriggers, found);
         world.convexSweepTest(&capsule, start, end, along);
-        found.insert(found.end(), along.found.begin(), along.found.end());
     }
 
     // Each collider once, at its first touch; ties in the order the colliders joined the world.
@@ -140,11 +148,10 @@ std::vector<SweepHit> sweepCapsuleZ(btCollisionWorld& world, glm::vec3 from, glm
     });
     found.erase(std::unique(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
                 found.end());
-    std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
-    std::vector<SweepHit> out;
-    out.reserve(found.size());
+    // Stable, in place (a handful of hits; std::stable_sort would take a buffer).
+    for (std::size_t i = 1; i < found.size(); ++i)
+        for (std::size_t j = i; j > 0 && found[j].second < found[j - 1].second; --j) std::swap(found[j], found[j - 1]);
     for (const auto& [e, fraction] : found) out.push_back(SweepHit{e->collider, std::clamp(fraction, 0.0f, 1.0f)});
-    return out;
 }
 
 }  // namespace eng

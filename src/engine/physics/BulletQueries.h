@@ -19,7 +19,7 @@ std::vector<Collider*> touchSphere(btCollisionWorld& world, glm::vec3 center, fl
 
 /// Every collider met by a capsule standing along z while it moves from `from` to `to`, each once,
 /// nearest along the way first (those it starts in at fraction 0).
-std::vector<SweepHit> sweepCapsuleZ(btCollisionWorld& world, glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
-                                    std::uint32_t layerMask, bool hitTriggers);
+void sweepCapsuleZ(btCollisionWorld& world, glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
+                   std::uint32_t layerMask, bool hitTriggers, std::vector<SweepHit>& out);
 
 }  // namespace eng

@@ -92,7 +92,30 @@ void BulletWorld::rebuild() {
 // ---- registration ----
 
 void BulletWorld::add(Collider& c) {
-    auto e = std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> e;
+    // A spare entry of the same shape first: its Bullet shape serves as it is.
+    const ColliderShape wanted = c.shape();
+    auto spare = std::find_if(spareColliders_.rbegin(), spareColliders_.rend(),
+                              [&](const std::unique_ptr<ColliderEntry>& p) { return p->builtShape == wanted; });
+    if (spare == spareColliders_.rend() && !spareColliders_.empty()) spare = spareColliders_.rbegin();
+    if (spare != spareColliders_.rend()) {
+        e = std::move(*spare);
+        spareColliders_.erase(std::next(spare).base());
+        // A fresh entry but for its storage: the parent list's room, the Bullet object (out of the
+        // world) and the shape with what it was built from (sync rebuilds it if that differs).
+        ColliderEntry fresh;
+        fresh.chain = std::move(e->chain);
+        fresh.chain.clear();
+        fresh.builtShape = e->builtShape;
+        fresh.builtScale = e->builtScale;
+        fresh.shape = std::move(e->shape);
+        fresh.object = std::move(e->object);
+        *e = std::move(fresh);
+        if (e->object) e->object->setUserPointer(e.get());
+    } else {
+        e = std::make_unique<ColliderEntry>();
+    }
+    e->chain.reserve(8);  // deeper than any collider sits, so placing it takes nothing more
     e->collider = &c;
     e->serial = nextSerial_++;
     c.bullet_ = this;
@@ -107,11 +130,26 @@ void BulletWorld::remove(Collider& c) {
     c.entry_ = nullptr;
     if (!e) return;
     unplace(*e);
-    std::erase_if(colliders_, [e](const std::unique_ptr<ColliderEntry>& p) { return p.get() == e; });
+    auto it = std::find_if(colliders_.begin(), colliders_.end(), [e](const std::unique_ptr<ColliderEntry>& p) { return p.get() == e; });
+    if (it == colliders_.end()) return;
+    (*it)->collider = nullptr;
+    (*it)->owner = nullptr;
+    spareColliders_.push_back(std::move(*it));
+    colliders_.erase(it);
 }
 
 void BulletWorld::add(RigidBody& body) {
-    auto b = std::make_unique<BodyEntry>();
+    std::unique_ptr<BodyEntry> b;
+    if (!spareBodies_.empty()) {
+        b = std::move(spareBodies_.back());
+        spareBodies_.pop_back();
+        BodyEntry fresh;  // a fresh entry but for the room of its parts list
+        fresh.parts = std::move(b->parts);
+        fresh.parts.clear();
+        *b = std::move(fresh);
+    } else {
+        b = std::make_unique<BodyEntry>();
+    }
     b->body = &body;
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, placeholder_.get(), btVector3(0, 0, 0));
     info.m_linearDamping = 0.0f;  // drag is applied by step() in its own units
@@ -146,7 +184,14 @@ void BulletWorld::remove(RigidBody& body) {
             unplace(*e);
             e->owner = nullptr;
         }
-    std::erase_if(bodies_, [b](const std::unique_ptr<BodyEntry>& p) { return p.get() == b; });
+    auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](const std::unique_ptr<BodyEntry>& p) { return p.get() == b; });
+    if (it != bodies_.end()) {
+        (*it)->rb.reset();
+        (*it)->compound.reset();
+        (*it)->body = nullptr;
+        spareBodies_.push_back(std::move(*it));
+        bodies_.erase(it);
+    }
     structureDirty_ = true;
 }
 
@@ -440,13 +485,9 @@ void BulletWorld::step(float seconds) {
     }
 }
 
-std::vector<TriggerContact> BulletWorld::takeTriggerEnters() {
-    struct Found {
-        std::uint64_t lo, hi;
-        ColliderEntry* a;
-        ColliderEntry* b;
-    };
-    std::vector<Found> found;
+const std::vector<TriggerContact>& BulletWorld::takeTriggerEnters() {
+    std::vector<Found>& found = found_;
+    found.clear();
     btDispatcher& dispatcher = bullet_->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -474,9 +515,10 @@ std::vector<TriggerContact> BulletWorld::takeTriggerEnters() {
         std::unique(found.begin(), found.end(), [&](const Found& x, const Found& y) { return key(x) == key(y); }),
         found.end());
 
-    std::vector<TriggerContact> entered;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> now;
-    now.reserve(found.size());
+    std::vector<TriggerContact>& entered = entered_;
+    entered.clear();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>>& now = touchingNow_;
+    now.clear();
     for (const Found& f : found) {
         now.push_back(key(f));
         if (std::binary_search(touching_.begin(), touching_.end(), key(f))) continue;
@@ -485,7 +527,7 @@ std::vector<TriggerContact> BulletWorld::takeTriggerEnters() {
                            f.a->owner ? Ref<SceneObject>(f.a->owner->body->object()) : Ref<SceneObject>(),
                            f.b->owner ? Ref<SceneObject>(f.b->owner->body->object()) : Ref<SceneObject>()});
     }
-    touching_ = std::move(now);
+    touching_.swap(now);
     return entered;
 }
 
@@ -537,13 +579,14 @@ std::vector<Collider*> BulletWorld::overlapSphere(glm::vec3 center, float radius
     return touchSphere(bullet_->world, center, radius, layerMask, hitTriggers);
 }
 
-std::vector<SweepHit> BulletWorld::sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
-                                                 std::uint32_t layerMask, bool hitTriggers) {
+void BulletWorld::sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth, std::uint32_t layerMask,
+                                bool hitTriggers, std::vector<SweepHit>& out) {
+    out.clear();
     const bool finite = std::isfinite(from.x) && std::isfinite(from.y) && std::isfinite(from.z) && std::isfinite(to.x) &&
                         std::isfinite(to.y) && std::isfinite(to.z) && std::isfinite(radius) && std::isfinite(halfDepth);
-    if (!finite || !(radius > 0.0f)) return {};
+    if (!finite || !(radius > 0.0f)) return;
     sync();
-    return eng::sweepCapsuleZ(bullet_->world, from, to, radius, std::max(halfDepth, radius), layerMask, hitTriggers);
+    eng::sweepCapsuleZ(bullet_->world, from, to, radius, std::max(halfDepth, radius), layerMask, hitTriggers, out);
 }
 
 int BulletWorld::collisionObjectCount() const { return bullet_->world.getNumCollisionObjects(); }

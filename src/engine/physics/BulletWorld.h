@@ -40,8 +40,8 @@ public:
     void sync();
     /// Applies pending moves, syncs, runs exactly one Bullet step and writes dynamic poses back.
     void step(float seconds);
-    /// Pairs that began touching in the last step, ordered by registration.
-    std::vector<TriggerContact> takeTriggerEnters();
+    /// Pairs that began touching in the last step, ordered by registration; valid until the next call.
+    const std::vector<TriggerContact>& takeTriggerEnters();
     /// Replaces the Bullet world with a fresh one; registered components join it again.
     void rebuild();
 
@@ -54,8 +54,8 @@ public:
 
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, bool hitTriggers);
     std::vector<Collider*> overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask, bool hitTriggers);
-    std::vector<SweepHit> sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
-                                        std::uint32_t layerMask, bool hitTriggers);
+    void sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth, std::uint32_t layerMask,
+                       bool hitTriggers, std::vector<SweepHit>& out);
     int collisionObjectCount() const;
 
 private:
@@ -89,6 +89,19 @@ private:
     std::uint64_t nextSerial_ = 1;
     bool structureDirty_ = false;
     bool stepUpdatesAabbs_ = false;  // syncing for a step, which updates every box itself
+
+    // Kept so that switching things on and off (pooled fruit, the blade's hit boxes) takes nothing
+    // from the heap: entries of removed colliders and bodies, and the trigger pass's lists.
+    std::vector<std::unique_ptr<ColliderEntry>> spareColliders_;
+    std::vector<std::unique_ptr<BodyEntry>> spareBodies_;
+    struct Found {
+        std::uint64_t lo, hi;
+        ColliderEntry* a;
+        ColliderEntry* b;
+    };
+    std::vector<Found> found_;
+    std::vector<TriggerContact> entered_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touchingNow_;
 };
 
 }  // namespace eng

@@ -54,7 +54,14 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(glm::vec3 center, float radiu
 
 std::vector<SweepHit> PhysicsWorld::sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
                                                   std::uint32_t layerMask, bool hitTriggers) {
-    return bullet_->sweepCapsuleZ(from, to, radius, halfDepth, layerMask, hitTriggers);
+    std::vector<SweepHit> out;
+    bullet_->sweepCapsuleZ(from, to, radius, halfDepth, layerMask, hitTriggers, out);
+    return out;
+}
+
+void PhysicsWorld::sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth, std::uint32_t layerMask,
+                                 bool hitTriggers, std::vector<SweepHit>& out) {
+    bullet_->sweepCapsuleZ(from, to, radius, halfDepth, layerMask, hitTriggers, out);
 }
 
 int PhysicsWorld::collisionObjectCount() {

@@ -67,6 +67,9 @@ public:
     /// once, in the order the capsule reaches them, those it starts in first (fraction 0).
     std::vector<SweepHit> sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth,
                                         std::uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    /// The same into `out` (cleared first), for a caller that sweeps every frame.
+    void sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, float halfDepth, std::uint32_t layerMask,
+                       bool hitTriggers, std::vector<SweepHit>& out);
 
     /// Bullet collision objects in the world (bodies and colliders of their own); for tests.
     int collisionObjectCount();

@@ -7,6 +7,10 @@
 
 namespace eng {
 
+// Room for a step's pushes, taken when the copy is made (pooled copies at a scene's load), so a
+// push in play allocates nothing.
+RigidBody::RigidBody() { pendingForces_.reserve(4); }
+
 RigidBody::~RigidBody() {
     if (bullet_) bullet_->remove(*this);
 }
@@ -17,6 +21,12 @@ void RigidBody::onEnable() {
 
 void RigidBody::onDisable() {
     if (bullet_) bullet_->remove(*this);
+}
+
+void RigidBody::onRecycle() {
+    // Out of the world now, so these are what the next life starts with: at rest, as built.
+    velocity_ = glm::vec3(0.0f);
+    angularVelocity_ = glm::vec3(0.0f);
 }
 
 glm::vec3 RigidBody::velocity() const { return entry_ ? toGlm(entry_->rb->getLinearVelocity()) : velocity_; }

@@ -45,6 +45,7 @@ public:
     float maxAngularVelocity = 7.0f;  ///< rad/s
     std::uint32_t constraints = 0;    ///< kFreeze* bits
 
+    RigidBody();
     ~RigidBody() override;
 
     /// Units per second, world axes.
@@ -75,6 +76,7 @@ public:
 protected:
     void onEnable() final;
     void onDisable() final;
+    void onRecycle() override;
 
 private:
     friend class BulletWorld;

@@ -35,7 +35,13 @@ struct Material {
         auto it = floats.find(property);
         return it == floats.end() ? missing : it->second;
     }
-    void setFloat(std::string_view property, float v) { floats.insert_or_assign(std::string(property), v); }
+    void setFloat(std::string_view property, float v) {
+        // Found first: a property set every frame must not build its name each time.
+        if (auto it = floats.find(property); it != floats.end())
+            it->second = v;
+        else
+            floats.emplace(std::string(property), v);
+    }
 };
 using MaterialPtr = std::shared_ptr<Material>;
 

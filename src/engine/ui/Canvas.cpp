@@ -50,11 +50,17 @@ void Canvas::onDisable() {
 
 std::vector<Canvas*> Canvas::rootCanvases() {
     std::vector<Canvas*> out;
+    rootCanvases(out);
+    return out;
+}
+
+void Canvas::rootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : liveCanvases())
         if (c->isRoot()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    // Stable, in place: a handful of canvases, sorted every frame, so no sort buffer.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace eng

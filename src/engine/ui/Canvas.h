@@ -36,6 +36,8 @@ public:
 
     /// Root canvases that are active and enabled, sorted by sortingOrder (stable).
     static std::vector<Canvas*> rootCanvases();
+    /// The same into `out` (cleared first), for callers that ask every frame.
+    static void rootCanvases(std::vector<Canvas*>& out);
 
 protected:
     void onEnable() override;

@@ -46,15 +46,16 @@ glm::vec2 RectTransform::pivotScreenPoint() const {
     return glm::vec2(w.x, f.canvas->screenPixels().y - w.y);
 }
 
-void RectTransform::setPivotScreenPoint(glm::vec2 screenPoint) {
+bool RectTransform::setPivotScreenPoint(glm::vec2 screenPoint) {
     const UiFrame f = UiFrame::of(object());
-    if (!f.valid()) return;
+    if (!f.valid()) return false;
     const glm::vec2 window(screenPoint.x, f.canvas->screenPixels().y - screenPoint.y);
     // The object's own scale and rotation turn about the pivot, so only the parent's map matters.
     const UiFrame parent = object().parent() ? UiFrame::of(*object().parent()) : f;
     const glm::vec2 target = parent.layout(window);
     const glm::vec2 current = glm::vec2(f.rect.x, f.rect.y) + pivot * glm::vec2(f.rect.z, f.rect.w);
     anchoredPosition += target - current;
+    return true;
 }
 
 }  // namespace eng

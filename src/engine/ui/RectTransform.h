@@ -36,8 +36,9 @@ public:
 
     /// The pivot as a screen point: pixels, origin bottom left (the camera's screen convention).
     glm::vec2 pivotScreenPoint() const;
-    /// Moves the object (through anchoredPosition) so that its pivot lands on a screen point.
-    void setPivotScreenPoint(glm::vec2 screenPoint);
+    /// Moves the object (through anchoredPosition) so that its pivot lands on a screen point; false
+    /// when it is on no canvas yet, so it could not.
+    bool setPivotScreenPoint(glm::vec2 screenPoint);
 };
 
 }  // namespace eng

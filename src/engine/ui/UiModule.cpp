@@ -34,7 +34,10 @@ void UiModule::walk(Tree& tree, SceneObject& object, const UiFrame& frame, float
 }
 
 void UiModule::collect(Tree& tree) const {
-    for (Canvas* c : Canvas::rootCanvases()) walk(tree, c->object(), UiFrame::ofCanvas(*c), 1.0f, c->raycasts);
+    tree.graphics.clear();
+    tree.selectables.clear();
+    Canvas::rootCanvases(tree.canvases);
+    for (Canvas* c : tree.canvases) walk(tree, c->object(), UiFrame::ofCanvas(*c), 1.0f, c->raycasts);
 }
 
 Graphic* UiModule::raycast(const Tree& tree, glm::vec2 p) {
@@ -50,9 +53,8 @@ Graphic* UiModule::raycast(const Tree& tree, glm::vec2 p) {
 }
 
 Graphic* UiModule::raycast(glm::vec2 windowPixel) const {
-    Tree tree;
-    collect(tree);
-    return raycast(tree, windowPixel);
+    collect(queryTree_);
+    return raycast(queryTree_, windowPixel);
 }
 
 bool UiModule::pointerOverUI() const { return raycast(engine_.input().pointerPosition()) != nullptr; }
@@ -83,10 +85,9 @@ glm::vec2 lastAt(const Input& in, Input::Motion::Kind kind) {
 SceneObject* UiModule::pressTarget() const {
     const Input& in = engine_.input();
     if (!in.pointerWentDown()) return nullptr;
-    Tree tree;
-    collect(tree);
+    collect(queryTree_);  // the query tree's storage, reused: a press allocates nothing
     // As press() leaves the selection.
-    Selectable* hit = selectableOf(raycast(tree, lastAt(in, Input::Motion::Kind::Down)));
+    Selectable* hit = selectableOf(raycast(queryTree_, lastAt(in, Input::Motion::Kind::Down)));
     Selectable* after = hit && hit->isInteractable() ? hit : (hit == selected_.get() ? hit : nullptr);
     return after ? &after->object() : nullptr;
 }
@@ -122,7 +123,7 @@ void UiModule::lateUpdate() {
         list_.clear();
         return;
     }
-    Tree tree;
+    Tree& tree = frameTree_;
     collect(tree);
 
     const bool dispatch = down || up || (held && pressed_);
@@ -136,10 +137,7 @@ void UiModule::lateUpdate() {
         if (up) release(tree, upAt);
     }
     if (held && !down && pressed_) pressed_->pointerDrag(p);
-    if (dispatch) {  // handlers may have moved, shown or hidden things
-        tree = Tree{};
-        collect(tree);
-    }
+    if (dispatch) collect(tree);  // handlers may have moved, shown or hidden things
 
     Selectable* over = selectableOf(raycast(tree, p));
     for (Selectable* s : tree.selectables) {

@@ -11,6 +11,7 @@
 namespace eng {
 
 class Engine;
+class Canvas;
 class Graphic;
 class SceneObject;
 class Selectable;
@@ -61,6 +62,7 @@ private:
     struct Tree {
         std::vector<Entry> graphics;
         std::vector<Selectable*> selectables;
+        std::vector<Canvas*> canvases;
     };
     void collect(Tree& tree) const;
     void walk(Tree& tree, SceneObject& object, const UiFrame& frame, float alpha, bool blocks) const;
@@ -72,6 +74,10 @@ private:
     Engine& engine_;
     DrawList2D list_;
     Ref<Selectable> selected_, pressed_;
+    // Walked afresh each time but kept, so a frame's walk reuses their storage. Queries have their
+    // own, as a handler called from lateUpdate may ask one.
+    Tree frameTree_;
+    mutable Tree queryTree_;
 };
 
 }  // namespace eng
