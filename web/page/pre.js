@@ -10,26 +10,31 @@
   }
   Module.arguments = args;
   Module.preRun = Module.preRun || [];
-  // The desktop window code names the desktop's video drivers unless this is set.
-  Module.preRun.push(function () { ENV.SDL_VIDEODRIVER = 'emscripten'; });
 })();
 
 // Saves: the data folder (SDL's pref path) lives on IDBFS. It is read before main starts and written
-// back every second (IDBFS writes only the files that changed) and when the page is hidden or left.
+// back after each write the store commits (the game calls Module.pbSave) and when the page is hidden
+// or left. IDBFS copies only the files that changed; a save asked for during one runs after it.
 (function () {
   if (typeof indexedDB === 'undefined') return;
   var dir = '/libsdl/pulpblade';
-  var busy = false;
+  var busy = false, again = [];
   function save(done) {
-    if (busy || typeof FS === 'undefined' || !Module.pbSavesReady) { if (done) setTimeout(function () { save(done); }, 50); return; }
+    if (typeof FS === 'undefined' || !Module.pbSavesReady) { if (done) setTimeout(function () { save(done); }, 50); return; }
+    if (busy) { again.push(done || null); return; }
     busy = true;
     FS.syncfs(false, function (err) {
       busy = false;
       if (err) console.warn('saves: cannot write to the browser storage: ' + err);
       if (done) done(err);
+      if (again.length) {
+        var waiting = again; again = [];
+        save(function (e) { waiting.forEach(function (d) { if (d) d(e); }); });
+      }
     });
   }
   Module.pbSave = save;
+  Module.pbSaving = function () { return busy || again.length > 0; };
   Module.preRun.push(function () {
     FS.mkdirTree(dir);
     FS.mount(IDBFS, {}, dir);
@@ -40,7 +45,6 @@
       removeRunDependency('pb-saves');
     });
   });
-  setInterval(function () { save(); }, 1000);
   document.addEventListener('visibilitychange', function () { if (document.hidden) save(); });
   window.addEventListener('pagehide', function () { save(); });
 })();
