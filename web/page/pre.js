@@ -48,3 +48,16 @@
   document.addEventListener('visibilitychange', function () { if (document.hidden) save(); });
   window.addEventListener('pagehide', function () { save(); });
 })();
+
+// Links from the game (SDL_OpenURL calls window.open): https only, in a new tab that gets no handle
+// back to this page.
+(function () {
+  if (typeof window === 'undefined' || !window.open) return;
+  var open = window.open.bind(window);
+  window.open = function (url) {
+    var text = String(url);
+    if (!/^https:\/\/[^\s]+$/i.test(text)) { console.warn('links: refused ' + text.slice(0, 80)); return null; }
+    open(text, '_blank', 'noopener,noreferrer');
+    return null;
+  };
+})();

@@ -96,6 +96,18 @@ async function reportAtExit(page, path) {
     const desktopButton = await page.evaluate(() => getComputedStyle(document.getElementById('fullscreen')).display);
     check('no Fullscreen button with a mouse', desktopButton === 'none', desktopButton);
 
+    // Links leave in a new tab with no handle back, and only over https.
+    const refused = await page.evaluate(() => [window.open('javascript:alert(1)'), window.open('http://example.invalid/')]);
+    const tab = browser.waitForTarget(t => t.url().startsWith('https://example.invalid/'), { timeout: 5000 })
+      .catch(() => null);
+    const handle = await page.evaluate(() => window.open('https://example.invalid/x'));
+    const opened = await tab;
+    check('links open only https, in a new tab without a handle back',
+          refused.every(r => r === null) && handle === null && opened !== null &&
+          opened._getTargetInfo().canAccessOpener === false,
+          `new tab: ${opened ? opened.url() : 'none'}, refused ${JSON.stringify(refused)}`);
+    if (opened) { const p = await opened.page(); if (p) await p.close(); }
+
     // A phone held sideways: the game fills its screen and offers a Fullscreen button.
     const phone = await browser.newPage();
     phone.on('pageerror', e => errors.push(e.message));
