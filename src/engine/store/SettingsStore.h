@@ -114,10 +114,10 @@ private:
     bool backupAllowed_ = false;  // the backup may be replaced by this store
     bool backupRequested_ = false;
     bool backupFailureSaid_ = false;
-    std::unique_ptr<JobRunner> jobs_;
     std::function<void()> onCommitted_;
     std::atomic<bool> backupRunning_{false};
     std::atomic<bool> backupOk_{true};
+    std::unique_ptr<JobRunner> jobs_;  // last: destroyed first, so a running job never outlives the flags it sets
 };
 
 }  // namespace eng
