@@ -19,11 +19,14 @@
   if (typeof indexedDB === 'undefined') return;
   var dir = '/libsdl/pulpblade';
   var busy = false, again = [];
-  function save(done) {
+  function save(done, tries) {
     if (typeof FS === 'undefined' || !Module.pbSavesReady) { if (done) setTimeout(function () { save(done); }, 50); return; }
-    if (busy) { again.push(done || null); return; }
+    if (busy && !tries) { again.push(done || null); return; }
     busy = true;
     FS.syncfs(false, function (err) {
+      // A file listed at the start of a copy may be gone when it is read (SQLite removes its -wal
+      // file on closing): the next copy lists the folder again.
+      if (err && (tries || 0) < 3) { setTimeout(function () { save(done, (tries || 0) + 1); }, 0); return; }
       busy = false;
       if (err) console.warn('saves: cannot write to the browser storage: ' + err);
       if (done) done(err);

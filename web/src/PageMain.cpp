@@ -23,6 +23,10 @@ void oneFrame() {
     emscripten_cancel_main_loop();
     const int status = g_run->finish();
     g_run.reset();
+    // The store has closed its files (SQLite folds its -wal file in then): copy the final state.
+    EM_ASM({
+        if (Module.pbSave) Module.pbSave();
+    });
     emscripten_force_exit(status);
 }
 

@@ -123,6 +123,10 @@ async function reportAtExit(page, path) {
                iw: innerWidth, ih: innerHeight };
     });
     check('a Fullscreen button on a phone', onPhone.button === 'block', onPhone.button);
+    await phone.tap('#fullscreen svg');
+    const full = await phone.waitForFunction('document.fullscreenElement !== null', { timeout: 3000 })
+      .then(() => true, () => false);
+    check('a tap on it goes fullscreen', full);
     check('the game fills a phone held sideways', onPhone.w === onPhone.iw && onPhone.h === onPhone.ih,
           `${onPhone.w}x${onPhone.h} in ${onPhone.iw}x${onPhone.ih}`);
     await phone.close();
