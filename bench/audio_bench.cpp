@@ -18,9 +18,9 @@ void BM_MusicLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_MusicLoop)->Unit(benchmark::kMillisecond);
 
-template <eng::AudioClipPtr (*Make)(std::string)>
+template <eng::AudioClipPtr (*Make)(std::string, bool)>
 void BM_Effect(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(Make("fx"));
+    for (auto _ : state) benchmark::DoNotOptimize(Make("fx", true));
 }
 BENCHMARK(BM_Effect<assets::makeBombBoom>)->Name("BM_BombBoom")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Effect<assets::makeFreezeChime>)->Name("BM_FreezeChime")->Unit(benchmark::kMillisecond);

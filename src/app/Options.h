@@ -26,6 +26,7 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     bool noSpots = false;  ///< rewarded house spots never load
+    int frameCapHz = 0;  ///< no option: the window's frame cap (negative never waits, for benchmarks)
 };
 
 /// What parsing decided: run with these options, or exit now with a status after printing text

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "app/Autoplay.h"
 #include "app/HeadlessPlatform.h"
@@ -14,6 +15,9 @@
 #include "app/Report.h"
 #include "app/StoreOpener.h"
 #include "app/WindowPlatform.h"
+#include "assets/ArtCache.h"
+#include "assets/Library.h"
+#include "assets/sounds/GameSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,6 +25,7 @@
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
 #include "platform/LocalGameServices.h"
+#include "scenes/Resources.h"
 #include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
 #include "services/AdmobController.h"
@@ -76,8 +81,14 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     }
 
     if (o.headless) {
+        // The game logic reads only sizes and lengths: scenes::art() and sounds() make those alone.
         s.platform = std::make_unique<HeadlessPlatform>(o.frameDt);
     } else {
+        // Art and sound are made (or loaded from the cache) while the window and its context open.
+        auto art = std::async(std::launch::async, [] {
+            return assets::Library::generate({.pixels = true, .cacheDir = assets::ArtCache::defaultDir(PB_VERSION)});
+        });
+        auto sound = std::async(std::launch::async, [] { return assets::makeGameSounds(); });
         std::string error;
         s.platform = makeWindowPlatform(o, error);
         if (!s.platform) {
@@ -85,6 +96,8 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
             status = 1;
             return nullptr;
         }
+        scenes::provideArt(art.get());
+        scenes::provideSounds(sound.get());
     }
 
     const std::filesystem::path dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
@@ -102,6 +115,10 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     // Back ends the game logic reads in every run; the platform adds the device ones.
     engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;
     s.platform->install(engine);
+    // Everything on the device before the first frame (nothing to do headless).
+    std::vector<eng::AudioClipPtr> clips;
+    for (const auto& [name, clip] : scenes::sounds()) clips.push_back(clip);
+    s.platform->preload(engine, scenes::art().allTextures(), scenes::art().allMeshes(), clips);
     engine.addModule(std::make_unique<eng::PhysicsWorld>());
     scenes::registerAll(engine.world());
     engine.world().loadSceneNow(o.scene);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "assets/AppIcon.h"
@@ -41,7 +43,7 @@ public:
 
     void install(eng::Engine& engine) override {
         if (ownedRenderer_) engine.addModule(std::move(ownedRenderer_));
-        engine.addModule(eng::makeAudioDevice());
+        audio_ = &engine.addModule(eng::makeAudioDevice());
         updateScreen(engine.screen());
         engine.screen().fullscreen = window_->fullscreen();
     }
@@ -74,6 +76,17 @@ public:
         if (requests.quit) closeRequested_ = true;
         updateScreen(engine.screen());
         return dt;
+    }
+
+    void preload(eng::Engine& engine, const std::vector<eng::TexturePtr>& textures,
+                 const std::vector<eng::MeshPtr>& meshes, const std::vector<eng::AudioClipPtr>& clips) override {
+        if (eng::gl::GlRenderer* r = renderer_.get()) r->preload(textures, meshes, engine.screen().width, engine.screen().height, true);
+        if (eng::AudioSystem* a = audio_) {
+            a->preload(clips);
+            for (const auto& clip : clips) eng::releaseSamples(clip);
+        }
+        // The freed pixels and samples sit in the making threads' heaps; hand those pages back.
+        malloc_trim(0);
     }
 
     void endFrame(eng::Engine& /*engine*/) override { window_->present(); }
@@ -109,6 +122,7 @@ private:
     std::unique_ptr<eng::sdl::SdlWindow> window_;
     std::unique_ptr<eng::gl::GlRenderer> ownedRenderer_;  // until install() hands it to the engine
     eng::Ref<eng::gl::GlRenderer> renderer_;
+    eng::AudioSystem* audio_ = nullptr;  // the engine's, set by install() (preload runs right after)
     eng::sdl::SdlInput input_;
     eng::sdl::FrameClock clock_;
     std::uint64_t startCounter_, lastCounter_;
@@ -123,6 +137,7 @@ std::unique_ptr<Platform> makeWindowPlatform(const Options& options, std::string
     config.width = options.width;
     config.height = options.height;
     config.fullscreen = options.fullscreen;
+    config.frameCapHz = options.frameCapHz;
     auto window = eng::sdl::SdlWindow::open(config, error);
     if (!window) return nullptr;
     window->setIcon(*assets::icon::appIcon(kWindowIconPixels));

@@ -1,5 +1,6 @@
 #include "assets/EffectTextures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/Glyphs.h"
@@ -22,33 +23,32 @@ constexpr float kPi = 3.14159265f;
 /// An image of w x h whose pixels come from fn(p) -> (grey, alpha), p in -1..1 across the
 /// shorter side with +y up.
 template <class F>
-std::shared_ptr<eng::Image> greyAlpha(int w, int h, F&& fn) {
-    auto img = std::make_shared<eng::Image>(w, h);
+void greyAlpha(eng::Image& img, F&& fn) {
+    const int w = img.width(), h = img.height();
     const float half = 0.5f * static_cast<float>(std::min(w, h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const vec2 p((static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(w)) / half,
                          (0.5f * static_cast<float>(h) - static_cast<float>(y) - 0.5f) / half);
             const vec2 ga = fn(p, 1.0f / half);
-            std::uint8_t* px = img->data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            std::uint8_t* px = img.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
             px[0] = px[1] = px[2] = paint::toByte(ga.x);
             px[3] = paint::toByte(ga.y);
         }
-    return img;
 }
 
 /// A soft edge that reaches exactly zero at r = 1 (no hard rim where the quad ends).
 float fadeToEdge(float r) { return 1.0f - smoothstep(0.75f, 1.0f, r); }
 
-std::shared_ptr<eng::Image> glow() {
-    return greyAlpha(128, 128, [](vec2 p, float) {
+void glow(eng::Image& img) {
+    greyAlpha(img, [](vec2 p, float) {
         const float r = glm::length(p);
         return vec2(1.0f, std::exp(-r * r * 4.0f) * fadeToEdge(r));
     });
 }
 
-std::shared_ptr<eng::Image> spark() {
-    return greyAlpha(64, 64, [](vec2 p, float) {
+void spark(eng::Image& img) {
+    greyAlpha(img, [](vec2 p, float) {
         const float r = glm::length(p);
         const vec2 q = glm::abs(p);
         const vec2 d = glm::abs(vec2(p.x + p.y, p.x - p.y)) * 0.7071f;
@@ -60,8 +60,8 @@ std::shared_ptr<eng::Image> spark() {
     });
 }
 
-std::shared_ptr<eng::Image> star() {
-    return greyAlpha(64, 64, [](vec2 p, float px) {
+void star(eng::Image& img) {
+    greyAlpha(img, [](vec2 p, float px) {
         const float d = sdf::star(p, vec2(0.0f), 0.8f, 0.45f, 5);
         const float fill = sdf::coverage(d, px);
         const float halo = 0.45f * std::exp(-std::max(0.0f, d) * 9.0f) * fadeToEdge(glm::length(p));
@@ -69,9 +69,9 @@ std::shared_ptr<eng::Image> star() {
     });
 }
 
-std::shared_ptr<eng::Image> smoke() {
+void smoke(eng::Image& img) {
     const Noise n(301);
-    return greyAlpha(128, 128, [&](vec2 p, float) {
+    greyAlpha(img, [&](vec2 p, float) {
         const float r = glm::length(p);
         const float puff = 0.5f + 0.5f * n.fbm(p * 2.5f + vec2(3.0f), 4);
         const float body = 1.0f - smoothstep(0.25f, 0.95f, r + 0.25f * (0.5f - puff));
@@ -80,8 +80,8 @@ std::shared_ptr<eng::Image> smoke() {
     });
 }
 
-std::shared_ptr<eng::Image> droplet() {
-    return greyAlpha(64, 64, [](vec2 p, float px) {
+void droplet(eng::Image& img) {
+    greyAlpha(img, [](vec2 p, float px) {
         // A drop flying up: round below, drawn to a point above.
         const float d = sdf::smoothUnite(sdf::circle(p, vec2(0.0f, -0.3f), 0.48f), sdf::segment(p, vec2(0.0f, -0.1f), vec2(0.0f, 0.72f), 0.1f), 0.3f);
         const float grey = 0.8f + 0.2f * saturate(-d * 6.0f);
@@ -90,8 +90,8 @@ std::shared_ptr<eng::Image> droplet() {
     });
 }
 
-std::shared_ptr<eng::Image> slash() {
-    return greyAlpha(256, 64, [](vec2 p, float) {
+void slash(eng::Image& img) {
+    greyAlpha(img, [](vec2 p, float) {
         // A thin lens across the whole width (p.x runs -4..4 here), bright in the middle.
         const float u = p.x / 4.0f;
         const float width = 0.55f * std::max(0.0f, 1.0f - u * u);
@@ -101,8 +101,8 @@ std::shared_ptr<eng::Image> slash() {
     });
 }
 
-std::shared_ptr<eng::Image> trail() {
-    return greyAlpha(64, 32, [](vec2 p, float) {
+void trail(eng::Image& img) {
+    greyAlpha(img, [](vec2 p, float) {
         // Across the trail (v): a white-hot core inside a soft glow; the same all along it.
         const float v = std::abs(p.y);
         const float core = std::exp(-v * v * 40.0f);
@@ -111,24 +111,24 @@ std::shared_ptr<eng::Image> trail() {
     });
 }
 
-std::shared_ptr<eng::Image> ring() {
-    return greyAlpha(128, 128, [](vec2 p, float) {
+void ring(eng::Image& img) {
+    greyAlpha(img, [](vec2 p, float) {
         const float r = glm::length(p);
         return vec2(1.0f, std::exp(-std::pow((r - 0.78f) / 0.07f, 2.0f)) + 0.25f * std::exp(-std::pow((r - 0.7f) / 0.2f, 2.0f)) * fadeToEdge(r));
     });
 }
 
-std::shared_ptr<eng::Image> snowflake() {
-    return greyAlpha(64, 64, [](vec2 p, float px) {
+void snowflake(eng::Image& img) {
+    greyAlpha(img, [](vec2 p, float px) {
         const float d = glyphs::snowflake(p);
         const float halo = 0.35f * std::exp(-std::max(0.0f, d) * 14.0f);
         return vec2(1.0f, std::max(sdf::coverage(d, px), halo) * fadeToEdge(glm::length(p)));
     });
 }
 
-std::shared_ptr<eng::Image> flame() {
+void flame(eng::Image& img) {
     const Noise n(302);
-    return greyAlpha(64, 64, [&](vec2 p, float) {
+    greyAlpha(img, [&](vec2 p, float) {
         // A tongue of flame: wide round base, flickering tip pointing up.
         const float y = (p.y + 0.7f) / 1.6f;  // 0 at the base .. 1 at the tip
         const float wobble = 0.08f * n.value(vec2(p.y * 3.0f, 1.0f));
@@ -140,10 +140,9 @@ std::shared_ptr<eng::Image> flame() {
     });
 }
 
-std::shared_ptr<eng::Image> frostBorder() {
+void frostBorder(eng::Image& img) {
     const Noise n(303);
-    auto img = std::make_shared<eng::Image>(512, 288);
-    paint::fillPremultiplied(*img, 0, 0, 512, 288, vec3(0.85f, 0.95f, 1.0f), [&](vec2 px) {
+    paint::fillPremultiplied(img, 0, 0, 512, 288, vec3(0.85f, 0.95f, 1.0f), [&](vec2 px) {
         const float edge = std::min(std::min(px.x, 512.0f - px.x), std::min(px.y, 288.0f - px.y));  // pixels to the frame
         if (edge > 62.0f) return vec4(0.0f);  // beyond the frost's furthest reach
         const float reach = 34.0f + 26.0f * n.fbm(px * 0.02f, 3);
@@ -154,41 +153,58 @@ std::shared_ptr<eng::Image> frostBorder() {
         const vec3 c = paint::mix(vec3(0.62f, 0.85f, 1.0f), vec3(1.0f), saturate(frost * 1.3f - 0.2f));
         return vec4(c * frost, frost);
     });
-    return img;
 }
 
-std::shared_ptr<eng::Image> vignette() {
-    return greyAlpha(256, 144, [](vec2 p, float) {
+void vignette(eng::Image& img) {
+    greyAlpha(img, [](vec2 p, float) {
         const vec2 q = p / vec2(256.0f / 144.0f, 1.0f);
         return vec2(1.0f, smoothstep(0.35f, 1.25f, glm::length(q)));
     });
 }
 
+void white(eng::Image& img) { std::fill(img.data(), img.data() + img.byteSize(), std::uint8_t{255}); }
+
+struct Recipe {
+    const char* name;
+    int width, height;  ///< pixels
+    void (*paint)(eng::Image&);
+};
+
+const Recipe kEffects[] = {
+    {"fx/glow", 128, 128, glow},       {"fx/spark", 64, 64, spark},          {"fx/star", 64, 64, star},
+    {"fx/smoke", 128, 128, smoke},     {"fx/droplet", 64, 64, droplet},      {"fx/slash", 256, 64, slash},
+    {"fx/trail", 64, 32, trail},       {"fx/ring", 128, 128, ring},          {"fx/snowflake", 64, 64, snowflake},
+    {"fx/flame", 64, 64, flame},       {"fx/frost_border", 512, 288, frostBorder},
+    {"fx/vignette", 256, 144, vignette}, {"fx/white", 8, 8, white},
+};
+
+const Recipe* recipe(std::string_view name) {
+    for (const auto& r : kEffects)
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
 }  // namespace
 
 const std::vector<std::string>& effectNames() {
-    static const std::vector<std::string> names = {"fx/glow",      "fx/spark", "fx/star",      "fx/smoke",        "fx/droplet",
-                                                   "fx/slash",     "fx/trail", "fx/ring",      "fx/snowflake",    "fx/flame",
-                                                   "fx/frost_border", "fx/vignette", "fx/white"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& r : kEffects) out.emplace_back(r.name);
+        return out;
+    }();
     return names;
 }
 
+glm::ivec2 effectSize(std::string_view name) {
+    const Recipe* r = recipe(name);
+    return r ? glm::ivec2(r->width, r->height) : glm::ivec2(0);
+}
+
 std::shared_ptr<eng::Image> effect(std::string_view name) {
-    std::shared_ptr<eng::Image> img;
-    if (name == "fx/glow") img = glow();
-    else if (name == "fx/spark") img = spark();
-    else if (name == "fx/star") img = star();
-    else if (name == "fx/smoke") img = smoke();
-    else if (name == "fx/droplet") img = droplet();
-    else if (name == "fx/slash") img = slash();
-    else if (name == "fx/trail") img = trail();
-    else if (name == "fx/ring") img = ring();
-    else if (name == "fx/snowflake") img = snowflake();
-    else if (name == "fx/flame") img = flame();
-    else if (name == "fx/frost_border") img = frostBorder();
-    else if (name == "fx/vignette") img = vignette();
-    else if (name == "fx/white") img = std::make_shared<eng::Image>(8, 8, 0xFFFFFFFFu);
-    else return nullptr;
+    const Recipe* r = recipe(name);
+    if (!r) return nullptr;
+    auto img = std::make_shared<eng::Image>(r->width, r->height);
+    r->paint(*img);
     img->name = std::string(name);
     return img;
 }
@@ -236,7 +252,7 @@ std::shared_ptr<eng::Image> splatter(int variant) {
         radius[static_cast<std::size_t>(i)] =
             R * (1.0f + 0.3f * n.fbm(ring * 1.6f + vec2(static_cast<float>(variant)), 3) + 0.08f * n.value(ring * 7.0f));
     }
-    auto img = std::make_shared<eng::Image>(256, 256);
+    auto img = std::make_shared<eng::Image>(kSplatterSize, kSplatterSize);
     const float half = 128.0f, px = 1.0f / half;
     // Drops sorted into 16 x 16 pixel bins by reach: a drop further than 0.05 from a pixel can only
     // change it where the splatter is clear anyway.

@@ -1,7 +1,9 @@
 #include "assets/Library.h"
 
+#include <atomic>
 #include <functional>
 
+#include "assets/ArtCache.h"
 #include "assets/BackgroundTextures.h"
 #include "assets/EffectTextures.h"
 #include "assets/FruitAtlas.h"
@@ -47,30 +49,105 @@ eng::TexturePtr textureOf(std::shared_ptr<eng::Image> img, std::string name, boo
     return t;
 }
 
+/// The images of a library on their way to pixels: each starts as a size, then is loaded from the
+/// art cache or painted by its jobs, and new paintings are stored for the next run.
+class Easel {
+public:
+    explicit Easel(const Library::Options& options) : pixels_(options.pixels), cache_(options.cacheDir) {}
+
+    /// A w x h image named `name`, its pixels made by `paint` (jobs run in parallel, after the
+    /// image is allocated) unless the cache has them.
+    std::shared_ptr<eng::Image> add(std::string name, int w, int h, std::vector<std::function<void(eng::Image&)>> paint) {
+        return put(std::move(name), w, h, std::move(paint), true);
+    }
+    /// An image whose painter makes a whole new one (of the same size).
+    std::shared_ptr<eng::Image> add(std::string name, int w, int h, std::function<std::shared_ptr<eng::Image>()> make) {
+        return put(std::move(name), w, h, {[make = std::move(make)](eng::Image& img) {
+                       const std::string keep = img.name;
+                       img = std::move(*make());
+                       img.name = keep;
+                   }},
+                   false);
+    }
+
+    /// Loads what the cache holds, then paints the rest, together with `other` jobs.
+    void run(std::vector<std::function<void()>> other) {
+        std::vector<std::function<void()>> jobs;
+        if (cache_.enabled())
+            for (auto& e : entries_) jobs.emplace_back([this, &e] { e.loaded = cache_.load(e.name, *e.image); });
+        runParallel(jobs);
+        jobs = std::move(other);
+        for (auto& e : entries_) {
+            if (e.loaded) continue;
+            if (e.allocate) e.image->resize(e.image->width(), e.image->height());
+            for (auto& job : e.paint) jobs.emplace_back([&e, &job] { job(*e.image); });
+        }
+        runParallel(jobs);
+        if (!cache_.enabled()) return;
+        jobs.clear();
+        std::atomic<bool> failed{false};
+        for (auto& e : entries_)
+            if (!e.loaded) jobs.emplace_back([this, &e, &failed] {
+                if (!cache_.store(e.name, *e.image)) failed = true;
+            });
+        runParallel(jobs);
+        if (failed) eng::log("assets: cannot keep painted art in " + cache_.dir().string() + "; the next start paints it again");
+    }
+
+private:
+    struct Entry {
+        std::string name;
+        std::shared_ptr<eng::Image> image;
+        std::vector<std::function<void(eng::Image&)>> paint;
+        bool allocate;  // the jobs paint into the image (else the one job replaces it)
+        bool loaded;
+    };
+    std::shared_ptr<eng::Image> put(std::string name, int w, int h, std::vector<std::function<void(eng::Image&)>> paint,
+                                    bool allocate) {
+        auto img = std::make_shared<eng::Image>(w, h, eng::Image::SizeOnly{});
+        img->name = name;
+        if (pixels_) entries_.push_back({std::move(name), img, std::move(paint), allocate, false});
+        return img;
+    }
+    bool pixels_;
+    ArtCache cache_;
+    std::vector<Entry> entries_;
+};
+
 }  // namespace
 
-std::unique_ptr<Library> Library::generate() {
+std::unique_ptr<Library> Library::generate(const Options& options) {
     std::unique_ptr<Library> lib(new Library());
+    Easel easel(options);
     std::vector<std::function<void()>> jobs;
 
-    // Backgrounds first: the biggest, painted in bands so they spread over the threads.
+    // Backgrounds first: the biggest, painted in bands so they spread over the threads. Shop
+    // thumbnails are painted near their own small size (the painters scale to the image).
     const auto& themeNames = textures::backgroundThemes();
     std::vector<std::shared_ptr<eng::Image>> backgrounds, thumbs;
     for (const auto& theme : themeNames) {
-        backgrounds.push_back(std::make_shared<eng::Image>(1024, 576));
-        thumbs.push_back(std::make_shared<eng::Image>(256, 144));
+        std::vector<std::function<void(eng::Image&)>> bands;
         const int band = 72;
         for (int y = 0; y < 576; y += band)
-            jobs.emplace_back([img = backgrounds.back(), theme, y] { textures::paintBackground(theme, *img, y, y + band); });
+            bands.emplace_back([theme, y](eng::Image& img) { textures::paintBackground(theme, img, y, y + band); });
+        backgrounds.push_back(easel.add("bg/" + theme, 1024, 576, std::move(bands)));
+        // Painted at twice the size and averaged down, so seams a pixel wide stay as soft as in the
+        // full picture: a quarter of the full painting's work.
+        thumbs.push_back(easel.add("bg/" + theme + "/thumb", 256, 144, {[theme](eng::Image& img) {
+                                       eng::Image twice(2 * img.width(), 2 * img.height());
+                                       textures::paintBackground(theme, twice, 0, twice.height());
+                                       paint::shrink(twice, img);
+                                   }}));
     }
 
     // Thrown things: meshes and textures.
     std::vector<std::string> bodyTextures;
     for (const auto& f : kFruit) bodyTextures.push_back(f.name);
     for (const char* t : {"banana", "banana_freeze", "banana_frenzy", "banana_double", "bomb/round", "bomb/minus10"}) bodyTextures.push_back(t);
-    std::vector<std::shared_ptr<eng::Image>> bodyImages(bodyTextures.size());
+    std::vector<std::shared_ptr<eng::Image>> bodyImages;
     for (std::size_t i = 0; i < bodyTextures.size(); ++i)
-        jobs.emplace_back([&bodyImages, &bodyTextures, i] { bodyImages[i] = textures::fruit(bodyTextures[i]); });
+        bodyImages.push_back(easel.add(i < std::size(kFruit) ? "fruit/" + bodyTextures[i] : bodyTextures[i], atlas::kWidth,
+                                       atlas::kHeight, [kind = bodyTextures[i]] { return textures::fruit(kind); }));
     const std::size_t fruitCount = std::size(kFruit);
     std::vector<FruitMeshSet> bodies(fruitCount + 3);
     glm::vec3 fuseTips[2];
@@ -85,27 +162,40 @@ std::unique_ptr<Library> Library::generate() {
 
     // Effects and splatters.
     const auto& fxNames = textures::effectNames();
-    std::vector<std::shared_ptr<eng::Image>> fx(fxNames.size()), splats(textures::kSplatterVariants);
-    for (std::size_t i = 0; i < fxNames.size(); ++i) jobs.emplace_back([&fx, &fxNames, i] { fx[i] = textures::effect(fxNames[i]); });
+    std::vector<std::shared_ptr<eng::Image>> fx, splats;
+    for (const auto& name : fxNames) {
+        const glm::ivec2 size = textures::effectSize(name);
+        fx.push_back(easel.add(name, size.x, size.y, [name] { return textures::effect(name); }));
+    }
     for (int i = 0; i < textures::kSplatterVariants; ++i)
-        jobs.emplace_back([&splats, i] { splats[static_cast<std::size_t>(i)] = textures::splatter(i); });
+        splats.push_back(easel.add("splat/" + std::to_string(i), textures::kSplatterSize, textures::kSplatterSize,
+                                   [i] { return textures::splatter(i); }));
 
     // The UI atlas: laid out now, each sprite painted by its own job.
     std::vector<SpriteSpec> specs = ui::textSprites();
     for (auto& s : ui::shapeSprites()) specs.push_back(std::move(s));
     SpriteAtlas atlas("ui/atlas", std::move(specs), 1024);
-    for (std::size_t i = 0; i < atlas.size(); ++i) jobs.emplace_back([&atlas, i] { atlas.paint(i); });
+    {
+        std::vector<std::function<void(eng::Image&)>> sprites;
+        for (std::size_t i = 0; i < atlas.size(); ++i) sprites.emplace_back([&atlas, i](eng::Image&) { atlas.paint(i); });
+        const eng::Image& laidOut = *atlas.texture()->image;
+        atlas.texture()->image = easel.add("ui/atlas", laidOut.width(), laidOut.height(), std::move(sprites));
+    }
 
-    runParallel(jobs);
-    // Shop thumbnails are the finished backgrounds, shrunk.
-    jobs.clear();
-    for (std::size_t i = 0; i < backgrounds.size(); ++i) jobs.emplace_back([&, i] { paint::shrink(*backgrounds[i], *thumbs[i]); });
-    runParallel(jobs);
+    easel.run(std::move(jobs));
 
     // Register everything by name.
     for (std::size_t i = 0; i < themeNames.size(); ++i) {
         const std::string name = "bg/" + themeNames[i], thumb = name + "/thumb";
         lib->textures_[name] = textureOf(backgrounds[i], name, false);
+        if (options.pixels && !options.cacheDir.empty()) {
+            // Only the chosen theme's picture is shown in a run: the others can wait in the cache.
+            lib->textures_[name]->fetchPixels = [dir = options.cacheDir, name, theme = themeNames[i]](eng::Image& img) {
+                if (ArtCache(dir).load(name, img)) return;
+                img.resize(img.width(), img.height());
+                textures::paintBackground(theme, img, 0, img.height());
+            };
+        }
         lib->textures_[thumb] = textureOf(thumbs[i], thumb, false);
         lib->sprites_[thumb] = eng::makeSprite(lib->textures_[thumb], thumb);
         lib->themes_.push_back({themeNames[i], name, thumb});
@@ -200,6 +290,18 @@ std::vector<std::string> keys(const Map& m) {
     return out;
 }
 }  // namespace
+
+std::vector<eng::TexturePtr> Library::allTextures() const {
+    std::vector<eng::TexturePtr> out;
+    for (const auto& [name, t] : textures_) out.push_back(t);
+    return out;
+}
+
+std::vector<eng::MeshPtr> Library::allMeshes() const {
+    std::vector<eng::MeshPtr> out;
+    for (const auto& [name, m] : meshes_) out.push_back(m);
+    return out;
+}
 
 std::vector<std::string> Library::meshNames() const { return keys(meshes_); }
 std::vector<std::string> Library::textureNames() const { return keys(textures_); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,8 +62,21 @@ struct BladeInfo {
 /// occlusion term) x material colour.
 class Library {
 public:
+    struct Options {
+        /// False: every texture knows its size but holds no pixels (a headless run draws nothing);
+        /// meshes are made either way, since colliders and the game logic read them.
+        bool pixels = true;
+        /// Where painted images are kept between runs (see ArtCache); empty keeps none.
+        std::filesystem::path cacheDir;
+    };
+
     /// Generates everything; the same bytes on every run. Uses a few threads while it works.
-    static std::unique_ptr<Library> generate();
+    static std::unique_ptr<Library> generate(const Options& options);
+    static std::unique_ptr<Library> generate() { return generate(Options{}); }
+
+    /// Every texture, for uploading them all during loading.
+    std::vector<eng::TexturePtr> allTextures() const;
+    std::vector<eng::MeshPtr> allMeshes() const;
 
     /// The named asset, or null (and one log line) when there is none.
     eng::MeshPtr mesh(std::string_view name) const;

@@ -25,7 +25,7 @@ SpriteAtlas::SpriteAtlas(std::string name, std::vector<SpriteSpec> specs, int wi
         shelf = std::max(shelf, s.height);
     }
     const int height = (y + shelf + padding + 3) / 4 * 4;
-    auto image = std::make_shared<eng::Image>(width, height);
+    auto image = std::make_shared<eng::Image>(width, height, eng::Image::SizeOnly{});
     image->name = name;
     texture_ = eng::makeTexture(image, name);
     for (std::size_t i = 0; i < specs_.size(); ++i) {

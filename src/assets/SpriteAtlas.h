@@ -26,7 +26,8 @@ struct SpriteSpec {
 class SpriteAtlas {
 public:
     /// Places the specs, tallest first, `padding` pixels apart in an image `width` wide; the
-    /// height is what they need. Nothing is painted yet.
+    /// height is what they need. Nothing is painted yet and the image holds no pixels: allocate
+    /// them (Image::resize) before painting, or put a finished image in the texture instead.
     SpriteAtlas(std::string name, std::vector<SpriteSpec> specs, int width, int padding = 4);
 
     std::size_t size() const { return specs_.size(); }

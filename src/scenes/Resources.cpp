@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ui/AnimatorController.h"
@@ -9,13 +10,23 @@
 
 namespace scenes {
 
+namespace {
+std::unique_ptr<assets::Library> g_providedArt;
+std::optional<assets::SoundBank> g_providedSounds;
+}  // namespace
+
+void provideArt(std::unique_ptr<assets::Library> library) { g_providedArt = std::move(library); }
+void provideSounds(assets::SoundBank bank) { g_providedSounds = std::move(bank); }
+
 const assets::Library& art() {
-    static const std::unique_ptr<assets::Library> library = assets::Library::generate();
+    static const std::unique_ptr<assets::Library> library =
+        g_providedArt ? std::move(g_providedArt) : assets::Library::generate({.pixels = false, .cacheDir = {}});
     return *library;
 }
 
 const assets::SoundBank& sounds() {
-    static const assets::SoundBank bank = assets::makeGameSounds();
+    static const assets::SoundBank bank =
+        g_providedSounds ? std::move(*g_providedSounds) : assets::makeGameSounds(/*samples=*/false);
     return bank;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string_view>
 
 #include "assets/Library.h"
@@ -8,9 +9,14 @@
 
 namespace scenes {
 
-/// The procedural art and sound, made once per process on first use.
+/// The procedural art and sound, made once per process on first use: sizes and lengths only
+/// (all that the game logic reads) unless a drawing, sounding run provided them first.
 const assets::Library& art();
 const assets::SoundBank& sounds();
+/// Hands over art and sound made elsewhere (with pixels and samples, for a window); ignored once
+/// art() or sounds() has been used.
+void provideArt(std::unique_ptr<assets::Library> library);
+void provideSounds(assets::SoundBank bank);
 eng::AudioClipPtr sound(std::string_view name);
 
 /// Shared materials, one per texture and shading, so surfaces that look alike batch together.

@@ -6,10 +6,12 @@
 #include <map>
 #include <tuple>
 
+#include "assets/ArtCache.h"
 #include "assets/FruitAtlas.h"
 #include "assets/Library.h"
 #include "assets/Shapes.h"
 #include "support/Harness.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -289,6 +291,89 @@ TEST(AssetLibrary, GenerationGivesTheSameBytesEveryTimeAndLeavesGameplayRandomne
     }
     ASSERT_EQ(first->spriteNames(), second->spriteNames());
     for (const auto& name : first->spriteNames()) EXPECT_EQ(first->sprite(name)->rect, second->sprite(name)->rect) << name;
+}
+
+::testing::AssertionResult samePixels(const eng::Image& a, const eng::Image& b) {
+    if (a.width() != b.width() || a.height() != b.height() || !a.hasPixels() || !b.hasPixels())
+        return ::testing::AssertionFailure() << "sizes or pixels differ";
+    if (!std::equal(a.data(), a.data() + a.byteSize(), b.data())) return ::testing::AssertionFailure() << "pixels differ";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(AssetLibrary, WithoutPixelsEveryTextureKeepsItsSizeAndEveryMeshItsShape) {
+    const auto light = assets::Library::generate({.pixels = false, .cacheDir = {}});
+    ASSERT_EQ(light->textureNames(), lib().textureNames());
+    for (const auto& name : lib().textureNames()) {
+        const auto &a = *light->texture(name)->image, &b = *lib().texture(name)->image;
+        EXPECT_FALSE(a.hasPixels()) << name;
+        EXPECT_EQ(glm::ivec2(a.width(), a.height()), glm::ivec2(b.width(), b.height())) << name;
+    }
+    ASSERT_EQ(light->spriteNames(), lib().spriteNames());
+    for (const auto& name : lib().spriteNames()) EXPECT_EQ(light->sprite(name)->rect, lib().sprite(name)->rect) << name;
+    for (const auto& name : lib().meshNames()) EXPECT_EQ(light->mesh(name)->vertices.size(), lib().mesh(name)->vertices.size()) << name;
+}
+
+TEST(AssetLibrary, TheArtCacheServesASecondStartAndRepaintsDamagedEntries) {
+    test::TempDir dir;
+    const assets::Library::Options cached{.pixels = true, .cacheDir = dir.path};
+    const auto first = assets::Library::generate(cached);
+    for (const auto& name : lib().textureNames()) {
+        EXPECT_TRUE(samePixels(*first->texture(name)->image, *lib().texture(name)->image)) << name;
+        EXPECT_TRUE(std::filesystem::exists(assets::ArtCache(dir.path).pathOf(name))) << name;
+    }
+
+    // A sound entry is what a second start uses: plant one the painter would never make.
+    const assets::ArtCache cache(dir.path);
+    eng::Image planted(128, 128, 0x11223344u);
+    cache.store("fx/glow", planted);
+    // Damage of every kind: cut short, bits flipped, an empty file, another size.
+    auto damage = [&](const std::string& name, auto&& how) {
+        std::string bytes = test::readFile(cache.pathOf(name));
+        how(bytes);
+        std::ofstream(cache.pathOf(name), std::ios::binary | std::ios::trunc) << bytes;
+    };
+    damage("bg/wood", [](std::string& b) { b.resize(b.size() / 2); });
+    damage("fruit/apple", [](std::string& b) { b[b.size() - 100] ^= 0x40; });
+    damage("splat/0", [](std::string& b) { b.clear(); });
+    cache.store("ui/atlas", eng::Image(16, 16, 0xFFFFFFFFu));
+
+    const auto second = assets::Library::generate(cached);
+    EXPECT_TRUE(samePixels(*second->texture("fx/glow")->image, planted));
+    for (const char* name : {"bg/wood", "fruit/apple", "splat/0", "ui/atlas"}) {
+        EXPECT_TRUE(samePixels(*second->texture(name)->image, *lib().texture(name)->image)) << name;
+        eng::Image reread(lib().texture(name)->image->width(), lib().texture(name)->image->height(), eng::Image::SizeOnly{});
+        EXPECT_TRUE(cache.load(name, reread)) << name << " is stored sound again";
+    }
+}
+
+TEST(AssetLibrary, ACachedBackgroundFetchesItsPixelsAgainOnceReleased) {
+    test::TempDir dir;
+    const auto cached = assets::Library::generate({.pixels = true, .cacheDir = dir.path});
+    EXPECT_FALSE(lib().texture("bg/wood")->fetchPixels) << "nothing to fetch from without a cache";
+    for (const auto& t : cached->themes()) {
+        const auto tex = cached->texture(t.texture);
+        ASSERT_TRUE(tex->fetchPixels) << t.texture;
+        tex->image->releasePixels();
+        tex->fetchPixels(*tex->image);
+        EXPECT_TRUE(samePixels(*tex->image, *lib().texture(t.texture)->image)) << t.texture;
+    }
+    // With the cache gone the picture is painted again.
+    std::filesystem::remove_all(dir.path);
+    const auto tex = cached->texture("bg/slate");
+    tex->image->releasePixels();
+    tex->fetchPixels(*tex->image);
+    EXPECT_TRUE(samePixels(*tex->image, *lib().texture("bg/slate")->image));
+}
+
+TEST(AssetLibrary, AnUnwritableCacheOnlyCostsTheCaching) {
+    test::TempDir dir;
+    std::ofstream(dir / "file") << "not a folder";
+    test::Harness h;
+    const auto lib2 = assets::Library::generate({.pixels = true, .cacheDir = dir / "file"});
+    EXPECT_TRUE(samePixels(*lib2->texture("bg/night")->image, *lib().texture("bg/night")->image));
+    const auto lines = eng::Log::instance().captured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("art"), std::string::npos) << lines[0];
 }
 
 }  // namespace

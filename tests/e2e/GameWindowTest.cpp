@@ -16,7 +16,7 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     test::TempDir dir;
     const std::string shot = std::string(PB_SHOT_DIR) + "/e2e-game-arcade.png";
     std::filesystem::remove(shot);
-    const std::string cmd = std::string("ALSOFT_DRIVERS=null ") + PB_BINARY +
+    const std::string cmd = "ALSOFT_DRIVERS=null XDG_CACHE_HOME=" + (dir / "cache").string() + " " + PB_BINARY +
                             " --scene 3 --autoplay --seed 7 --frame-dt 0.0166667 --data-dir " + (dir / "data").string() +
                             " --screenshot " + shot + " --screenshot-at 14 --quit-after 14.1 --report " +
                             (dir / "r.json").string() + " >/dev/null 2>&1";
@@ -32,6 +32,8 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     stbi_image_free(px);
     EXPECT_GT(colours.size(), 150u);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.db"));
+    // The art was kept for the next start, under the game's version.
+    EXPECT_TRUE(std::filesystem::exists(dir / "cache" / "pulpblade" / PB_VERSION / "ui_atlas.art"));
 }
 
 }  // namespace

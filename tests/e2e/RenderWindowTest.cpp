@@ -431,7 +431,8 @@ TEST(WindowWithoutGl33, FailsWithOneLineAndTouchesNothing) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     const fs::path err = dir / "stderr.txt";
-    const std::string cmd = "MESA_GL_VERSION_OVERRIDE=3.0 " + std::string(PB_BINARY) + " --data-dir " +
+    const std::string cmd = "MESA_GL_VERSION_OVERRIDE=3.0 XDG_CACHE_HOME=" + (dir / "cache").string() + " " +
+                            std::string(PB_BINARY) + " --data-dir " +
                             (dir / "data").string() + " --quit-after 1 2>" + err.string();
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -14,6 +14,11 @@ namespace {
 
 constexpr float kDt = 1.0f / kRate;
 
+/// A mono clip of that many frames that holds no samples.
+eng::AudioClipPtr lengthOnly(std::string name, std::size_t frameCount) {
+    return eng::makeLengthOnlyClip(std::move(name), 1, kRate, frameCount);
+}
+
 /// Fades the edges, sets the peak and wraps the samples as a mono clip.
 eng::AudioClipPtr finish(std::string name, std::vector<float> s, float peakDb, float fadeIn = 0.002f,
                          float fadeOut = 0.012f) {
@@ -88,9 +93,10 @@ void addBlip(std::vector<float>& out, float start, float f0, float amp, float ta
 
 }  // namespace
 
-eng::AudioClipPtr makeSplat(std::string name, std::uint32_t variant) {
+eng::AudioClipPtr makeSplat(std::string name, std::uint32_t variant, bool samples) {
     Noise rng(0x5b1a7u + variant * 7919u);
     const float len = 0.30f + 0.03f * static_cast<float>(variant % 3);
+    if (!samples) return lengthOnly(std::move(name), frames(len));
     std::vector<float> s(frames(len), 0.0f);
     Svf body, gurgle;
     Osc thump;
@@ -134,11 +140,12 @@ eng::AudioClipPtr makeSplat(std::string name, std::uint32_t variant) {
     return finish(std::move(name), std::move(s), -2.0f, 0.001f, 0.02f);
 }
 
-eng::AudioClipPtr makeSwipe(std::string name, std::uint32_t variant) {
+eng::AudioClipPtr makeSwipe(std::string name, std::uint32_t variant, bool samples) {
     Noise rng(0x5a1feu + variant * 104729u);
     const float len = 0.22f + 0.03f * static_cast<float>(variant % 3);
     const float top = 3200.0f + 500.0f * static_cast<float>(variant % 3);  // Hz at the fastest point
     const float peakAt = 0.38f;                                              // of the length
+    if (!samples) return lengthOnly(std::move(name), frames(len));
     std::vector<float> s(frames(len), 0.0f);
     Svf band, air;
     air.set(6000.0f, 0.7f);
@@ -155,8 +162,9 @@ eng::AudioClipPtr makeSwipe(std::string name, std::uint32_t variant) {
     return finish(std::move(name), std::move(s), -5.0f, 0.002f, 0.02f);
 }
 
-eng::AudioClipPtr makeCannonThud(std::string name) {
+eng::AudioClipPtr makeCannonThud(std::string name, bool samples) {
     Noise rng(0x7bd0u);
+    if (!samples) return lengthOnly(std::move(name), frames(0.45f));
     std::vector<float> s(frames(0.45f), 0.0f);
     Osc body;
     OnePole puff, puff2;
@@ -172,8 +180,9 @@ eng::AudioClipPtr makeCannonThud(std::string name) {
     return finish(std::move(name), std::move(s), -3.0f, 0.001f, 0.03f);
 }
 
-eng::AudioClipPtr makeBombBoom(std::string name) {
+eng::AudioClipPtr makeBombBoom(std::string name, bool samples) {
     Noise rng(0xb00au);
+    if (!samples) return lengthOnly(std::move(name), frames(1.8f));
     std::vector<float> s(frames(1.8f), 0.0f);
     Svf rumble, dark;
     OnePole flutter;
@@ -193,7 +202,8 @@ eng::AudioClipPtr makeBombBoom(std::string name) {
     return finish(std::move(name), std::move(s), -1.5f, 0.001f, 0.15f);
 }
 
-eng::AudioClipPtr makeFreezeChime(std::string name) {
+eng::AudioClipPtr makeFreezeChime(std::string name, bool samples) {
+    if (!samples) return lengthOnly(std::move(name), frames(1.6f));
     std::vector<float> s(frames(1.6f), 0.0f);
     // E6 B6 G#6 E7, quick and then ringing, like ice crystals catching the light.
     const float notes[] = {88.0f, 95.0f, 92.0f, 100.0f};
@@ -210,7 +220,8 @@ eng::AudioClipPtr makeFreezeChime(std::string name) {
     return finish(std::move(name), std::move(s), -3.0f, 0.001f, 0.15f);
 }
 
-eng::AudioClipPtr makeFrenzyFanfare(std::string name) {
+eng::AudioClipPtr makeFrenzyFanfare(std::string name, bool samples) {
+    if (!samples) return lengthOnly(std::move(name), frames(1.3f));
     std::vector<float> s(frames(1.3f), 0.0f);
     // G4 C5 E5 G5, then C6 held over a C major chord.
     const float run[] = {67.0f, 72.0f, 76.0f, 79.0f};
@@ -221,7 +232,8 @@ eng::AudioClipPtr makeFrenzyFanfare(std::string name) {
     return finish(std::move(name), std::move(s), -4.0f, 0.002f, 0.08f);
 }
 
-eng::AudioClipPtr makeDoubleScore(std::string name) {
+eng::AudioClipPtr makeDoubleScore(std::string name, bool samples) {
+    if (!samples) return lengthOnly(std::move(name), frames(0.6f));
     std::vector<float> s(frames(0.6f), 0.0f);
     addBlip(s, 0.0f, midiHz(81.0f), 0.6f, 0.08f);  // A5
     addBlip(s, 0.08f, midiHz(88.0f), 0.7f, 0.2f);  // E6
@@ -229,8 +241,9 @@ eng::AudioClipPtr makeDoubleScore(std::string name) {
     return finish(std::move(name), std::move(s), -3.0f, 0.001f, 0.08f);
 }
 
-eng::AudioClipPtr makeClick(std::string name) {
+eng::AudioClipPtr makeClick(std::string name, bool samples) {
     Noise rng(0xc11cu);
+    if (!samples) return lengthOnly(std::move(name), frames(0.05f));
     std::vector<float> s(frames(0.05f), 0.0f);
     Osc a, b;
     OnePole soften;
@@ -243,8 +256,9 @@ eng::AudioClipPtr makeClick(std::string name) {
     return finish(std::move(name), std::move(s), -9.0f, 0.0005f, 0.01f);
 }
 
-eng::AudioClipPtr makeMiss(std::string name) {
+eng::AudioClipPtr makeMiss(std::string name, bool samples) {
     Noise rng(0x0155u);
+    if (!samples) return lengthOnly(std::move(name), frames(0.4f));
     std::vector<float> s(frames(0.4f), 0.0f);
     Osc o1, o2;
     OnePole knock;
@@ -261,7 +275,8 @@ eng::AudioClipPtr makeMiss(std::string name) {
     return finish(std::move(name), std::move(s), -3.0f, 0.001f, 0.05f);
 }
 
-eng::AudioClipPtr makeTimerWarning(std::string name) {
+eng::AudioClipPtr makeTimerWarning(std::string name, bool samples) {
+    if (!samples) return lengthOnly(std::move(name), frames(5.5f));
     std::vector<float> s(frames(5.5f), 0.0f);
     for (int k = 0; k < 6; ++k) {
         const bool last = k == 5;
@@ -278,7 +293,8 @@ eng::AudioClipPtr makeTimerWarning(std::string name) {
     return finish(std::move(name), std::move(s), -4.0f, 0.001f, 0.01f);
 }
 
-eng::AudioClipPtr makeCombo(std::string name) {
+eng::AudioClipPtr makeCombo(std::string name, bool samples) {
+    if (!samples) return lengthOnly(std::move(name), frames(0.4f));
     std::vector<float> s(frames(0.4f), 0.0f);
     // C6 E6 G6, each a little louder.
     addBlip(s, 0.0f, midiHz(84.0f), 0.45f, 0.05f);

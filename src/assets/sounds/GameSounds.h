@@ -28,8 +28,9 @@ inline constexpr std::string_view kMusic = "music";
 
 using SoundBank = std::map<std::string, eng::AudioClipPtr, std::less<>>;
 
-/// Synthesises every clip of the game (a few milliseconds), by name.
-SoundBank makeGameSounds();
+/// Synthesises every clip of the game (a few tens of milliseconds), by name. Without `samples`
+/// the clips only know their lengths: enough for a run that plays no sound.
+SoundBank makeGameSounds(bool samples = true);
 /// The clip of that name; null when there is none.
 eng::AudioClipPtr findSound(const SoundBank& bank, std::string_view name);
 /// The numbered variants of a family ("splat" gives splat1, splat2, ...), in order.

@@ -218,7 +218,8 @@ void addSnap(Mix& mix, Noise& rng, float start) {
 
 }  // namespace
 
-eng::AudioClipPtr makeMusicLoop(std::string name) {
+eng::AudioClipPtr makeMusicLoop(std::string name, bool samples) {
+    if (!samples) return eng::makeLengthOnlyClip(std::move(name), 2, kRate, frames(kLength));
     Mix mix;
     Noise rng(0x3051cu);
     std::map<float, std::vector<float>> plucks, basses;

@@ -17,4 +17,23 @@ AudioClipPtr makeAudioClip(std::string name, int channels, int sampleRate, std::
     return clip;
 }
 
+void releaseSamples(const AudioClipPtr& clip) {
+    if (!clip || clip->samples.empty()) return;
+    // Every clip is made as a mutable AudioClip (makeAudioClip); shared ones are handed out const.
+    auto& c = const_cast<AudioClip&>(*clip);
+    c.lengthOnlyFrames = c.frames();
+    std::vector<float>().swap(c.samples);
+}
+
+AudioClipPtr makeLengthOnlyClip(std::string name, int channels, int sampleRate, std::size_t frames) {
+    if (channels != 1 && channels != 2) throw std::invalid_argument("audio clip '" + name + "': 1 or 2 channels");
+    if (sampleRate <= 0) throw std::invalid_argument("audio clip '" + name + "': sample rate must be positive");
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->channels = channels;
+    clip->sampleRate = sampleRate;
+    clip->lengthOnlyFrames = frames;
+    return clip;
+}
+
 }  // namespace eng

@@ -109,6 +109,9 @@ public:
 
     /// Name of the sound device, empty when the game runs silent.
     virtual std::string deviceName() const = 0;
+    /// Puts these clips on the device now, during loading. Afterwards the device never reads their
+    /// samples again (a silent one never does), so they may be released (releaseSamples()).
+    virtual void preload(const std::vector<AudioClipPtr>& /*clips*/) {}
 
     /// Moves the listener to the main camera, retires finished voices, takes each source's
     /// current settings (volume, pitch, mute, loop, position) and passes them on.

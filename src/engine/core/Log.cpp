@@ -12,6 +12,7 @@ Log& Log::instance() {
 }
 
 void Log::write(std::string_view line) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (stderr_) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);

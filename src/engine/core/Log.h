@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace eng {
 
-/// The debug log: the game's own lines, one per line, to stderr and optionally a file.
+/// The debug log: the game's own lines, one per line, to stderr and optionally a file. Lines may
+/// come from any thread (the art is made on others while the window opens).
 class Log {
 public:
     static Log& instance();
@@ -22,6 +24,7 @@ public:
     const std::vector<std::string>& captured() const { return captured_; }
 
 private:
+    std::mutex mutex_;  // whole lines, never interleaved
     bool stderr_ = true;
     bool capturing_ = false;
     std::FILE* file_ = nullptr;

@@ -18,6 +18,10 @@ Image::Image(int w, int h, std::uint32_t fillRgba) { resize(w, h);
     }
 }
 
+Image::Image(int w, int h, SizeOnly) : width_(std::max(0, w)), height_(std::max(0, h)) {}
+
+void Image::releasePixels() { std::vector<std::uint8_t>().swap(pixels_); }
+
 void Image::resize(int w, int h) {
     width_ = std::max(0, w);
     height_ = std::max(0, h);
@@ -26,7 +30,7 @@ void Image::resize(int w, int h) {
 }
 
 void Image::setPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
@@ -35,7 +39,7 @@ void Image::setPixel(int x, int y, Color c) {
 }
 
 Color Image::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0.0f);
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return Color(0.0f);
     const std::uint8_t* p =
         &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
     return Color(p[0], p[1], p[2], p[3]) / 255.0f;

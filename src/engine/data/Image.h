@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,16 +13,24 @@ namespace eng {
 using Color = glm::vec4;
 
 /// CPU pixels, 8-bit RGBA, rows top to bottom. Renderers upload it and re-upload when `version`
-/// changes (call markChanged() after editing pixels).
+/// changes (call markChanged() after editing pixels). An image may know its size without holding
+/// pixels: never painted (a headless run needs only sizes) or dropped once on the GPU.
 class Image {
 public:
+    struct SizeOnly {};
     Image() = default;
     Image(int w, int h, std::uint32_t fillRgba = 0);
+    /// w x h without any pixels.
+    Image(int w, int h, SizeOnly);
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint8_t* data() { return pixels_.data(); }
     const std::uint8_t* data() const { return pixels_.data(); }
     std::size_t byteSize() const { return pixels_.size(); }
+    /// False for a size-only image (data() is then null).
+    bool hasPixels() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
+    /// Frees the pixels and keeps the size and version, for an image that lives on the GPU now.
+    void releasePixels();
     std::uint64_t version() const { return version_; }
     void markChanged() { ++version_; }
 
@@ -40,6 +49,9 @@ private:
 /// An image with its sampling settings.
 struct Texture {
     std::shared_ptr<Image> image;
+    /// Fills `image` again after its pixels were released (from a disk cache, say), so a texture
+    /// that may never be shown need not be held anywhere; null for none.
+    std::function<void(Image&)> fetchPixels;
     bool linear = true;    ///< bilinear filtering (false: nearest)
     bool repeat = false;   ///< wrap (false: clamp to edge)
     bool mipmaps = false;

@@ -138,6 +138,7 @@ void BulletWorld::remove(RigidBody& body) {
     body.angularVelocity_ = toGlm(b->rb->getAngularVelocity());
     body.pendingPosition_.reset();  // a move asked for before switching off is not made later
     body.pendingRotation_.reset();
+    body.pendingForces_.clear();
     takeOut(*b);
     // Its colliders wait for the next sync to find another body or become static.
     for (auto& e : colliders_)
@@ -226,7 +227,7 @@ void BulletWorld::setObjectPose(ColliderEntry& e) {
     const btTransform pose = toBt(t.transformPoint(e.builtShape.center), t.rotation());
     e.object->setWorldTransform(pose);
     e.object->setInterpolationWorldTransform(pose);
-    if (e.inWorld) bullet_->world.updateSingleAabb(e.object.get());
+    if (e.inWorld && !stepUpdatesAabbs_) bullet_->world.updateSingleAabb(e.object.get());
 }
 
 void BulletWorld::syncColliders() {
@@ -384,7 +385,7 @@ void BulletWorld::syncBodies() {
             b.rb->setInterpolationWorldTransform(pose);
             b.rb->updateInertiaTensor();
         }
-        bullet_->world.updateSingleAabb(b.rb.get());
+        if (!stepUpdatesAabbs_) bullet_->world.updateSingleAabb(b.rb.get());
         b.stamp = stamp;
     }
 }
@@ -404,7 +405,20 @@ void BulletWorld::step(float seconds) {
         body.pendingPosition_.reset();
         body.pendingRotation_.reset();
     }
+    // Bullet's step brings every object's box up to date before it looks for contacts (it updates
+    // all of them), so the sync right before it need not do that a first time.
+    stepUpdatesAabbs_ = true;
     sync();
+    stepUpdatesAabbs_ = false;
+    for (auto& b : bodies_) {
+        RigidBody& body = *b->body;
+        if (!b->kinematic)
+            for (const RigidBody::PendingForce& f : body.pendingForces_) {
+                if (f.torque) b->rb->applyTorque(toBt(f.value));
+                else b->rb->applyCentralForce(toBt(f.value));
+            }
+        body.pendingForces_.clear();
+    }
     for (auto& b : bodies_) {
         if (!b->inWorld || b->kinematic) continue;
         const RigidBody& body = *b->body;

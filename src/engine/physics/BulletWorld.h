@@ -88,6 +88,7 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // serial pairs after the last step
     std::uint64_t nextSerial_ = 1;
     bool structureDirty_ = false;
+    bool stepUpdatesAabbs_ = false;  // syncing for a step, which updates every box itself
 };
 
 }  // namespace eng

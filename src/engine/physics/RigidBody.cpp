@@ -43,6 +43,10 @@ void RigidBody::setAngularVelocity(glm::vec3 w) {
 
 void RigidBody::addForce(glm::vec3 force, ForceMode mode) {
     if (!entry_) return;
+    if (mode == ForceMode::Force) {
+        pendingForces_.push_back({force, false});  // applied by the step, after its sync
+        return;
+    }
     bullet_->sync();  // mass and constraints as configured now
     if (entry_->kinematic) return;
     btRigidBody& rb = *entry_->rb;
@@ -57,6 +61,10 @@ void RigidBody::addForce(glm::vec3 force, ForceMode mode) {
 
 void RigidBody::addTorque(glm::vec3 torque, ForceMode mode) {
     if (!entry_) return;
+    if (mode == ForceMode::Force) {
+        pendingForces_.push_back({torque, true});  // applied by the step, after its sync
+        return;
+    }
     bullet_->sync();  // inertia of the colliders as they are now
     if (entry_->kinematic) return;
     btRigidBody& rb = *entry_->rb;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -54,6 +55,8 @@ public:
     void setAngularVelocity(glm::vec3 w);
 
     /// Pushes through the centre of mass; no effect on a kinematic body or outside a physics world.
+    /// A continuous force (ForceMode::Force) acts only in the next step, so it waits for that step
+    /// and the body as configured then; the other modes change the velocity at once.
     void addForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
     /// Turns about the centre of mass (world axes); no effect where addForce has none.
     void addTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
@@ -82,6 +85,12 @@ private:
     glm::vec3 angularVelocity_{0.0f};
     std::optional<glm::vec3> pendingPosition_;
     std::optional<glm::quat> pendingRotation_;
+    // Continuous forces and torques for the next step, in the order given.
+    struct PendingForce {
+        glm::vec3 value;
+        bool torque;
+    };
+    std::vector<PendingForce> pendingForces_;
 };
 
 }  // namespace eng

@@ -47,6 +47,8 @@ void RenderQueue::build(const World& world, const Camera& camera) {
         item.shared = r->sharedMesh();
         if (item.shared.get() != mesh) item.shared = nullptr;
         item.material = r->material ? r->material.get() : &fallbackMaterial();
+        // A blended surface of alpha 0 changes no pixel (the shaders multiply by the colour).
+        if (isTransparent(item.material->shading) && item.material->color.a <= 0.0f) continue;
         item.texture = r->drawTexture();
         if (!item.texture) item.texture = item.material->mainTexture;
         item.model = r->drawMatrix();

@@ -43,7 +43,8 @@ glm::vec2 interpolate(const Quad2D& q, int ia, int ib, int ic, glm::vec2 p) {
 }
 
 void drawQuad(const Quad2D& q, Image& target) {
-    const bool textured = q.texture && q.texture->image && q.texture->image->width() > 0 && q.texture->image->height() > 0;
+    const bool textured = q.texture && q.texture->image && q.texture->image->width() > 0 && q.texture->image->height() > 0 &&
+                          q.texture->image->hasPixels();
     glm::vec2 lo = q.corners[0], hi = q.corners[0];
     for (const auto& c : q.corners) {
         lo = glm::min(lo, c);

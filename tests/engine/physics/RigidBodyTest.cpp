@@ -46,6 +46,40 @@ TEST_F(Body, ForceModesScaleByMassAndTimeAsNamed) {
     }
 }
 
+// A continuous force waits for the step (no world sync for each push): it meets the body as the
+// step finds it, and a body switched off or made kinematic before then never gets it.
+TEST_F(Body, AContinuousForceActsOnTheBodyAsTheStepFindsIt) {
+    auto& o = object("ball", {0, 0, 0});
+    auto& b = body(o);
+    sphere(o, 1.0f);
+    b.addForce({4, 0, 0});
+    b.addTorque({0, 0, 2});
+    b.mass = 4.0f;  // after the push, before the step
+    EXPECT_EQ(b.velocity(), glm::vec3(0.0f)) << "nothing until the step";
+    step();
+    EXPECT_NEAR(b.velocity().x, 4.0f / 4.0f * 0.02f, 1e-6f);
+    EXPECT_GT(b.angularVelocity().z, 0.0f);
+    step();
+    EXPECT_NEAR(b.velocity().x, 0.02f, 1e-6f) << "a force acts for one step only";
+
+    auto& off = object("switched off", {10, 0, 0});
+    auto& bo = body(off);
+    sphere(off, 1.0f);
+    step();
+    bo.addForce({0, 100, 0});
+    off.setActive(false);
+    off.setActive(true);
+    auto& still = object("made kinematic", {20, 0, 0});
+    auto& bk = body(still);
+    sphere(still, 1.0f);
+    step();
+    bk.addForce({0, 100, 0});
+    bk.isKinematic = true;
+    step();
+    EXPECT_EQ(bo.velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(bk.velocity(), glm::vec3(0.0f));
+}
+
 TEST_F(Body, TorqueImpulseSpinsAboutItsAxisLessForAHeavierBody) {
     glm::vec3 spin[2];
     for (int i = 0; i < 2; ++i) {

@@ -48,6 +48,28 @@ TEST_F(Trigger, EnterReachesBothObjectsAndTheBodyOfAChildColliderOnceAfterTheSte
     EXPECT_THAT(events, UnorderedElementsAre("zone<peel", "peel<zone", "fruit<zone")) << "left and came back";
 }
 
+// The step finds contacts with the boxes of where things are now: a trigger moved by hand (no
+// body) and a body put somewhere by hand meet at the next step, wherever they were before.
+TEST_F(Trigger, ThingsMovedByHandMeetAtTheNextStep) {
+    auto& zone = object("zone", {0, 0, 0});
+    box(zone, {2, 2, 2}, true);
+    auto& fruit = object("fruit", {30, 0, 0});
+    body(fruit);
+    sphere(fruit, 0.5f);
+    auto& far = object("far", {-30, 0, 0});
+    body(far);
+    sphere(far, 0.5f);
+    step(2);
+    EXPECT_THAT(events, IsEmpty());
+    zone.transform().setPosition({30, 0, 0});
+    step();
+    EXPECT_THAT(events, UnorderedElementsAre("zone<fruit", "fruit<zone"));
+    events.clear();
+    far.transform().setPosition({30, 0.5f, 0});
+    step();
+    EXPECT_THAT(events, UnorderedElementsAre("zone<far", "far<zone"));
+}
+
 TEST_F(Trigger, TriggerChildOfAKinematicBodyReportsToTheBody) {
     auto& slicer = object("slicer", {0, 0, 0});
     body(slicer, true);

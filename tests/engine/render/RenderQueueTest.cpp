@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/Harness.h"
 
 namespace {
@@ -106,6 +107,41 @@ TEST_F(QueueFixture, RendererTextureOverridesTheMaterials) {
         EXPECT_EQ(item.material, shared.get()) << "one material object serves both";
         EXPECT_EQ(item.texture, item.renderer == &plain ? shared->mainTexture : tinted.own);
     }
+}
+
+// Invisible full-screen effects (a faded frost border, a frenzy flash at rest) cost as much to
+// draw as visible ones; blended surfaces of alpha 0 are left out, opaque ones never.
+TEST_F(QueueFixture, BlendedSurfacesOfAlphaZeroAreLeftOut) {
+    auto clear = [](eng::Shading s) {
+        auto m = eng::makeMaterial(s);
+        m->color.a = 0.0f;
+        return m;
+    };
+    add("clear glass", 10, clear(eng::Shading::Alpha));
+    add("clear glow", 10, clear(eng::Shading::Additive));
+    add("opaque, alpha 0 is ignored", 10, clear(eng::Shading::Unlit));
+    add("faint", 10, [] {
+        auto m = eng::makeMaterial(eng::Shading::Alpha);
+        m->color.a = 0.01f;
+        return m;
+    }());
+    auto sprite = [&](const std::string& name, float alpha, eng::MaterialPtr material) {
+        auto& o = h.world().create(name);
+        auto& s = o.add<eng::SpriteRenderer>();
+        s.sprite = std::make_shared<eng::Sprite>();
+        s.sprite->rect = glm::vec4(0.0f, 0.0f, 8.0f, 8.0f);
+        s.color.a = alpha;
+        if (material) s.material = std::move(material);
+    };
+    sprite("faded sprite", 0.0f, nullptr);
+    sprite("faded additive sprite", 0.0f, eng::makeMaterial(eng::Shading::Additive));
+    sprite("faded sprite on an opaque material", 0.0f, eng::makeMaterial(eng::Shading::Unlit));
+    sprite("shown sprite", 0.5f, nullptr);
+
+    eng::RenderQueue q;
+    q.build(h.world(), *camera);
+    EXPECT_EQ(names(q.opaque()), (Names{"faded sprite on an opaque material", "opaque, alpha 0 is ignored"}));
+    EXPECT_EQ(names(q.transparent()), (Names{"faint", "shown sprite"}));
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ struct OpenALAudio::Impl {
     ALuint bufferFor(const AudioClipPtr& clip) {
         auto it = buffers.find(clip.get());
         if (it != buffers.end()) return it->second.buffer;
-        if (clip->frames() == 0) return 0;
+        if (clip->samples.empty()) return 0;
         std::vector<std::int16_t> pcm(clip->samples.size());
         for (std::size_t i = 0; i < pcm.size(); ++i)
             pcm[i] = static_cast<std::int16_t>(std::lrint(std::clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f));
@@ -198,6 +198,11 @@ OpenALAudio::~OpenALAudio() {
 std::string OpenALAudio::deviceName() const {
     const ALCchar* name = alcGetString(impl_->device, ALC_DEVICE_SPECIFIER);
     return name && *name ? name : "OpenAL";
+}
+
+void OpenALAudio::preload(const std::vector<AudioClipPtr>& clips) {
+    for (const auto& clip : clips)
+        if (clip) impl_->bufferFor(clip);
 }
 
 int OpenALAudio::sourceCount() const { return static_cast<int>(impl_->slots.size()); }

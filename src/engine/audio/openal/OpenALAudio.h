@@ -6,7 +6,7 @@
 
 namespace eng {
 
-/// Sound through OpenAL Soft: one 16-bit buffer per clip, uploaded the first time it plays; a
+/// Sound through OpenAL Soft: one 16-bit buffer per clip, uploaded by preload() or the first time it plays; a
 /// fixed pool of sources (the oldest sound gives way when all are busy); the listener at the
 /// main camera. World positions are left-handed (+z forward) and are mirrored into OpenAL's
 /// right-handed space so left stays left.
@@ -20,6 +20,7 @@ public:
     ~OpenALAudio() override;
 
     std::string deviceName() const override;
+    void preload(const std::vector<AudioClipPtr>& clips) override;
     /// Sources in the pool.
     int sourceCount() const;
 

@@ -130,6 +130,63 @@ Image GlRenderer::capture() {
     return img;
 }
 
+void GlRenderer::preload(const std::vector<TexturePtr>& textures, const std::vector<MeshPtr>& meshes, int width,
+                         int height, bool releasePixels) {
+    if (!gpu_) return;
+    Gpu& g = *gpu_;
+    for (const auto& t : textures) {
+        if (!t || !t->image) continue;
+        // One that can fetch its pixels again waits for its first use (it may never be shown).
+        if (!releasePixels || !t->fetchPixels) g.textures.get(t);
+        // One image at a time, so the CPU and GPU copies of everything are never held at once.
+        if (releasePixels) t->image->releasePixels();
+    }
+    const GlVertexArray* sample = nullptr;
+    for (const auto& m : meshes)
+        if (m && m->indices.size() >= 3) {
+            const GlVertexArray* buffers = g.meshes.get(m).buffers;
+            if (!sample) sample = buffers;
+        }
+    // Software drivers compile a shader variant per blend, depth and target format on its first
+    // draw: make each combination a frame uses once now, in a corner the first frame clears.
+    const bool post = width > 0 && height > 0 && g.sceneTarget.ensure(width, height);
+    if (sample) {
+        constexpr int kWarmSize = 8;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.textures.get(nullptr));
+        for (const unsigned target : {post ? g.sceneTarget.framebuffer() : 0u, 0u}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glViewport(0, 0, kWarmSize, kWarmSize);
+            glEnable(GL_DEPTH_TEST);
+            sample->bind();
+            for (const GlProgram* program : {&g.lit, &g.unlit}) {
+                program->use();
+                for (const Blend b : {Blend::Off, Blend::Alpha, Blend::Additive}) {
+                    glDepthMask(b == Blend::Off ? GL_TRUE : GL_FALSE);  // as for opaque, then transparent surfaces
+                    setBlend(b);
+                    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, indexOffset(0));
+                }
+            }
+            glDepthMask(GL_TRUE);
+        }
+        // The post-process passes and the 2D overlay, onto the window's framebuffer.
+        glDisable(GL_DEPTH_TEST);
+        g.screen.use();
+        for (const Blend b : {Blend::Alpha, Blend::Additive}) {
+            setBlend(b);
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, indexOffset(0));
+        }
+        setBlend(Blend::Off);
+        glBindVertexArray(g.emptyVao);
+        for (const GlProgram* program : {&g.copy, &g.aberration}) {
+            program->use();
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glBindVertexArray(0);
+    }
+    glFinish();  // the uploads and compiles happen here, during loading
+}
+
 void GlRenderer::setBlend(Blend b) {
     if (b == blend_) return;
     blend_ = b;

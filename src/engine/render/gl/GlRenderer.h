@@ -57,6 +57,16 @@ public:
     /// back: the pixels of the last frame shown, rows top to bottom, alpha 255. Empty for a zero size.
     Image capture();
 
+    /// Sends these textures and meshes to the GPU, sizes the post-process target for a screen of
+    /// `width` x `height` and draws each shader once in each blend and depth state a frame uses
+    /// (drivers finish compiling a program on its first draw; the first frame clears it all), so
+    /// none of that falls into a frame of play.
+    /// With `releasePixels` each image's CPU copy is freed as soon as it is uploaded (for images
+    /// that never change again); textures that can fetch their pixels again are only freed, and
+    /// uploaded on their first use.
+    void preload(const std::vector<TexturePtr>& textures, const std::vector<MeshPtr>& meshes, int width, int height,
+                 bool releasePixels);
+
     const FrameStats& stats() const { return stats_; }
     /// Deletes every GL object now, while the context still exists; later frames draw nothing.
     void releaseGpu();

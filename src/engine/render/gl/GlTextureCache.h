@@ -28,6 +28,7 @@ private:
         std::uint64_t version = 0;
         int width = 0, height = 0;
         bool linear = true, repeat = false, mipmaps = false;
+        bool immutable = false;  // storage of fixed size (glTexStorage2D)
         unsigned id = 0;
     };
     void upload(Entry& e, const Texture& t);
