@@ -9,6 +9,7 @@
 #include <future>
 
 #include "app/Autoplay.h"
+#include "app/Background.h"
 #include "app/HeadlessPlatform.h"
 #include "app/InputScript.h"
 #include "app/Printable.h"
@@ -85,10 +86,10 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
         s.platform = std::make_unique<HeadlessPlatform>(o.frameDt);
     } else {
         // Art and sound are made (or loaded from the cache) while the window and its context open.
-        auto art = std::async(std::launch::async, [] {
+        auto art = std::async(backgroundLaunch(), [] {
             return assets::Library::generate({.pixels = true, .cacheDir = assets::ArtCache::defaultDir(PB_VERSION)});
         });
-        auto sound = std::async(std::launch::async, [] { return assets::makeGameSounds(); });
+        auto sound = std::async(backgroundLaunch(), [] { return assets::makeGameSounds(); });
         std::string error;
         s.platform = makeWindowPlatform(o, error);
         if (!s.platform) {

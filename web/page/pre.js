@@ -10,6 +10,9 @@
   }
   Module.arguments = args;
   Module.preRun = Module.preRun || [];
+  // No art cache: the page's own files are in memory and gone at the next load, so caching the art
+  // there would only cost memory and time (the game keeps none without a HOME).
+  Module.preRun.push(function () { ENV.HOME = undefined; });
 })();
 
 // Saves: the data folder (SDL's pref path) lives on IDBFS. It is read before main starts and written
