@@ -12,6 +12,7 @@
 #include "app/Background.h"
 #include "app/HeadlessPlatform.h"
 #include "app/InputScript.h"
+#include "app/PoseDigest.h"
 #include "app/Printable.h"
 #include "app/Report.h"
 #include "app/StoreOpener.h"
@@ -25,6 +26,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/Resources.h"
 #include "scenes/RunState.h"
@@ -113,6 +115,7 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     scenes::resetRunState();
     game::AdmobController::spotsOffForRun = o.noSpots;
     game::GameServices::install(std::make_unique<game::LocalGameServices>());
+    game::PlatformCalls::install(std::make_unique<game::DesktopPlatform>());
     // Back ends the game logic reads in every run; the platform adds the device ones.
     engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;
     s.platform->install(engine);
@@ -158,6 +161,9 @@ bool Run::frame() {
 int Run::finish() {
     State& s = *s_;
     int status = 0;
+    // A headless run ends with the bodies' poses, so a determinism check sees physics drift
+    // that the report's numbers would not show.
+    if (s.o.headless) eng::log(poseDigestLine(s.engine->world()));
     if (!s.o.reportFile.empty()) {
         std::string error;
         if (!writeReport(s.o.reportFile, buildReport(*s.engine), error)) {
@@ -169,6 +175,7 @@ int Run::finish() {
     s.platform.reset();
     s.autoplay.reset();
     s.engine.reset();
+    game::PlatformCalls::install(nullptr);
     game::GameServices::install(nullptr);
     eng::Log::instance().closeFile();
     s.store.reset();

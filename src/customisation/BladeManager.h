@@ -1,5 +1,6 @@
 #pragma once
 #include "customisation/ShopManager.h"
+#include "gameplay/StoredRecords.h"
 
 namespace game {
 
@@ -7,7 +8,7 @@ namespace game {
 class BladeManager : public ShopManager {
 public:
     static inline bool isBladevideo = false;
-    static constexpr ShopKeys kKeys{"abc2", "abcf2", "isOpens2", "11", "isAvailable2", "Bladeselect", true};
+    static constexpr ShopKeys kKeys{keys::bladeShopMarker, "abcf2", keys::bladeInUse, "11", "isAvailable2", keys::bladeSelect, true};
     BladeManager() : ShopManager(kKeys) {}
     /// The number of the item in use, as the play field shows it.
     static int inUse(const eng::SettingsStore* store) { return numberInUse(store, kKeys); }

@@ -4,17 +4,15 @@
 
 #include "engine/store/SettingsStore.h"
 #include "gameplay/GameVariables.h"
+#include "gameplay/ModeRules.h"
 #include "gameplay/StoredRecords.h"
 
 namespace game {
 
 namespace {
 const char* bestKey(GameModes mode) {
-    switch (mode) {
-        case GameModes::Classic: return keys::highestClassic;
-        case GameModes::Arcade: return keys::highestArcade;
-        case GameModes::Relax: return keys::highestRelax;
-    }
+    for (const ModeRules& r : allModeRules())
+        if (r.mode == mode) return r.highestKey;
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "gameplay/CountdownTimer.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
+#include "gameplay/ModeRules.h"
 #include "gameplay/ModeScreen.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
@@ -51,28 +52,25 @@ void GameController::onStart() {
 }
 
 eng::Routine GameController::ChooseGameModeAndCallRoundStart() {
+    const ModeRules& rules = modeRules(gameModes);
+    eng::log(rules.name);
+    AdsCotroller::HideAds();
+    // Even a wait of 0 yields a frame: an untimed round starts at once, without one.
+    if (rules.roundStartDelay > 0.0f) co_await eng::waitSeconds(rules.roundStartDelay);
     switch (gameModes) {
         case GameModes::Classic:
-            eng::log("Classic");
-            AdsCotroller::HideAds();
             gv().ClassicModeScore = 0;
-            StartClassicModeGame(false, 0.0f);
+            StartClassicModeGame(rules.timed(), rules.roundSeconds);
             for (auto* mark : blueXClassicMode)
                 if (mark) mark->setActive(true);
             break;
         case GameModes::Arcade:
-            eng::log("Arcade");
-            AdsCotroller::HideAds();
-            co_await eng::waitSeconds(3.5);
             gv().ArcadeModeScore = 0;
-            StartArcadeModeGame(true, 60.0f);
+            StartArcadeModeGame(rules.timed(), rules.roundSeconds);
             break;
         case GameModes::Relax:
-            eng::log("Relax");
-            AdsCotroller::HideAds();
-            co_await eng::waitSeconds(3.5);
             gv().RelaxModeScore = 0;
-            StartRelaxModeGame(true, 90.0f);
+            StartRelaxModeGame(rules.timed(), rules.roundSeconds);
             break;
     }
     co_await eng::nextFrame();
@@ -107,10 +105,9 @@ void GameController::UpdateUIText() {
     set(classicText, g.ClassicModeScore);
     set(relaxText, g.RelaxModeScore);
     const eng::SettingsStore* store = engine().store();
-    auto stored = [&](const char* key) { return store ? store->getInt(key, 0) : 0; };
-    set(arcadeHighestText, stored(keys::highestArcade));
-    set(classicHighestText, stored(keys::highestClassic));
-    set(relaxHighestText, stored(keys::highestRelax));
+    set(arcadeHighestText, storedBestScore(store, GameModes::Arcade));
+    set(classicHighestText, storedBestScore(store, GameModes::Classic));
+    set(relaxHighestText, storedBestScore(store, GameModes::Relax));
 }
 
 void GameController::onUpdate() {
@@ -151,7 +148,7 @@ void GameController::MonitorGameState() {
                 setActive(redXClassicMode, 2, true);
                 if (ModeScreen* screen = ModeScreen::forMode(world(), GameModes::Classic))
                     if (screen->pausebutton) screen->pausebutton->setActive(false);
-                gameOver(FruitcutscoreClassic, keys::overClassic);
+                gameOver(FruitcutscoreClassic, modeRules(gameModes).gameOverKey);
                 UpdateHighestScore(g.ClassicModeScore);
                 UpdatePlayerExperienceAndLevel(g.ClassicModeScore);
                 gameIsRunning = false;
@@ -166,7 +163,7 @@ void GameController::MonitorGameState() {
             const bool arcade = gameModes == GameModes::Arcade;
             if (ModeScreen* screen = ModeScreen::forMode(world(), gameModes))
                 if (screen->pausebutton) screen->pausebutton->setActive(false);
-            gameOver(arcade ? FruitcutscoreArcade : FruitcutscoreRelax, arcade ? keys::overArcade : keys::overRelax);
+            gameOver(arcade ? FruitcutscoreArcade : FruitcutscoreRelax, modeRules(gameModes).gameOverKey);
             const int score = arcade ? g.ArcadeModeScore : g.RelaxModeScore;
             UpdateHighestScore(score);
             UpdatePlayerExperienceAndLevel(score);
@@ -180,12 +177,8 @@ void GameController::gameOver(int fruitCut, const char* counterKey) {
     auto* menu = SettingsAndPauseMenu::current(world());
     if (menu) {
         if (menu->pauseMenu) menu->pauseMenu->setActive(true);
-        // The tint behind the panel: the first child of the menu's first child.
-        if (menu->object().childCount() > 0) {
-            eng::SceneObject* first = menu->object().child(0);
-            if (first && first->childCount() > 0)
-                if (auto* img = first->child(0)->get<eng::UiImage>()) img->color.a = 0.54f;
-        }
+        if (menu->tintedColorBG)  // darker behind a game-over panel than behind a pause
+            if (auto* img = menu->tintedColorBG->get<eng::UiImage>()) img->color.a = 0.54f;
         if (menu->Fruitcut) menu->Fruitcut->text = std::to_string(fruitCut);
     }
     if (gameOverPanel) gameOverPanel->setActive(true);
@@ -243,7 +236,7 @@ void GameController::UpdatePlayerExperienceAndLevel(int fruitDestroyed) {
     // Saturate: a wrapped total would turn a veteran's level negative.
     const long long total = static_cast<long long>(g.Experience) + fruitDestroyed;
     g.Experience = static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
-    if (eng::SettingsStore* store = engine().store()) store->setInt(Tags::experience, g.Experience);
+    if (eng::SettingsStore* store = engine().store()) store->setInt(keys::playerExperience, g.Experience);
 }
 
 void GameController::TakeFruitAndEndGame() {

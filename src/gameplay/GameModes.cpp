@@ -1,13 +1,12 @@
 #include "gameplay/GameModes.h"
 
+#include "gameplay/ModeRules.h"
+
 namespace game {
 
 const char* modeName(GameModes m) {
-    switch (m) {
-        case GameModes::Classic: return "Classic";
-        case GameModes::Arcade: return "Arcade";
-        case GameModes::Relax: return "Relax";
-    }
+    for (const ModeRules& r : allModeRules())
+        if (r.mode == m) return r.name;
     return "";
 }
 

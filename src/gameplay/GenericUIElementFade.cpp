@@ -40,7 +40,7 @@ void GenericUIElementFade::FadeOutGoImageOnly() {
                                     fadeOutSpeedForGoText));
 }
 
-eng::Routine GenericUIElementFade::FadeRoundStartText(eng::UiImage* img, float initFadeDelay, float aValue, float aTime) {
+eng::Routine GenericUIElementFade::FadeRoundStartText(eng::Ref<eng::UiImage> img, float initFadeDelay, float aValue, float aTime) {
     co_await eng::waitSeconds(initFadeDelay);
     if (!img) co_return;
     const eng::Color start = img->color;
@@ -52,7 +52,7 @@ eng::Routine GenericUIElementFade::FadeRoundStartText(eng::UiImage* img, float i
         img->color = c;
         co_await eng::nextFrame();
         t += aTime > 0.0f ? engine().time().deltaTime() / aTime : 1.0f;
-    } while (t < 1.0f);
+    } while (t < 1.0f && img);
 }
 
 }  // namespace game

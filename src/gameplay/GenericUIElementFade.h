@@ -31,7 +31,7 @@ protected:
     void onStart() override;
 
 private:
-    eng::Routine FadeRoundStartText(eng::UiImage* img, float initFadeDelay, float aValue, float aTime);
+    eng::Routine FadeRoundStartText(eng::Ref<eng::UiImage> img, float initFadeDelay, float aValue, float aTime);
 };
 
 }  // namespace game

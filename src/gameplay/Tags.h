@@ -1,8 +1,9 @@
 #pragma once
+#include "gameplay/StoredRecords.h"
 
 namespace game {
 
-/// Tag names, animation names and stored-record key names.
+/// Tag names, animation names and stored-record key names (the keys are those of `keys::`).
 struct Tags {
     static constexpr const char* playerTag = "Player";
     static constexpr const char* fruitTag = "Fruit";
@@ -26,13 +27,13 @@ struct Tags {
     static constexpr const char* OtherPools = "OtherPools";
     static constexpr const char* DojoChnager = "DojoChanger";
     static constexpr const char* comboAnimStringToHash = "PlayComboTween";
-    static constexpr const char* experience = "playerExperience";
+    static constexpr const char* experience = keys::playerExperience;
     static constexpr const char* arcadeScore = "arcadeScore";
     static constexpr const char* classicScore = "classicScore";
     static constexpr const char* relaxScore = "relaxScore";
-    static constexpr const char* highestArcadeScore = "highestArcadeModeScore";
-    static constexpr const char* highestClassicScore = "highestClassicModeScore";
-    static constexpr const char* highestRelaxScore = "highestRelaxModeScore";
+    static constexpr const char* highestArcadeScore = keys::highestArcade;
+    static constexpr const char* highestClassicScore = keys::highestClassic;
+    static constexpr const char* highestRelaxScore = keys::highestRelax;
 };
 
 /// Tag of thrown bombs and bananas.

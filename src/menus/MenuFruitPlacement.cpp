@@ -24,9 +24,12 @@ void MenuFruitPlacement::place() {
         if (f) moveX(*f);
     const eng::Camera* camera = eng::Camera::main();
     if (!camera) return;
-    const float screenX = camera->worldToScreenPoint(transform().position()).x;
-    for (auto* label : labels)
-        if (label) label->setPivotScreenPoint({screenX, label->pivotScreenPoint().y});
+    const glm::vec3 centre = transform().position();
+    for (const Label& label : labels) {
+        if (!label.rect) continue;
+        const glm::vec3 at = camera->worldToScreenPoint(centre - glm::vec3(0.0f, label.below, 0.0f));
+        label.rect->setPivotScreenPoint({at.x, at.y});
+    }
 }
 
 }  // namespace game

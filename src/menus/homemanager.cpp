@@ -106,8 +106,8 @@ void homemanager::restartPopAnimation(eng::SceneObject* pop, const char* control
     }
 }
 
-eng::Routine homemanager::closeAfterAnimation(eng::SceneObject* pop) {
-    eng::UiImage* img = pop && pop->child(0) ? pop->child(0)->get<eng::UiImage>() : nullptr;
+eng::Routine homemanager::closeAfterAnimation(eng::Ref<eng::SceneObject> pop) {
+    const eng::Ref<eng::UiImage> img = pop && pop->child(0) ? pop->child(0)->get<eng::UiImage>() : nullptr;
     if (img) img->setEnabled(false);
     co_await eng::waitSeconds(0.3);
     if (img) img->setEnabled(true);

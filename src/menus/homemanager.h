@@ -62,7 +62,7 @@ protected:
 private:
     void setBladeActive(bool active);
     void restartPopAnimation(eng::SceneObject* pop, const char* controller);
-    eng::Routine closeAfterAnimation(eng::SceneObject* pop);
+    eng::Routine closeAfterAnimation(eng::Ref<eng::SceneObject> pop);
     eng::Routine isBannerads();
     eng::Routine showShareNote(std::string text);
     int shareNotes_ = 0;

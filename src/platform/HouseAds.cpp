@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GameModes.h"
+#include "gameplay/ModeRules.h"
 
 namespace game {
 
@@ -30,15 +30,10 @@ void HouseAds::ShowFullAds() {
     engine().count("adsShown");
     engine().count("interstitialsShown");
     // The spot points at a mode the player is not playing now.
-    struct Spot {
-        const char* title;
-        const char* body;
-    };
-    const Spot relax{"TRY RELAX MODE", "Ninety seconds of fruit.\nNo bombs. No misses. Just the blade."};
-    const Spot arcade{"TRY ARCADE MODE", "Sixty seconds, bananas that freeze time,\nfrenzies and double scores."};
-    const Spot spot = world().currentScene() == scenes::kRelax ? arcade : relax;
-    if (title) title->text = spot.title;
-    if (body) body->text = spot.body;
+    const ModeRules& relax = modeRules(GameModes::Relax);
+    const ModeRules& spot = world().currentScene() == relax.scene ? modeRules(GameModes::Arcade) : relax;
+    if (title) title->text = spot.spotTitle;
+    if (body) body->text = spot.spotBody;
     stopAllRoutines();
     startRoutine(runInterstitial());
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "gameplay/ModeRules.h"
 #include "platform/Desktop.h"
 #include "platform/ServicesScreen.h"
 
@@ -16,7 +17,9 @@ eng::SettingsStore* store() {
     return e ? e->store() : nullptr;
 }
 bool knownBoard(const std::string& b) {
-    return b == "leaderboard_classic" || b == "leaderboard_arcade" || b == "leaderboard_relax";
+    for (const ModeRules& r : allModeRules())
+        if (b == r.leaderboard) return true;
+    return false;
 }
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 namespace game {
 
-eng::Routine fadeSpriteAlpha(eng::SpriteRenderer* sprite, float delay, float target, float seconds,
+eng::Routine fadeSpriteAlpha(eng::Ref<eng::SpriteRenderer> sprite, float delay, float target, float seconds,
                              std::function<void()> afterDelay) {
     co_await eng::waitSeconds(delay);
     if (afterDelay) afterDelay();
@@ -21,7 +21,7 @@ eng::Routine fadeSpriteAlpha(eng::SpriteRenderer* sprite, float delay, float tar
         sprite->color = c;
         co_await eng::nextFrame();
         t += seconds > 0.0f ? eng::Engine::current().time().deltaTime() / seconds : 1.0f;
-        if (t >= 1.0f) co_return;
+        if (t >= 1.0f || !sprite) co_return;
     }
 }
 

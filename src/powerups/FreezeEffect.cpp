@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 #include "gameplay/GlobalValue.h"
 #include "powerups/FadeSprite.h"
 

@@ -5,7 +5,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/GlobalValue.h"
 #include "gameplay/StoredRecords.h"
-#include "launching/LauncherController.h"
 #include "powerups/FadeSprite.h"
 
 namespace game {
@@ -30,9 +29,8 @@ void FrenzyEffect::EndEffect() { startRoutine(fadeText(textFreezeDuration, 0.0f,
 eng::Routine FrenzyEffect::fadeText(float delay, float target, float seconds) {
     // Each fade asks for a side salvo right after its wait: one at the hit, one as the text fades out.
     eng::SpriteRenderer* text = frenzyScreenSprites.empty() ? nullptr : frenzyScreenSprites[0];
-    return fadeSpriteAlpha(text, delay, target, seconds, [] {
-        if (auto* launcher = LauncherController::LaunchControllerInstance.get())
-            launcher->RequestFruitSalvoFromSide(launcher->sideLauncherSalvoAmount);
+    return fadeSpriteAlpha(text, delay, target, seconds, [this] {
+        if (requestSideSalvo) requestSideSalvo();
     });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,6 +30,8 @@ public:
     int backgroundColorCount = 0;
     int loopThruColorAmt = 12;
     eng::AudioSource* aSource = nullptr;
+    /// Asks for one salvo of fruit from the side launchers; the scene wires it.
+    std::function<void()> requestSideSalvo;
 
     void StartEffect();
     void EndEffect();

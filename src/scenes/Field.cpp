@@ -1,5 +1,6 @@
 #include "scenes/Field.h"
 
+#include "customisation/BackgroundFit.h"
 #include "customisation/SelectDojoBackground.h"
 #include "customisation/ThemesManager.h"
 #include "customisation/cutmanager.h"
@@ -25,6 +26,7 @@
 #include "gameplay/PremiumFeaturesManager.h"
 #include "menus/FaderCaller.h"
 #include "platform/HouseAds.h"
+#include "scenes/Palette.h"
 #include "scenes/UiKit.h"
 #include "services/ScoreReporter.h"
 #include "menus/FaderReferenceSetup.h"
@@ -65,6 +67,7 @@ eng::SceneObject& backdrop(eng::World& w) {
     r.mesh = art().mesh("shape/quad");
     r.material = eng::makeMaterial(eng::Shading::Unlit, eng::Color(1.0f),
                                    themes.empty() ? nullptr : art().texture(themes[index].texture));
+    bg.add<game::BackgroundFit>();  // a window of any shape shows the picture edge to edge
     auto& selector = bg.add<game::SelectDojoBackground>();
     for (const auto& t : themes) selector.bgToUse.push_back(art().texture(t.texture));
     return bg;
@@ -140,13 +143,13 @@ void houseAds(eng::World& w) {
     auto& ads = c.add<game::HouseAds>();
     eng::UiImage& strip = u::image(w, c, "Banner", u::at(0.5f, 0.0f, 0.0f, 30.0f, 760.0f, 56.0f), art().sprite("ui/ribbon"));
     u::text(w, strip.object(), "Text", u::fill(), "PULP BLADE  -  three modes, one blade. Slice on!",
-            {.size = 24, .color = eng::Color(1.0f, 0.97f, 0.9f, 1.0f)});
+            {.size = 24, .color = palette::kCream});
     ads.banner = &strip.object();
     eng::SceneObject& spot = u::node(w, c, "FullScreen", u::fill());
     u::image(w, spot, "Dim", u::fill(), nullptr, eng::Color(0.02f, 0.02f, 0.05f, 0.94f));
     eng::UiImage& panel = u::image(w, spot, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 760.0f, 420.0f), art().sprite("ui/panel"));
     ads.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -70.0f, 700.0f, 90.0f), "",
-                         {.size = 56, .color = eng::Color(1.0f, 0.86f, 0.35f, 1.0f)});
+                         {.size = 56, .color = palette::kGold});
     ads.body = &u::text(w, panel.object(), "Body", u::at(0.5f, 0.5f, 0.0f, -10.0f, 680.0f, 160.0f), "",
                         {.size = 32, .color = eng::Color(1.0f), .bold = false});
     u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),

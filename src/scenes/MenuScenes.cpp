@@ -14,12 +14,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameModes.h"
+#include "gameplay/ModeRules.h"
 #include "gameplay/MusicManager.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
@@ -31,6 +33,7 @@
 #include "services/AdmobController.h"
 #include "powerups/RotateObject.h"
 #include "scenes/Field.h"
+#include "scenes/Palette.h"
 #include "scenes/Resources.h"
 #include "scenes/ThrownObjects.h"
 #include "scenes/UiKit.h"
@@ -41,12 +44,24 @@ namespace scenes {
 using eng::Color;
 using eng::SceneObject;
 using eng::World;
+using game::GameModes;
 namespace u = ui;
 
 namespace {
 
-const Color kGold(1.0f, 0.86f, 0.35f, 1.0f);
-const Color kCream(1.0f, 0.97f, 0.9f, 1.0f);
+using palette::kCream;
+using palette::kDim;
+using palette::kGold;
+
+/// The missions pop-up's text: each mode's first achievement.
+std::string missionsText() {
+    auto first = [](GameModes m) {
+        const game::ModeRules& r = game::modeRules(m);
+        return std::to_string(r.achievements[0].score) + " in " + r.name;
+    };
+    return "Score " + first(GameModes::Classic) + ", " + first(GameModes::Arcade) + "\nand " + first(GameModes::Relax) +
+           " to earn achievements.";
+}
 
 SceneObject& title(World& w, SceneObject& canvas, float y, int size) {
     eng::Text& t = u::text(w, canvas, "Title", u::at(0.5f, 1.0f, 0.0f, y, 900.0f, 140.0f), "PULP BLADE",
@@ -81,7 +96,7 @@ void servicesScreen(World& w, SceneObject& trail, SceneObject& slicer) {
     SceneObject& c = u::canvas(w, "ServicesCanvas", 45);
     auto& screen = c.add<game::ServicesScreen>();
     SceneObject& pop = u::node(w, c, "Services", u::fill());
-    u::image(w, pop, "Dim", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f));
+    u::image(w, pop, "Dim", u::fill(), nullptr, kDim);
     eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 860.0f, 560.0f), art().sprite("ui/panel"));
     screen.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -60.0f, 700.0f, 80.0f), "", {.size = 50, .color = kGold});
     // Three columns: a name and a goal from the left edge, the score or the state flush right.
@@ -116,7 +131,7 @@ void servicesScreen(World& w, SceneObject& trail, SceneObject& slicer) {
 SceneObject& store(World& w, game::homemanager& hm) {
     SceneObject& c = u::canvas(w, "StoreCanvas", 40);
     SceneObject& pop = u::node(w, c, "Store", u::fill());
-    u::image(w, pop, "Dim", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f));
+    u::image(w, pop, "Dim", u::fill(), nullptr, kDim);
     eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 980.0f, 600.0f), art().sprite("ui/panel"));
     SceneObject& p = panel.object();
     u::text(w, p, "Heading", u::at(0.5f, 1.0f, 0.0f, -56.0f, 600.0f, 80.0f), "STORE", {.size = 54, .color = kGold});
@@ -346,6 +361,9 @@ void buildMainMenu(World& w) {
                              {"pineapple", game::scenes::kArcade, "ARCADE", 0.0f},
                              {"coconut", game::scenes::kRelax, "RELAX", 30.0f}};
     SceneObject& labels = u::canvas(w, "MenuLabels", 10);
+    // The labels sit under the fruit and the buttons below them: at any width the rows keep the
+    // spacing they have at 16:9, as the fruit do.
+    labels.get<eng::Canvas>()->matchHeightWhenWider = true;
     title(w, labels, -80.0f, 104);
     eng::Text* best[3] = {};
     int i = 0;
@@ -370,13 +388,15 @@ void buildMainMenu(World& w) {
         const float cx = e.x / 51.6f * 640.0f;
         eng::Text& label = u::text(w, labels, std::string("Label_") + e.label, u::at(0.5f, 0.5f, cx, -150.0f, 340.0f, 60.0f),
                                    e.label, {.size = 44, .color = kCream});
-        best[i] = &u::text(w, labels, std::string("Best_") + e.label, u::at(0.5f, 0.5f, cx, -196.0f, 340.0f, 40.0f), "0",
+        best[i] = &u::text(w, labels, std::string("Best_") + e.label, u::at(0.5f, 0.5f, cx, -192.0f, 340.0f, 40.0f), "0",
                            {.size = 28, .color = kGold});
         // In a window narrower than 16:9 the three move closer together; the labels follow on screen.
         auto& place = fruit.add<game::MenuFruitPlacement>();
         place.x = e.x;
         place.followers = {&ring};
-        place.labels = {label.object().get<eng::RectTransform>(), best[i]->object().get<eng::RectTransform>()};
+        // Hung under the fruit in the field: 150 and 192 canvas units below the view's centre at 16:9.
+        place.labels = {{label.object().get<eng::RectTransform>(), 10.13f},
+                        {best[i]->object().get<eng::RectTransform>(), 13.53f}};
         ++i;
     }
     u::text(w, labels, "Hint", u::at(0.5f, 1.0f, 0.0f, -150.0f, 900.0f, 40.0f), "slice a fruit to play",
@@ -389,6 +409,7 @@ void buildMainMenu(World& w) {
 
     // Buttons: switches top right, the pop-ups and services along the bottom.
     SceneObject& ui = u::canvas(w, "MenuButtons", 20);
+    ui.get<eng::Canvas>()->matchHeightWhenWider = true;
     SceneObject& home = w.create("homemanager");
     auto& hm = home.add<game::homemanager>();
     soundSource(home, "click");
@@ -428,7 +449,7 @@ void buildMainMenu(World& w) {
     for (const auto& [icon, handler] : bottom) {
         // Rate wears green so its star does not read as the achievements' one.
         const char* colour = handler == &game::homemanager::rateUs ? "green" : "orange";
-        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 112.0f, 76.0f, 76.0f), colour, icon, handler);
+        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 106.0f, 76.0f, 76.0f), colour, icon, handler);
         x += 120.0f;
     }
 
@@ -450,7 +471,7 @@ void buildMainMenu(World& w) {
     hm.Aboutpop = &aboutPopup(w, hm);
     hm.Storepop = &store(w, hm);
     servicesScreen(w, trail, slicer);
-    hm.Missionpop = popup("Missions", "MISSIONS", "Score 2500 in Classic, 5500 in Arcade\nand 7500 in Relax to earn achievements.", &game::homemanager::onMissionBack);
+    hm.Missionpop = popup("Missions", "MISSIONS", missionsText(), &game::homemanager::onMissionBack);
 }
 
 }  // namespace scenes

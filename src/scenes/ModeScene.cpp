@@ -17,6 +17,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GenericUIElementFade.h"
 #include "gameplay/GlobalValue.h"
+#include "gameplay/ModeRules.h"
 #include "gameplay/Relaxmodeplay.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/ShowCutFruitUI.h"
@@ -29,6 +30,7 @@
 #include "powerups/FrenzyEffect.h"
 #include "powerups/TwoTimesScoreEffect.h"
 #include "scenes/Field.h"
+#include "scenes/Palette.h"
 #include "scenes/Resources.h"
 #include "scenes/ThrownObjects.h"
 #include "scenes/UiKit.h"
@@ -45,25 +47,8 @@ namespace u = ui;
 
 namespace {
 
-const Color kGold(1.0f, 0.86f, 0.35f, 1.0f);
-const Color kCream(1.0f, 0.97f, 0.9f, 1.0f);
-
-struct ModeText {
-    const char* title;
-    const char* info;
-};
-
-ModeText modeText(GameModes mode) {
-    switch (mode) {
-        case GameModes::Classic:
-            return {"CLASSIC", "Slice every fruit before it falls.\nThree fruit missed and the game is over.\nNever touch a bomb!"};
-        case GameModes::Arcade:
-            return {"ARCADE", "60 seconds: slice all you can.\nBombs cost 10 points.\nBananas freeze time, start a frenzy\nor double your score."};
-        case GameModes::Relax:
-            return {"RELAX", "90 seconds of fruit and nothing else.\nNo bombs, no misses: just slice."};
-    }
-    return {"", ""};
-}
+using palette::kCream;
+using palette::kGold;
 
 // ---- the field ----
 
@@ -103,7 +88,7 @@ void launchers(World& w) {
     }
 }
 
-void pools(World& w, GameModes mode) {
+void pools(World& w, const game::ModeRules& rules) {
     SceneObject& fruitPools = w.create("FruitPools");
     fruitPools.tag = game::Tags::FruitPools;
     for (const auto& k : art().fruits()) {
@@ -114,13 +99,13 @@ void pools(World& w, GameModes mode) {
     }
     SceneObject& otherPools = w.create("OtherPools");
     otherPools.tag = game::Tags::OtherPools;
-    for (int type = 0; type < 5; ++type) {
-        SceneObject& p = w.create("Pool_" + otherTemplate(type), &otherPools);
+    // One pool per kind, in `ObjectType` order: a launcher finds a kind's pool by its number.
+    for (std::size_t type = 0; type < game::kObjectTypes; ++type) {
+        const std::string name = otherTemplate(static_cast<int>(type));
+        SceneObject& p = w.create("Pool_" + name, &otherPools);
         auto& pool = p.add<game::ObjectPoolScript>();
-        pool.pooledObject = w.findTemplate(otherTemplate(type));
-        // Relax throws none of these; Classic only game-over bombs; Arcade all but those.
-        const bool used = (mode == GameModes::Arcade && type != 4) || (mode == GameModes::Classic && type == 4);
-        pool.pooledAmount = used ? 3 : 0;
+        pool.pooledObject = w.findTemplate(name);
+        pool.pooledAmount = rules.pooled[type];
     }
 }
 
@@ -190,7 +175,7 @@ SceneObject& freezeEffect(World& w) {
     return o;
 }
 
-SceneObject& frenzyEffect(World& w) {
+game::FrenzyEffect& frenzyEffect(World& w) {
     SceneObject& o = w.create("FrenzyEffect");
     o.tag = game::Tags::frenzyEffectGameObjectTag;
     auto& fx = o.add<game::FrenzyEffect>();
@@ -232,7 +217,7 @@ SceneObject& frenzyEffect(World& w) {
     ps.material = additiveMaterial("fx/spark");
     sparks.setActive(false);
     fx.frenzyParticleSystem = &sparks;
-    return o;
+    return fx;
 }
 
 // ---- the screens ----
@@ -243,10 +228,10 @@ struct Hud {
     eng::Text* level = nullptr;
     eng::Text* timer = nullptr;
     std::vector<SceneObject*> blueX, redX;
-    SceneObject* pauseButton = nullptr;
+    eng::Button* pauseButton = nullptr;
 };
 
-Hud hud(World& w, GameModes mode) {
+Hud hud(World& w, const game::ModeRules& rules) {
     Hud h;
     SceneObject& c = u::canvas(w, "HudCanvas", 10);
     u::TextStyle big{.size = 58, .color = kGold, .align = eng::TextAnchor::MiddleLeft};
@@ -266,9 +251,9 @@ Hud hud(World& w, GameModes mode) {
             {.size = 22, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
     h.level = &u::text(w, c, "Level", u::at(0.0f, 1.0f, 250.0f, -134.0f, 160.0f, 30.0f), "0",
                        {.size = 24, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
-    if (mode != GameModes::Classic)
+    if (rules.timed()) {
         h.timer = &u::text(w, c, "Timer", u::at(0.5f, 1.0f, 0.0f, -52.0f, 220.0f, 72.0f), "", {.size = 60, .color = kCream});
-    if (mode == GameModes::Classic) {
+    } else {  // three misses end an untimed round: show them
         for (int i = 0; i < 3; ++i) {
             const float x = -150.0f - 62.0f * static_cast<float>(2 - i);
             eng::UiImage& blue = u::image(w, c, "MissMark", u::at(1.0f, 1.0f, x, -50.0f, 52.0f, 52.0f), art().sprite("ui/cross_grey"));
@@ -282,58 +267,77 @@ Hud hud(World& w, GameModes mode) {
         }
     }
     eng::Button& pause = u::iconButton(w, c, "Pause", u::at(1.0f, 1.0f, -58.0f, -52.0f, 76.0f, 76.0f),
-                                       art().sprite("ui/button_round_blue"), art().sprite("ui/icon_pause"),
-                                       [&w, mode] {
-                                           if (auto* s = game::ModeScreen::forMode(w, mode)) s->Onpuse();
-                                       });
+                                       art().sprite("ui/button_round_blue"), art().sprite("ui/icon_pause"), nullptr);
     pause.object().setActive(false);
-    h.pauseButton = &pause.object();
+    h.pauseButton = &pause;
     return h;
 }
 
+struct InfoPopup {
+    SceneObject& canvas;
+    eng::Button& continueButton;
+    eng::Button& back;
+};
+
 /// The info pop-up shown before play, with its continue button.
-SceneObject& infoPopup(World& w, GameModes mode) {
+InfoPopup infoPopup(World& w, const game::ModeRules& rules) {
     SceneObject& c = u::canvas(w, "InfoCanvas", 20);
-    u::image(w, c, "Dim", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f));
+    u::image(w, c, "Dim", u::fill(), nullptr, palette::kDim);
     eng::UiImage& panel = u::image(w, c, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 430.0f), art().sprite("ui/panel"));
-    const ModeText t = modeText(mode);
-    u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -62.0f, 560.0f, 80.0f), t.title, {.size = 60, .color = kGold});
-    u::text(w, panel.object(), "Info", u::at(0.5f, 0.5f, 0.0f, 10.0f, 560.0f, 190.0f), t.info, {.size = 26, .color = kCream, .bold = false});
-    u::button(w, panel.object(), "Continue", u::at(0.5f, 0.0f, 0.0f, 68.0f, 300.0f, 84.0f),
-                                art().sprite("ui/button_green"), "CONTINUE", [&w, mode] {
-                                    if (mode == GameModes::Classic) {
-                                        if (auto* s = w.findObjectOfType<game::StaterClassic>()) s->OnClassicContinue();
-                                    } else if (mode == GameModes::Arcade) {
-                                        if (auto* s = w.findObjectOfType<game::ArcadeGamePlay>()) s->OnArcadeContinue();
-                                    } else if (auto* s = w.findObjectOfType<game::Relaxmodeplay>()) {
-                                        s->OnArcadeContinue();
-                                    }
-                                }, 34);
-    u::iconButton(w, panel.object(), "Back", u::at(0.0f, 1.0f, 30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_orange"),
-                  art().sprite("ui/icon_arrow_left"), [&w, mode] {
-                      if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnInfoBack();
-                  });
-    return c;
+    u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -62.0f, 560.0f, 80.0f), rules.title, {.size = 60, .color = kGold});
+    u::text(w, panel.object(), "Info", u::at(0.5f, 0.5f, 0.0f, 10.0f, 560.0f, 190.0f), rules.info, {.size = 26, .color = kCream, .bold = false});
+    eng::Button& cont = u::button(w, panel.object(), "Continue", u::at(0.5f, 0.0f, 0.0f, 68.0f, 300.0f, 84.0f),
+                                  art().sprite("ui/button_green"), "CONTINUE", nullptr, 34);
+    eng::Button& back = u::iconButton(w, panel.object(), "Back", u::at(0.0f, 1.0f, 30.0f, -30.0f, 76.0f, 76.0f),
+                                      art().sprite("ui/button_round_orange"), art().sprite("ui/icon_arrow_left"), nullptr);
+    return {c, cont, back};
 }
 
 /// The pause pop-up: resume, home and reload.
-SceneObject& pausePopup(World& w, GameModes mode) {
+struct PausePopup {
+    SceneObject& panel;
+    eng::Button& resume;
+    eng::Button& home;
+    eng::Button& reload;
+};
+
+PausePopup pausePopup(World& w) {
     SceneObject& c = u::canvas(w, "PauseCanvas", 40);
     eng::UiImage& panel = u::image(w, c, "PausePanel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 400.0f), art().sprite("ui/panel"));
     panel.object().add<eng::Animator>();
     u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -64.0f, 480.0f, 80.0f), "PAUSED", {.size = 58, .color = kGold});
-    u::button(w, panel.object(), "Resume", u::at(0.5f, 0.5f, 0.0f, 10.0f, 320.0f, 80.0f), art().sprite("ui/button_green"),
-              "RESUME", [&w, mode] { if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnResume(); }, 32);
-    u::iconButton(w, panel.object(), "Home", u::at(0.5f, 0.0f, -90.0f, 80.0f, 96.0f, 96.0f), art().sprite("ui/button_round_orange"),
-                  art().sprite("ui/icon_home"), [&w, mode] { if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnHome(); });
-    u::iconButton(w, panel.object(), "Reload", u::at(0.5f, 0.0f, 90.0f, 80.0f, 96.0f, 96.0f), art().sprite("ui/button_round_blue"),
-                  art().sprite("ui/icon_replay"), [&w, mode] { if (auto* s = game::ModeScreen::forMode(w, mode)) s->OnReload(); });
+    eng::Button& resume = u::button(w, panel.object(), "Resume", u::at(0.5f, 0.5f, 0.0f, 10.0f, 320.0f, 80.0f),
+                                    art().sprite("ui/button_green"), "RESUME", nullptr, 32);
+    eng::Button& home = u::iconButton(w, panel.object(), "Home", u::at(0.5f, 0.0f, -90.0f, 80.0f, 96.0f, 96.0f),
+                                      art().sprite("ui/button_round_orange"), art().sprite("ui/icon_home"), nullptr);
+    eng::Button& reload = u::iconButton(w, panel.object(), "Reload", u::at(0.5f, 0.0f, 90.0f, 80.0f, 96.0f, 96.0f),
+                                        art().sprite("ui/button_round_blue"), art().sprite("ui/icon_replay"), nullptr);
     panel.object().setActive(false);
-    return panel.object();
+    return {panel.object(), resume, home, reload};
 }
 
+/// The buttons of the round's screens call the mode screen while it lasts.
+void wireButtons(game::ModeScreen& screen, const Hud& h, const InfoPopup& info, const PausePopup& pause) {
+    const eng::Ref<game::ModeScreen> s(screen);
+    auto call = [s](void (game::ModeScreen::*fn)()) {
+        return [s, fn] {
+            if (s) (s.get()->*fn)();
+        };
+    };
+    h.pauseButton->addOnClick(call(&game::ModeScreen::Onpuse));
+    info.back.addOnClick(call(&game::ModeScreen::OnInfoBack));
+    pause.resume.addOnClick(call(&game::ModeScreen::OnResume));
+    pause.home.addOnClick(call(&game::ModeScreen::OnHome));
+    pause.reload.addOnClick(call(&game::ModeScreen::OnReload));
+}
+
+struct InGameMenu {
+    game::SettingsAndPauseMenu& menu;
+    eng::Text& cutLabel;  ///< "<MODE> FRUIT CUT"
+};
+
 /// The sliding in-game menu: best score, level, fruit cut, replay / home / quit.
-game::SettingsAndPauseMenu& inGameMenu(World& w, GameModes mode) {
+InGameMenu inGameMenu(World& w, const game::ModeRules& rules) {
     SceneObject& c = u::canvas(w, "InGameMenu", 30);
     auto& menu = c.add<game::SettingsAndPauseMenu>();
     soundSource(c, "click");
@@ -363,7 +367,7 @@ game::SettingsAndPauseMenu& inGameMenu(World& w, GameModes mode) {
     level.object().tag = game::Tags::playerMenuLevelText;
     // One cut-fruit label per mode; ShowCutFruitUI shows only the scene's.
     eng::Text& cutLabel = u::text(w, p, "CutLabel", u::at(0.5f, 0.5f, -90.0f, -20.0f, 300.0f, 40.0f),
-                                  std::string(modeText(mode).title) + " FRUIT CUT", label);
+                                  std::string(rules.title) + " FRUIT CUT", label);
     cutLabel.fontSize = 24;
     menu.Fruitcut = &u::text(w, p, "FruitCut", u::at(0.5f, 0.5f, 130.0f, -20.0f, 160.0f, 40.0f), "0", value);
     menu.newBestMark = &u::text(w, p, "NewBest", u::at(0.5f, 0.5f, 0.0f, -66.0f, 400.0f, 44.0f), "NEW BEST!",
@@ -387,7 +391,7 @@ game::SettingsAndPauseMenu& inGameMenu(World& w, GameModes mode) {
     menu.ignoreGameTime = true;
     menu.useScreenSizeCalculations = true;
     menu.moveSpeed = 2.2f;
-    return menu;
+    return {menu, cutLabel};
 }
 
 SceneObject& comboCanvas(World& w) {
@@ -419,7 +423,7 @@ SceneObject& comboCanvas(World& w) {
 }
 
 /// The round-start images ("60 SECONDS", "GO!") and the cut-fruit labels, shown once play starts.
-SceneObject& roundStart(World& w, SceneObject& cutLabel) {
+SceneObject& roundStart(World& w, eng::Text& cutLabel) {
     SceneObject& c = u::canvas(w, "RoundStart", 12);
     c.setActive(false);
     eng::UiImage& amount = u::image(w, c, "Amount", u::at(0.5f, 0.5f, -150.0f, 60.0f, 240.0f, 160.0f), nullptr);
@@ -442,7 +446,7 @@ SceneObject& roundStart(World& w, SceneObject& cutLabel) {
     fade.fadeOutCompletedValueForGoText = 0.0f;
     fade.fadeOutSpeedForGoText = 0.7f;
     auto& cut = c.add<game::ShowCutFruitUI>();
-    eng::Text* label = cutLabel.get<eng::Text>();
+    eng::Text* label = &cutLabel;
     cut.classicModeCutFruitText = {label};
     cut.arcadeModeCutFruitText = {label};
     cut.relaxModeCutFruitText = {label};
@@ -452,6 +456,7 @@ SceneObject& roundStart(World& w, SceneObject& cutLabel) {
 }  // namespace
 
 void buildModeScene(World& w, GameModes mode) {
+    const game::ModeRules& rules = game::modeRules(mode);
     setUpFieldPhysics();
     persistentObjects(w);
     mainCamera(w);
@@ -462,10 +467,10 @@ void buildModeScene(World& w, GameModes mode) {
     sfx.add<eng::AudioSource>().volume = 0.9f;
 
     launchers(w);
-    pools(w, mode);
+    pools(w, rules);
     boundary(w);
     freezeEffect(w);
-    frenzyEffect(w);
+    game::FrenzyEffect& frenzy = frenzyEffect(w);
     SceneObject& doubleFx = w.create("TwoTimesScoreEffect");
     doubleFx.tag = game::Tags::twoTimesScoreEffectGameObjectTag;
     soundSource(doubleFx, "doubleScore");
@@ -481,12 +486,12 @@ void buildModeScene(World& w, GameModes mode) {
     SceneObject& slicer = *b.slicer;
     slicer.setActive(false);
 
-    Hud h = hud(w, mode);
+    Hud h = hud(w, rules);
     comboCanvas(w);
-    SceneObject& info = infoPopup(w, mode);
-    SceneObject& pausePanel = pausePopup(w, mode);
-    game::SettingsAndPauseMenu& menu = inGameMenu(w, mode);
-    SceneObject& roundUi = roundStart(w, *menu.pauseMenu->findChild("CutLabel"));
+    const InfoPopup info = infoPopup(w, rules);
+    const PausePopup pause = pausePopup(w);
+    const InGameMenu menu = inGameMenu(w, rules);
+    SceneObject& roundUi = roundStart(w, menu.cutLabel);
 
     // The object that carries the round: waits, inactive, for the continue button.
     SceneObject& ctl = w.create("GameController");
@@ -514,34 +519,22 @@ void buildModeScene(World& w, GameModes mode) {
     timer.startColor = kCream;
     timer.flashingColor = Color(1.0f, 0.35f, 0.25f, 1.0f);
     auto& launch = ctl.add<game::LauncherController>();
-    launch.timeBetweenLaunches = 2.2f;
-    launch.minWaitTime = 0.0f;
-    launch.maxWaitTime = 0.9f;
-    launch.bottomLauncherSalvoAmount = mode == GameModes::Relax ? 2 : 1;
-    launch.maximumSimultaneousFruitLaunches = mode == GameModes::Relax ? 6 : 5;
-    launch.resetFruitLauncherAmount = 2;
-    launch.BombSalvoAmount = 1;
-    launch.maxBombSalvoAmt = 3;
-    launch.powerUpSalvoAmount = 0;
-    launch.sideLauncherSalvoAmount = 6;
-    if (mode == GameModes::Classic) {
-        // Three misses end a Classic game, so it opens gently: single fruit with time to read
-        // each throw, then small, tight salvos that one swipe can take together, bombs later.
-        launch.ramp = {
-            {.from = 0.0f, .timeBetweenLaunches = 2.6f, .maxWaitTime = 0.4f, .maximumSimultaneousFruitLaunches = 2,
-             .resetFruitLauncherAmount = 1, .bombs = false},
-            {.from = 10.0f, .timeBetweenLaunches = 2.4f, .maxWaitTime = 0.1f, .maximumSimultaneousFruitLaunches = 4,
-             .resetFruitLauncherAmount = 2, .bombs = false},
-            {.from = 20.0f, .timeBetweenLaunches = 2.3f, .maxWaitTime = 0.1f, .maximumSimultaneousFruitLaunches = 5,
-             .resetFruitLauncherAmount = 3, .bombs = false},
-            {.from = 30.0f, .timeBetweenLaunches = 2.3f, .maxWaitTime = 0.2f, .maximumSimultaneousFruitLaunches = 6,
-             .resetFruitLauncherAmount = 3, .maxBombSalvoAmt = 2},
-            {.from = 50.0f, .timeBetweenLaunches = 2.2f, .maxWaitTime = 0.4f, .maximumSimultaneousFruitLaunches = 6,
-             .resetFruitLauncherAmount = 3, .maxBombSalvoAmt = 3},
-        };
-    }
-    // Classic plays its miss sound here; the timed modes their last-seconds warning.
-    soundSource(ctl, mode == GameModes::Classic ? "miss" : "timerWarning", 0.8f);
+    const game::SalvoRules& salvos = rules.salvos;
+    launch.timeBetweenLaunches = salvos.timeBetweenLaunches;
+    launch.minWaitTime = salvos.minWaitTime;
+    launch.maxWaitTime = salvos.maxWaitTime;
+    launch.bottomLauncherSalvoAmount = salvos.bottomLauncherSalvoAmount;
+    launch.maximumSimultaneousFruitLaunches = salvos.maximumSimultaneousFruitLaunches;
+    launch.resetFruitLauncherAmount = salvos.resetFruitLauncherAmount;
+    launch.BombSalvoAmount = salvos.BombSalvoAmount;
+    launch.maxBombSalvoAmt = salvos.maxBombSalvoAmt;
+    launch.powerUpSalvoAmount = salvos.powerUpSalvoAmount;
+    launch.sideLauncherSalvoAmount = salvos.sideLauncherSalvoAmount;
+    launch.ramp.assign(rules.ramp.begin(), rules.ramp.end());
+    frenzy.requestSideSalvo = [launcher = eng::Ref<game::LauncherController>(launch)] {
+        if (launcher) launcher->RequestFruitSalvoFromSide(launcher->sideLauncherSalvoAmount);
+    };
+    soundSource(ctl, rules.warningSound, 0.8f);
 
     // The mode screen of this scene.
     SceneObject& screenObj = w.create("ModeScreen");
@@ -552,6 +545,9 @@ void buildModeScene(World& w, GameModes mode) {
             auto& s = screenObj.add<game::StaterClassic>();
             s.classicText = h.score;
             s.Levelclassic = h.level;
+            info.continueButton.addOnClick([r = eng::Ref<game::StaterClassic>(s)] {
+                if (r) r->OnClassicContinue();
+            });
             ms = &s;
             break;
         }
@@ -559,6 +555,9 @@ void buildModeScene(World& w, GameModes mode) {
             auto& s = screenObj.add<game::ArcadeGamePlay>();
             s.Arcadetxt = h.score;
             s.LevelAracde = h.level;
+            info.continueButton.addOnClick([r = eng::Ref<game::ArcadeGamePlay>(s)] {
+                if (r) r->OnArcadeContinue();
+            });
             ms = &s;
             break;
         }
@@ -566,6 +565,9 @@ void buildModeScene(World& w, GameModes mode) {
             auto& s = screenObj.add<game::Relaxmodeplay>();
             s.Relaxtxt = h.score;
             s.LevelRelax = h.level;
+            info.continueButton.addOnClick([r = eng::Ref<game::Relaxmodeplay>(s)] {
+                if (r) r->OnArcadeContinue();
+            });
             ms = &s;
             break;
         }
@@ -573,9 +575,10 @@ void buildModeScene(World& w, GameModes mode) {
     ms->ClassicGameController = &ctl;
     ms->Slicer = &slicer;
     ms->Touchobj = &roundUi;
-    ms->pausepop = &pausePanel;
-    ms->pausebutton = h.pauseButton;
-    ms->Infopop = &info;
+    ms->pausepop = &pause.panel;
+    ms->pausebutton = &h.pauseButton->object();
+    ms->Infopop = &info.canvas;
+    wireButtons(*ms, h, info, pause);
 }
 
 }  // namespace scenes

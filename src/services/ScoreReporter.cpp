@@ -28,14 +28,13 @@ void ScoreReporter::OnUserAuthenticated() {
     if (disable) return;
     struct Board {
         const std::string* name;
-        const char* key;
         GameModes mode;
     };
-    const Board boards[] = {{&leaderboardName1, keys::highestClassic, GameModes::Classic},
-                            {&leaderboardName2, keys::highestArcade, GameModes::Arcade},
-                            {&leaderboardName3, keys::highestRelax, GameModes::Relax}};
+    const Board boards[] = {{&leaderboardName1, GameModes::Classic},
+                            {&leaderboardName2, GameModes::Arcade},
+                            {&leaderboardName3, GameModes::Relax}};
     for (const Board& b : boards) {
-        const std::string storedKey = b.key;
+        const std::string storedKey = modeRules(b.mode).highestKey;
         const GameModes mode = b.mode;
         GameServices::LoadPlayerScore(*b.name, [storedKey, mode](const std::string&, std::optional<long long> score) {
             if (!score) return;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "gameplay/ModeRules.h"
 
 namespace game {
 
@@ -11,9 +12,9 @@ namespace game {
 class ScoreReporter : public eng::Component {
 public:
     bool disable = false;
-    std::string leaderboardName1 = "leaderboard_classic";
-    std::string leaderboardName2 = "leaderboard_arcade";
-    std::string leaderboardName3 = "leaderboard_relax";
+    std::string leaderboardName1 = modeRules(GameModes::Classic).leaderboard;
+    std::string leaderboardName2 = modeRules(GameModes::Arcade).leaderboard;
+    std::string leaderboardName3 = modeRules(GameModes::Relax).leaderboard;
     static inline eng::Ref<ScoreReporter> Instance;
 
     void OnUserAuthenticated();

@@ -1,7 +1,7 @@
 #include "services/ShareIntent.h"
 
 #include "engine/core/Log.h"
-#include "platform/Desktop.h"
+#include "services/PlatformCalls.h"
 
 #ifndef PB_STORE_HOST
 #define PB_STORE_HOST "play.google.com"
@@ -27,17 +27,17 @@ std::string ShareIntent::shareText() { return std::string("Download ") + PB_PROD
 std::string ShareIntent::privacyPage() { return PB_PRIVACY_URL; }
 
 bool ShareIntent::shareApp() {
-    if (!desktop::copyToClipboard(shareText())) return false;
+    if (!PlatformCalls::CopyToClipboard(shareText())) return false;
     eng::log("share: the link is on the clipboard");
     return true;
 }
 
-void ShareIntent::rateUs() { desktop::openUrl(storeLink()); }
+void ShareIntent::rateUs() { PlatformCalls::OpenUrl(storeLink()); }
 
 bool ShareIntent::aboutUs() {
     const std::string page = privacyPage();
     if (page.empty()) return false;
-    desktop::openUrl(page);
+    PlatformCalls::OpenUrl(page);
     return true;
 }
 

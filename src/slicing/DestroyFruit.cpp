@@ -14,6 +14,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
+#include "gameplay/ModeRules.h"
 #include "gameplay/ModeScreen.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/SceneLookup.h"
@@ -38,12 +39,6 @@ glm::quat lookAlongZ(glm::vec3 up) {
 struct ModeScoring {
     int* score;
     int* cut;
-    const char* leaderboard;
-    const char* key;
-    int first;
-    const char* firstAchievement;
-    int second;
-    const char* secondAchievement;
 };
 }  // namespace
 
@@ -108,32 +103,28 @@ void DestroyFruit::score() {
     ModeScoring m{};
     int points = 1;
     switch (gc->gameModes) {
-        case GameModes::Relax:
-            m = {&g.RelaxModeScore, &GameController::FruitcutscoreRelax, "leaderboard_relax", keys::highestRelax, 7500,
-                 "advance", 10000, "excellent"};
-            break;
+        case GameModes::Relax: m = {&g.RelaxModeScore, &GameController::FruitcutscoreRelax}; break;
         case GameModes::Arcade:
-            m = {&g.ArcadeModeScore, &GameController::FruitcutscoreArcade, "leaderboard_arcade", keys::highestArcade, 5500,
-                 "skilled", 8000, "master"};
+            m = {&g.ArcadeModeScore, &GameController::FruitcutscoreArcade};
             if (twoXScore && twoXScore->twoTimesScoreIsOn) points = 2;
             break;
-        case GameModes::Classic:
-            m = {&g.ClassicModeScore, &GameController::FruitcutscoreClassic, "leaderboard_classic", keys::highestClassic,
-                 2500, "proficent", 5000, "expert"};
-            break;
+        case GameModes::Classic: m = {&g.ClassicModeScore, &GameController::FruitcutscoreClassic}; break;
         default: return;
     }
+    const ModeRules& rules = modeRules(gc->gameModes);
     *m.score += points;
     *m.cut += 1;
-    GameServices::ReportScore(m.leaderboard, *m.score);
+    GameServices::ReportScore(rules.leaderboard, *m.score);
     eng::SettingsStore* store = engine().store();
     if (!store) return;
     offerBestScore(store, gc->gameModes, *m.score);
-    const int best = store->getInt(m.key, 0);
+    const int best = storedBestScore(store, gc->gameModes);
     const bool relax = gc->gameModes == GameModes::Relax;
-    if (best == m.first || best == m.second) {
+    for (const Achievement& a : rules.achievements) {
+        if (best != a.score) continue;
         if (relax) eng::log("level" + std::to_string(*m.score));
-        GameServices::UnlockAchievement(best == m.first ? m.firstAchievement : m.secondAchievement);
+        GameServices::UnlockAchievement(a.name);
+        break;
     }
 }
 

@@ -18,11 +18,11 @@ void SplatterFade::onStart() {
 eng::Routine SplatterFade::Fade(float initFadeDelay, float aValue, float aTime) {
     co_await eng::waitSeconds(initFadeDelay);
     // Only a sprite's own colour fades: a material may be shared by every splatter.
-    auto* sprite = dynamic_cast<eng::SpriteRenderer*>(splatterQuadRenderer);
+    const eng::Ref<eng::SpriteRenderer> sprite = dynamic_cast<eng::SpriteRenderer*>(splatterQuadRenderer);
     if (!sprite) co_return;
     const float start = sprite->color.a;
     float t = 0.0f;
-    while (t < 1.0f) {
+    while (t < 1.0f && sprite) {
         sprite->color.a = start + (aValue - start) * std::clamp(t, 0.0f, 1.0f);
         co_await eng::nextFrame();
         t += engine().time().deltaTime() / aTime;

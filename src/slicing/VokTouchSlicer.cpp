@@ -110,14 +110,17 @@ void VokTouchSlicer::CheckForMouseMovement() {
 void VokTouchSlicer::SweepPath() {
     // The pointer's path this frame, press to release: each position joins the last one, the first
     // of a held pointer joins where the last frame left it. It obeys the ray's rule (nothing while a
-    // user-interface element is selected) but the path is followed either way.
-    const bool cuts = mayRaycast();
+    // user-interface element is selected) but the path is followed either way: a stroke carried
+    // over from the last frame by the selection its press made, a press of this frame by its own.
+    const bool newPressCuts = mayRaycast();
+    bool cuts = mayCutCarriedStroke();
     bool lonePoint = false;  // a press not yet followed by a move
     for (const eng::Input::Motion& m : engine().input().motions()) {
         using Kind = eng::Input::Motion::Kind;
         if (m.kind == Kind::Hover) continue;
         glm::vec2 p;
         if (!toField(m.position, p)) return;
+        if (m.kind == Kind::Down) cuts = newPressCuts;
         if (m.kind == Kind::Down || !strokeOpen_) {
             // A press, or a drag whose press this slicer did not see (it was switched on mid-press).
             strokeOpen_ = m.kind != Kind::Up;
@@ -164,6 +167,15 @@ void VokTouchSlicer::GrabSlicingDevice() {
 }
 
 bool VokTouchSlicer::mayRaycast() const {
+    const eng::UiModule* ui = eng::UiModule::current();
+    if (!ui) return true;
+    // The UI takes a new press in after the slicer has run: in the frame of a press, what counts
+    // is what that press selects, not what the last one left selected.
+    if (engine().input().pointerWentDown()) return !ui->pressTarget();
+    return !ui->selected();
+}
+
+bool VokTouchSlicer::mayCutCarriedStroke() const {
     const eng::UiModule* ui = eng::UiModule::current();
     return !ui || !ui->selected();
 }

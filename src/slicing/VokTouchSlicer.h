@@ -72,6 +72,7 @@ private:
     bool toField(glm::vec2 window, glm::vec2& field);
     float gestureDistance() const;
     bool mayRaycast() const;
+    bool mayCutCarriedStroke() const;
     void SweepPath();
     void sweepSegment(glm::vec2 from, glm::vec2 to);
     void strike(eng::SceneObject& target, int debrisNumber);

@@ -24,26 +24,34 @@ std::string recordedInput() {
 
 std::uint64_t fnv1a(const std::string& bytes) {
     std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return h;
 }
 
 TEST(GoldenRun, AFixedSeedAndInputGiveTheSameReportEveryTime) {
     test::TempDir dir;
     test::writeFile(dir / "arcade.input", recordedInput());
-    std::string reports[2];
+    std::string reports[2], poses[2];
     for (int i = 0; i < 2; ++i) {
         const std::string rep = (dir / ("r" + std::to_string(i))).string();
+        const std::string log = (dir / ("l" + std::to_string(i))).string();
         const auto r = test::runGame("--headless --scene 3 --seed 11 --quit-after 12 --input " +
                                      (dir / "arcade.input").string() + " --data-dir " +
-                                     (dir / ("d" + std::to_string(i))).string() + " --report " + rep);
+                                     (dir / ("d" + std::to_string(i))).string() + " --report " + rep + " --log " + log);
         ASSERT_EQ(r.status, 0) << r.err;
         reports[i] = test::readFile(rep);
+        // The last log line: every rigid body's pose at exit.
+        const std::string lines = test::readFile(log);
+        const auto at = lines.rfind("pose digest ");
+        ASSERT_NE(at, std::string::npos) << lines;
+        poses[i] = lines.substr(at, lines.find('\n', at) - at);
     }
     ASSERT_EQ(reports[0], reports[1]);
+    ASSERT_EQ(poses[0], poses[1]);
     EXPECT_NE(reports[0].find("\"cut\""), std::string::npos);
     // Pinned: a change here means the simulation changed. If that was meant, put the new value here.
     EXPECT_EQ(fnv1a(reports[0]), 3974481706342311691ull) << reports[0];
+    EXPECT_EQ(poses[0], "pose digest ac404bbc8ed69b5b") << "the physics drifted";
 }
 
 }  // namespace

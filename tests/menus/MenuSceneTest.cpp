@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
+#include <string>
 
 #include "customisation/BladeManager.h"
 #include "customisation/SelectDojoBackground.h"
@@ -9,15 +11,18 @@
 #include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/TrailRenderer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameModes.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
 #include "gameplay/SettingsAndPauseMenu.h"
+#include "gameplay/Tags.h"
 #include "menus/homemanager.h"
 #include "platform/LocalGameServices.h"
 #include "powerups/ChromaticAberration.h"
@@ -25,6 +30,7 @@
 #include "powerups/SimpleCameraShake.h"
 #include "services/AdmobController.h"
 #include "services/ShareIntent.h"
+#include "slicing/DestroyFruit.h"
 #include "support/MenuFixture.h"
 
 namespace {
@@ -201,7 +207,7 @@ TEST(MenuScene, TheInfoButtonOpensAboutWithOneClickAndRateOpensTheStorePage) {
     f.click("AboutCanvas/About/Panel/Close");
     f.h.run(0.5);
     f.click(kBottom + "icon_rate");
-    EXPECT_TRUE(loggedPart(f, game::ShareIntent::storeLink())) << "the store page, asked of the browser";
+    EXPECT_EQ(f.platform->opened, std::vector<std::string>{game::ShareIntent::storeLink()}) << "the store page, in the browser";
 }
 
 TEST(MenuScene, ShopTilesCarryNamesAndAnUnlockedItemShowsItself) {
@@ -274,14 +280,26 @@ TEST(MenuScene, LeaderboardColumnsLineUpAndShowTheMenusBest) {
 }
 
 TEST(MenuScene, ShareSaysOnScreenWhatBecameOfTheLink) {
-    test::MenuFixture f;
-    EXPECT_EQ(f.find("MenuButtons/ShareNote"), nullptr);
-    f.click(kBottom + "icon_share");
-    ASSERT_NE(f.find("MenuButtons/ShareNote"), nullptr);
-    // No clipboard in a headless run: the link itself is on screen to copy by hand.
-    EXPECT_NE(text(f, "MenuButtons/ShareNote").find(game::ShareIntent::storeLink()), std::string::npos);
-    f.h.run(3.2);
-    EXPECT_EQ(f.find("MenuButtons/ShareNote"), nullptr) << "gone after a few seconds";
+    for (const bool clipboard : {true, false}) {
+        SCOPED_TRACE(clipboard ? "a clipboard" : "no clipboard");
+        test::MenuFixture f;
+        f.platform->hasClipboard = clipboard;
+        EXPECT_EQ(f.find("MenuButtons/ShareNote"), nullptr);
+        f.click(kBottom + "icon_share");
+        ASSERT_NE(f.find("MenuButtons/ShareNote"), nullptr);
+        const std::string note = text(f, "MenuButtons/ShareNote");
+        if (clipboard) {
+            EXPECT_EQ(f.platform->copied, std::vector<std::string>{game::ShareIntent::shareText()});
+            EXPECT_NE(note.find("copied"), std::string::npos) << note;
+        } else {
+            EXPECT_TRUE(f.platform->copied.empty());
+            // The link itself is on screen to copy by hand.
+            EXPECT_NE(note.find(game::ShareIntent::storeLink()), std::string::npos) << note;
+        }
+        EXPECT_TRUE(f.platform->opened.empty()) << "sharing opens no browser";
+        f.h.run(3.2);
+        EXPECT_EQ(f.find("MenuButtons/ShareNote"), nullptr) << "gone after a few seconds";
+    }
 }
 
 /// A swipe through the Classic fruit, over a few frames.
@@ -309,6 +327,81 @@ TEST(MenuScene, ASwipeOverAnOpenPopUpCutsNoMenuFruitBehindIt) {
         swipeThroughClassicFruit(f);
         f.h.run(2.5);
         EXPECT_EQ(f.world().currentScene(), *button ? 1 : 2) << (*button ? button : "no pop-up: the swipe starts Classic");
+    }
+}
+
+/// Window pixel of a point of the play plane.
+glm::vec2 pixelOf(test::MenuFixture& f, glm::vec3 world) {
+    const glm::vec3 s = eng::Camera::main()->worldToScreenPoint(world);
+    return {s.x, static_cast<float>(f.h.engine.screen().height) - s.y};
+}
+
+eng::SceneObject* menuFruit(test::MenuFixture& f, int scene) {
+    for (eng::SceneObject* o : f.world().findAllWithTag(game::Tags::fruitTag))
+        if (o->get<game::DestroyFruit>()->sceneToLoadIfNot == scene) return o;
+    return nullptr;
+}
+
+/// One frame: a press at `from` and a drag on to each later point, as a fast mouse reports them.
+void pressAndDrag(test::MenuFixture& f, glm::vec2 from, std::initializer_list<glm::vec2> to) {
+    auto& in = f.h.engine.input();
+    const double t = f.h.engine.time().realtimeSinceStartup();
+    in.beginFrame();
+    in.pointerDown(from, t);
+    for (glm::vec2 p : to) in.pointerMove(p, t);
+    f.h.engine.frame(1.0 / 60.0);
+}
+
+void dragFrame(test::MenuFixture& f, glm::vec2 to, bool release) {
+    auto& in = f.h.engine.input();
+    const double t = f.h.engine.time().realtimeSinceStartup();
+    in.beginFrame();
+    if (release)
+        in.pointerUp(to, t);
+    else
+        in.pointerMove(to, t);
+    f.h.engine.frame(1.0 / 60.0);
+}
+
+// A click leaves its button selected until the UI takes in the next press, which it does after
+// the blade has run: that press's first frame must still cut.
+TEST(MenuScene, AFlickRightAfterAButtonClickCutsInItsFirstFrameAndStartsTheMode) {
+    for (const char* button : {"", "MenuButtons/TopButtons/Sound", "MenuButtons/TopButtons/Music"}) {
+        test::MenuFixture f;
+        if (*button) f.click(button);
+        eng::SceneObject* melon = menuFruit(f, game::scenes::kClassic);
+        ASSERT_NE(melon, nullptr);
+        const glm::vec2 c = pixelOf(f, melon->transform().position());
+        const int cutBefore = f.h.engine.counter("cut");
+        pressAndDrag(f, c - glm::vec2(150.0f, 0.0f), {c + glm::vec2(150.0f, 0.0f)});
+        EXPECT_EQ(f.h.engine.counter("cut"), cutBefore + 1) << button << ": cut in the frame of the press";
+        dragFrame(f, c + glm::vec2(150.0f, 0.0f), true);
+        f.h.run(2.5);
+        EXPECT_EQ(f.world().currentScene(), game::scenes::kClassic) << button;
+    }
+}
+
+// A press on a button never cuts, neither in its own frame nor while it is held, whatever the
+// press before it selected.
+TEST(MenuScene, APressOnAButtonCutsNothingItsDragCrosses) {
+    for (const char* before : {"", "empty", "MenuButtons/TopButtons/Music"}) {
+        test::MenuFixture f;
+        if (std::string(before) == "empty") f.clickAt({640.0f, 250.0f});
+        else if (*before) f.click(before);
+        eng::SceneObject* coconut = menuFruit(f, game::scenes::kRelax);
+        ASSERT_NE(coconut, nullptr);
+        const glm::vec2 c = pixelOf(f, coconut->transform().position());
+        const glm::vec2 from = f.centreOf("MenuButtons/TopButtons/Sound");
+        const glm::vec2 beyond = c + glm::normalize(c - from) * 150.0f;
+        const bool soundBefore = game::GlobalValue::isSound;
+        pressAndDrag(f, from, {c, beyond});
+        dragFrame(f, c, false);
+        dragFrame(f, from, false);
+        dragFrame(f, c, true);
+        EXPECT_EQ(f.h.engine.counter("cut"), 0) << before;
+        EXPECT_EQ(game::GlobalValue::isSound, soundBefore) << before << ": released away from the switch";
+        f.h.run(2.5);
+        EXPECT_EQ(f.world().currentScene(), 1) << before;
     }
 }
 

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "customisation/SelectDojoBackground.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "gameplay/GameController.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "menus/MenuFruitPlacement.h"
+#include "scenes/Resources.h"
 #include "support/ShippedScene.h"
 
 namespace {
@@ -11,7 +19,8 @@ namespace {
 struct Size {
     int w, h;
 };
-const Size kSizes[] = {{1280, 720}, {800, 600}, {1024, 768}, {1920, 1080}, {2560, 1080}, {3440, 1440}};
+const Size kSizes[] = {{1280, 720}, {800, 600},   {1024, 768},  {1920, 1080},
+                       {1280, 800}, {1680, 1050}, {2560, 1080}, {3440, 1440}};
 
 std::string name(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
@@ -33,10 +42,10 @@ void expectMenuFruitInViewWithLabelsUnder(test::ShippedScene& s, const std::stri
                 << what << ": " << fruit.name << " reaches (" << v.x << ", " << v.y << ") of the view";
         }
         const float fruitX = s.pixelOf(c).x;
-        for (const auto* label : p->labels) {
-            ASSERT_NE(label, nullptr);
-            EXPECT_NEAR(test::ShippedScene::centreOf(label->object()).x, fruitX, 2.0f)
-                << what << ": " << label->object().name << " under " << fruit.name;
+        for (const auto& label : p->labels) {
+            ASSERT_NE(label.rect, nullptr);
+            EXPECT_NEAR(test::ShippedScene::centreOf(label.rect->object()).x, fruitX, 2.0f)
+                << what << ": " << label.rect->object().name << " under " << fruit.name;
         }
     }
 }
@@ -55,6 +64,131 @@ TEST(ScreenShape, MenuFruitStayInViewWithTheirLabelsUnderThem) {
         s.h.engine.screen().height = size.h;
         s.idle(1);
         expectMenuFruitInViewWithLabelsUnder(s, "resized to " + name(size));
+    }
+}
+
+/// Something the menu draws, as a box in window pixels (origin top left).
+struct Box {
+    std::string what;
+    glm::vec2 lo, hi;
+};
+
+bool overlap(const Box& a, const Box& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+}
+
+Box boxOf(const eng::RectTransform& rect, const std::string& what) {
+    const auto c = rect.windowCorners();
+    return {what, glm::min(c[0], c[2]), glm::max(c[0], c[2])};
+}
+
+/// The ink of a one-line text of capitals or digits: DejaVu Sans Bold draws them within one em
+/// high and three quarters of an em wide each, centred in the text's rectangle.
+Box inkOf(const eng::Text& t) {
+    const eng::Canvas* canvas = nullptr;
+    for (const eng::SceneObject* o = &t.object(); o && !canvas; o = o->parent()) canvas = o->get<eng::Canvas>();
+    const float em = static_cast<float>(t.fontSize) * (canvas ? canvas->scaleFactor() : 1.0f);
+    const glm::vec2 half(0.375f * em * static_cast<float>(t.text.size()), 0.5f * em);
+    const glm::vec2 c = test::ShippedScene::centreOf(t.object());
+    return {t.object().name, c - half, c + half};
+}
+
+/// The menu fruit's bodies, the labels and best scores under them, and the buttons and banner
+/// along the bottom.
+std::vector<Box> menuBoxes(test::ShippedScene& s) {
+    std::vector<Box> boxes;
+    const eng::Camera* cam = eng::Camera::main();
+    const float pixelsPerUnit = static_cast<float>(s.h.engine.screen().height) /
+                                (2.0f * -cam->transform().position().z * std::tan(glm::radians(cam->fieldOfView) / 2.0f));
+    for (const auto* p : s.world().findObjectsOfType<game::MenuFruitPlacement>()) {
+        const eng::SceneObject& fruit = p->object();
+        const std::string kind = fruit.name.substr(fruit.name.find('_') + 1);
+        const assets::FruitKind* k = scenes::art().fruit(kind);
+        EXPECT_NE(k, nullptr) << fruit.name;
+        const float r = (k ? k->radius : 0.0f) * fruit.transform().lossyScale().x * pixelsPerUnit;
+        const glm::vec2 c = s.pixelOf(fruit.transform().position());
+        boxes.push_back({fruit.name, c - r, c + r});
+        for (const auto& label : p->labels)
+            if (const auto* t = label.rect ? label.rect->object().get<eng::Text>() : nullptr) boxes.push_back(inkOf(*t));
+    }
+    for (const eng::Button* b : s.world().findObjectsOfType<eng::Button>()) {
+        const eng::SceneObject* row = b->object().parent();
+        if (row && row->name == "BottomButtons" && b->object().activeInHierarchy())
+            boxes.push_back(boxOf(*b->object().get<eng::RectTransform>(), "button " + b->object().name));
+    }
+    if (const eng::SceneObject* banner = s.world().find("Banner"); banner && banner->activeInHierarchy())
+        boxes.push_back(boxOf(*banner->get<eng::RectTransform>(), "banner"));
+    return boxes;
+}
+
+void expectNothingOverlaps(test::ShippedScene& s, const std::string& what) {
+    const std::vector<Box> boxes = menuBoxes(s);
+    EXPECT_EQ(boxes.size(), 3u * 3u + 7u + 1u) << what << ": three fruit with two texts each, seven buttons, the banner";
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(overlap(boxes[i], boxes[j]))
+                << what << ": " << boxes[i].what << " (" << boxes[i].lo.x << ", " << boxes[i].lo.y << " .. " << boxes[i].hi.x
+                << ", " << boxes[i].hi.y << ") overlaps " << boxes[j].what << " (" << boxes[j].lo.x << ", " << boxes[j].lo.y
+                << " .. " << boxes[j].hi.x << ", " << boxes[j].hi.y << ")";
+}
+
+// The best scores sit under the fruit's labels, clear of the button row, whatever the screen's shape.
+TEST(ScreenShape, MenuFruitLabelsBestScoresAndButtonsNeverOverlap) {
+    for (Size size : kSizes) {
+        test::ShippedScene s(1, size.w, size.h);
+        s.h.run(2.5);  // the banner is up
+        expectNothingOverlaps(s, "opened at " + name(size));
+    }
+    test::ShippedScene s(1);
+    s.h.run(2.5);
+    for (Size size : kSizes) {
+        s.h.engine.screen().width = size.w;
+        s.h.engine.screen().height = size.h;
+        s.idle(1);
+        expectNothingOverlaps(s, "resized to " + name(size));
+    }
+}
+
+/// The background surface seen through the main camera: where its corners fall in the view
+/// (0..1 across the window), and whether it keeps its picture's 16:9 shape.
+void expectBackgroundCoversTheView(test::ShippedScene& s, const std::string& what) {
+    const auto selectors = s.world().findObjectsOfType<game::SelectDojoBackground>();
+    ASSERT_EQ(selectors.size(), 1u) << what;
+    const eng::SceneObject& bg = selectors.front()->object();
+    ASSERT_NE(bg.get<eng::MeshRenderer>(), nullptr) << what;
+    const eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr) << what;
+    glm::vec3 lo, hi;
+    bg.get<eng::MeshRenderer>()->mesh->bounds(lo, hi);
+    const glm::mat4 m = bg.transform().worldMatrix();
+    const glm::vec3 a = cam->worldToViewportPoint(glm::vec3(m * glm::vec4(lo.x, lo.y, 0.0f, 1.0f)));
+    const glm::vec3 b = cam->worldToViewportPoint(glm::vec3(m * glm::vec4(hi.x, hi.y, 0.0f, 1.0f)));
+    const glm::vec2 vlo = glm::min(glm::vec2(a), glm::vec2(b)), vhi = glm::max(glm::vec2(a), glm::vec2(b));
+    EXPECT_LT(vlo.x, 0.0f) << what << ": the left edge shows";
+    EXPECT_LT(vlo.y, 0.0f) << what << ": the bottom edge shows";
+    EXPECT_GT(vhi.x, 1.0f) << what << ": the right edge shows";
+    EXPECT_GT(vhi.y, 1.0f) << what << ": the top edge shows";
+    const glm::vec3 scale = bg.transform().lossyScale();
+    EXPECT_NEAR(scale.x / scale.y, 16.0f / 9.0f, 1e-3f) << what << ": the picture is stretched";
+    EXPECT_LT(std::min(vhi.x - vlo.x, vhi.y - vlo.y), 1.1f) << what << ": larger than covering needs";
+}
+
+// Start scene, main menu and the three modes, opened at each size and resized to each.
+TEST(ScreenShape, TheBackgroundCoversTheViewInEverySceneAtEverySize) {
+    for (int scene = 0; scene <= 4; ++scene) {
+        for (Size size : kSizes) {
+            test::ShippedScene s(scene, size.w, size.h);
+            s.idle(1);
+            expectBackgroundCoversTheView(s, "scene " + std::to_string(scene) + " opened at " + name(size));
+        }
+        test::ShippedScene s(scene);
+        s.idle(1);
+        for (Size size : kSizes) {
+            s.h.engine.screen().width = size.w;
+            s.h.engine.screen().height = size.h;
+            s.idle(1);
+            expectBackgroundCoversTheView(s, "scene " + std::to_string(scene) + " resized to " + name(size));
+        }
     }
 }
 

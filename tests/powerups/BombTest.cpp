@@ -84,3 +84,58 @@ TEST(PowerUps, FrenzyShowsItsColoursInTurnAcrossFrenzies) {
 }
 
 }  // namespace
+
+#include "gameplay/GameController.h"
+#include "support/ShippedGame.h"
+
+namespace {
+
+// The frenzy's fruit come from the side launchers (at x = ±62; bottom ones throw from within
+// ±34), and only while a round runs.
+TEST(PowerUps, AFrenzyThrowsFromTheSidesOnlyWhileARoundRuns) {
+    test::ShippedGame g(3);
+    auto* frenzy = g.world().findObjectOfType<game::FrenzyEffect>(true);
+    ASSERT_NE(frenzy, nullptr);
+    auto sideThrows = [&](double seconds) {
+        int frames = 0;
+        for (double t = 0.0; t < seconds; t += g.dt) {
+            g.frame();
+            bool seen = false;
+            for (const eng::SceneObject* o : g.world().findAllWithTag("Fruit"))
+                seen = seen || std::abs(o->transform().position().x) > 50.0f;
+            frames += seen ? 1 : 0;
+        }
+        return frames;
+    };
+    frenzy->StartEffect();
+    EXPECT_EQ(sideThrows(6.0), 0) << "before the continue button";
+    ASSERT_TRUE(g.clickButton("Continue"));
+    ASSERT_TRUE(g.runUntil([] { return game::GameController::GameControllerInstance && game::GameController::GameControllerInstance->gameHasStarted; }, 10.0));
+    EXPECT_EQ(sideThrows(2.0), 0) << "no frenzy, no side throws";
+    frenzy->StartEffect();
+    EXPECT_GT(sideThrows(6.0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A fade outlives nothing it writes to: its sprite destroyed mid-fade, the fade just ends
+// (a sanitizer build sees any write through a stale pointer).
+TEST(PowerUps, AFadeWhoseSpriteIsDestroyedMidwayEndsQuietly) {
+    test::RoundFixture f(game::GameModes::Arcade);
+    auto& fx = f.h.world().create("Freeze").add<game::FreezeEffect>();
+    auto& text = f.h.world().create("Text").add<eng::SpriteRenderer>();
+    fx.freezeScreenSprites = {&text, nullptr};
+    fx.textFadeInSpeed = 1.0f;
+    fx.StartEffect();
+    f.h.run(0.3);
+    EXPECT_GT(text.color.a, 0.0f) << "fading in";
+    const eng::Ref<eng::SpriteRenderer> ref(text);
+    f.h.world().destroy(text.object());
+    f.h.run(12.0);  // real seconds: half of them at half speed
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(fx.freezeEffectIsOn) << "the effect itself runs its course";
+}
+
+}  // namespace

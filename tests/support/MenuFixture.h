@@ -14,12 +14,14 @@
 #include "platform/LocalGameServices.h"
 #include "scenes/SceneTable.h"
 #include "support/Harness.h"
+#include "support/RecordingPlatform.h"
 
 namespace test {
 
 /// The shipped scenes with null back ends, started in a scene (the main menu by default), and
 /// a player's pointer: presses land on whatever is drawn at that pixel.
 struct MenuFixture {
+    RecordingPlatform::Scope platform;  ///< the browser, clipboard and lock screen the menus reached
     Harness h;
     eng::UiModule* ui = nullptr;
 

@@ -39,7 +39,8 @@ struct Screen {
 ///   7. timed routines due (game or real seconds, next frame, other routines)
 ///   8. modules' lateUpdate, then render
 ///   9. end-of-frame routines
-///  10. deferred destroys and removals, then a requested scene load
+///  10. deferred destroys and removals (in the order written at World::flushDestroys), then a
+///      requested scene load
 ///  11. the settings store commits this frame's writes (one transaction)
 class Engine {
 public:

@@ -1,5 +1,7 @@
 #pragma once
+#include <cassert>
 #include <memory>
+#include <type_traits>
 
 namespace eng {
 
@@ -15,7 +17,8 @@ private:
     std::shared_ptr<char> token_ = std::make_shared<char>(0);
 };
 
-/// A reference that knows when its target is gone (destroyed objects read as null).
+/// A reference that knows when its target is gone (destroyed objects read as null). Test it
+/// before use: dereferencing one whose target is gone asserts in debug builds.
 template <class T>
 class Ref {
 public:
@@ -25,18 +28,26 @@ public:
         if (p) w_ = p->lifetimeToken();
     }
     Ref(T& p) : Ref(&p) {}
+    /// Only the conversions a plain pointer makes implicitly (a derived class to its base).
     template <class U>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& o) : Ref(o.get()) {}
 
     T* get() const { return w_.expired() ? nullptr : p_; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return alive(); }
+    T& operator*() const { return *alive(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
     void reset() { p_ = nullptr; w_.reset(); }
 
 private:
+    T* alive() const {
+        T* p = get();
+        assert(p && "a handle to an object that is gone");
+        return p;
+    }
+
     T* p_ = nullptr;
     std::weak_ptr<char> w_;
 };

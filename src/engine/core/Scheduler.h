@@ -29,14 +29,24 @@ public:
     bool isInvoking(const Component& owner, std::string_view name) const;
     bool isInvoking(const Component& owner) const;
     std::size_t pendingCalls() const;
-    /// Runs every call due by now, earliest first; calls made while running wait for a later frame.
-    void runDueCalls();
 
     RoutineHandle start(Component& owner, Routine routine);
     void stop(RoutineHandle handle);
     void stopAll(const Component& owner);
     bool isRunning(RoutineHandle handle) const;
     std::size_t runningRoutines() const;
+
+    /// The routine whose body is running now (awaitables use it), or 0.
+    std::uint64_t currentRoutine() const { return current_; }
+    const Time& time() const { return time_; }
+
+private:
+    // The frame's steps and the world's notice of a component going away: the engine's own.
+    friend class Engine;
+    friend class World;
+
+    /// Runs every call due by now, earliest first; calls made while running wait for a later frame.
+    void runDueCalls();
     /// Resumes routines waiting for game or real seconds, the next frame or another routine.
     void resumeRoutines();
     /// Resumes routines waiting for the end of this frame.
@@ -44,11 +54,6 @@ public:
     /// Drops everything owned by a component that is going away.
     void forget(const Component& owner);
 
-    /// The routine whose body is running now (awaitables use it), or 0.
-    std::uint64_t currentRoutine() const { return current_; }
-    const Time& time() const { return time_; }
-
-private:
     struct Call {
         const Component* owner;
         Ref<Component> ref;

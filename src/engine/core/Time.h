@@ -27,9 +27,11 @@ public:
 
     /// Starts a frame that lasted realSeconds (a backwards clock counts as 0).
     void advance(double realSeconds);
-    void setInFixedStep(bool on) { inFixedStep_ = on; }
 
 private:
+    friend class Engine;  // marks the physics steps of its frame
+    void setInFixedStep(bool on) { inFixedStep_ = on; }
+
     float delta_ = 0.0f;
     float unscaledDelta_ = 0.0f;
     double time_ = 0.0;

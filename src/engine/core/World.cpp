@@ -289,6 +289,16 @@ void World::freeTree(SceneObject& root) {
     freed.clear();
 }
 
+// The destroy order, at the end of the frame (and for a scene load, before the next scene is built):
+//   1. components removed on their own: each disabled hook (if active), then its destroyed hook
+//      (if it was created), then its delayed calls and routines are dropped and it is freed;
+//   2. objects, in the order destroy was asked for: every component of the object in the order
+//      they were added, each disabled then destroyed, then the children depth first in child
+//      order; the whole tree is freed only after all its hooks ran, so a hook still sees its
+//      parent and children;
+//   3. whatever those hooks destroyed in turn, in another round of 1 and 2 (at most 64 rounds).
+// A scene load destroys every root not kept across loads the same way, in creation order, then
+// tells the modules (sceneUnloaded) and builds the new scene.
 void World::flushDestroys() {
     for (int guard = 0; guard < 64 && (!pendingDestroy_.empty() || !pendingRemovals_.empty()); ++guard) {
         std::vector<Ref<Component>> removals;

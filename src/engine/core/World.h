@@ -16,6 +16,9 @@ namespace eng {
 
 class Engine;
 class Collider;
+namespace detail {
+struct WorldAccess;
+}
 
 /// Builds an object tree (with its configured components) and returns its root.
 using Recipe = std::function<SceneObject&(World&)>;
@@ -95,6 +98,14 @@ public:
     int sceneLoads() const { return sceneLoads_; }
     bool loadPending() const { return pendingScene_ >= 0; }
 
+private:
+    // The frame's steps and the notifications of objects and components: the engine's own, so
+    // game code cannot run a step out of order.
+    friend class Engine;
+    friend class SceneObject;
+    friend class Component;
+    friend struct detail::WorldAccess;
+
     /// Calls onTriggerEnter on the active components of target (physics delivers contacts so).
     void sendTriggerEnter(SceneObject& target, Collider& other);
 
@@ -114,7 +125,6 @@ public:
     void removeComponentLater(Component& c);
     void setParentOf(SceneObject& child, SceneObject* parent);
 
-private:
     SceneObject& buildCopy(const Template& t);
     void placeCopy(SceneObject& root, SceneObject* parent);
     void birth(SceneObject& root);

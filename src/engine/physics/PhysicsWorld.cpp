@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/WorldAccess.h"
 #include "engine/physics/BulletWorld.h"
 
 namespace eng {
@@ -20,7 +21,7 @@ void deliver(const TriggerContact& c) {
         for (int j = 0; j < i; ++j) seen = seen || targets[j] == targets[i];
         if (seen) continue;
         if (!live()) return;
-        targets[i]->world().sendTriggerEnter(*targets[i], *others[i]);
+        detail::WorldAccess::sendTriggerEnter(targets[i]->world(), *targets[i], *others[i]);
     }
 }
 

@@ -25,7 +25,8 @@ glm::vec2 Canvas::screenPixels() const {
 float Canvas::scaleFactor() const {
     const glm::vec2 px = screenPixels();
     const glm::vec2 ref = glm::max(referenceResolution, glm::vec2(1.0f));
-    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const bool wider = px.x * ref.y > px.y * ref.x;
+    const float m = matchHeightWhenWider && wider ? 1.0f : std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     // Blending in log space keeps the result symmetric: twice as wide and half as high is 1.
     const float logW = std::log2(px.x / ref.x);
     const float logH = std::log2(px.y / ref.y);

@@ -69,6 +69,28 @@ SceneObject* UiModule::selected() const {
     return s ? &s->object() : nullptr;
 }
 
+namespace {
+// A press and a release land where they happened, not where the pointer was at the end of the
+// frame (a fast mouse may report a press and a drag in one frame).
+glm::vec2 lastAt(const Input& in, Input::Motion::Kind kind) {
+    const auto& m = in.motions();
+    for (auto it = m.rbegin(); it != m.rend(); ++it)
+        if (it->kind == kind) return it->position;
+    return in.pointerPosition();
+}
+}  // namespace
+
+SceneObject* UiModule::pressTarget() const {
+    const Input& in = engine_.input();
+    if (!in.pointerWentDown()) return nullptr;
+    Tree tree;
+    collect(tree);
+    // As press() leaves the selection.
+    Selectable* hit = selectableOf(raycast(tree, lastAt(in, Input::Motion::Kind::Down)));
+    Selectable* after = hit && hit->isInteractable() ? hit : (hit == selected_.get() ? hit : nullptr);
+    return after ? &after->object() : nullptr;
+}
+
 void UiModule::setSelected(SceneObject* object) {
     selected_ = object ? object->get<Selectable>() : nullptr;
 }
@@ -105,12 +127,13 @@ void UiModule::lateUpdate() {
 
     const bool dispatch = down || up || (held && pressed_);
     // Both in one frame: still held means it went up first, then down again.
+    const glm::vec2 downAt = lastAt(in, Input::Motion::Kind::Down), upAt = lastAt(in, Input::Motion::Kind::Up);
     if (down && up && held) {
-        release(tree, p);
-        press(tree, p);
+        release(tree, upAt);
+        press(tree, downAt);
     } else {
-        if (down) press(tree, p);
-        if (up) release(tree, p);
+        if (down) press(tree, downAt);
+        if (up) release(tree, upAt);
     }
     if (held && !down && pressed_) pressed_->pointerDrag(p);
     if (dispatch) {  // handlers may have moved, shown or hidden things

@@ -38,6 +38,10 @@ public:
 
     /// The object of the selected selectable (set by a press on it), or null.
     SceneObject* selected() const;
+    /// The object selected once lateUpdate has taken this frame's press in (the interactable
+    /// selectable drawn on top where the pointer went down), or null, also without a press. For
+    /// code that runs before lateUpdate and must judge that press, not the last one.
+    SceneObject* pressTarget() const;
     void setSelected(SceneObject* object);
     /// The pointer is over a raycast-target graphic now (for the game to ignore presses on UI).
     bool pointerOverUI() const;

@@ -60,6 +60,26 @@ TEST_F(UiButton, PressOnNothingSelectableClearsTheSelection) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A fast mouse reports a press and a drag in one frame: the press lands where the pointer went
+// down, and code that runs before the UI (the blade) can ask what it selects.
+TEST_F(UiButton, APressLandsWhereThePointerWentDownAndIsKnownBeforeTheUiTakesItIn) {
+    struct Case {
+        glm::vec2 from, to;
+        bool onButton;
+    };
+    for (Case c : {Case{inside, outside, true}, Case{outside, inside, false}}) {
+        eng::Input& in = h.engine.input();
+        in.beginFrame();
+        in.pointerDown(c.from, 0.0);
+        in.pointerMove(c.to, 0.0);
+        EXPECT_EQ(ui.pressTarget(), c.onButton ? &buttonObject : nullptr) << "before the UI's turn";
+        h.engine.frame(1.0 / 60.0);
+        EXPECT_EQ(ui.selected(), c.onButton ? &buttonObject : nullptr);
+        up(c.to);
+        EXPECT_EQ(clicks, 0) << "released away from where it went down";
+    }
+}
+
 TEST_F(UiButton, ChildGraphicPassesThePressToItsButton) {
     auto& label = makeRect("label", buttonObject, {200, 80});
     label.add<eng::UiImage>();  // covers the button, raycast target, not selectable itself
