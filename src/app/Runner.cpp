@@ -9,13 +9,12 @@
 #include <future>
 
 #include "app/Autoplay.h"
-#include "app/Background.h"
+#include "app/BuildChoices.h"
 #include "app/HeadlessPlatform.h"
 #include "app/InputScript.h"
 #include "app/PoseDigest.h"
 #include "app/Printable.h"
 #include "app/Report.h"
-#include "app/StoreOpener.h"
 #include "app/WindowPlatform.h"
 #include "assets/ArtCache.h"
 #include "assets/Library.h"
@@ -26,7 +25,6 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
-#include "platform/DesktopPlatform.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/Resources.h"
 #include "scenes/RunState.h"
@@ -115,7 +113,7 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     scenes::resetRunState();
     game::AdmobController::spotsOffForRun = o.noSpots;
     game::GameServices::install(std::make_unique<game::LocalGameServices>());
-    game::PlatformCalls::install(std::make_unique<game::DesktopPlatform>());
+    game::PlatformCalls::install(makePlatformCalls());
     // Back ends the game logic reads in every run; the platform adds the device ones.
     engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;
     s.platform->install(engine);

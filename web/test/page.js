@@ -108,6 +108,22 @@ async function reportAtExit(page, path) {
           `new tab: ${opened ? opened.url() : 'none'}, refused ${JSON.stringify(refused)}`);
     if (opened) { const p = await opened.page(); if (p) await p.close(); }
 
+    // The menu's share button hands the store link to the browser's share sheet.
+    const sharer = await browser.newPage();
+    await sharer.setViewport({ width: 1280, height: 720 });
+    sharer.on('pageerror', e => errors.push(e.message));
+    await sharer.evaluateOnNewDocument(() => {
+      navigator.share = data => { window.pbShared = data; return Promise.resolve(); };
+    });
+    await open(sharer, 'scene=1&quit-after=6');
+    await sleep(2500);
+    await sharer.mouse.click(760, 610);  // the share button of the 1280x720 menu
+    const shared = await sharer.waitForFunction('window.pbShared', { timeout: 3000 })
+      .then(h => h.jsonValue(), () => null);
+    check('the share button opens the share sheet with the store link',
+          shared !== null && /https:\/\/\S+/.test(shared.text), shared ? shared.text : 'nothing shared');
+    await sharer.close();
+
     // A phone held sideways: the game fills its screen and offers a Fullscreen button.
     const phone = await browser.newPage();
     phone.on('pageerror', e => errors.push(e.message));

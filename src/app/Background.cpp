@@ -1,7 +1,0 @@
-#include "app/Background.h"
-
-namespace app {
-
-std::launch backgroundLaunch() { return std::launch::async; }
-
-}  // namespace app
