@@ -16,6 +16,7 @@
 #include "app/Printable.h"
 #include "app/Report.h"
 #include "app/WindowPlatform.h"
+#include "ArtFingerprint.h"
 #include "assets/ArtCache.h"
 #include "assets/Library.h"
 #include "assets/sounds/GameSounds.h"
@@ -87,7 +88,10 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     } else {
         // Art and sound are made (or loaded from the cache) while the window and its context open.
         auto art = std::async(backgroundLaunch(), [] {
-            return assets::Library::generate({.pixels = true, .cacheDir = assets::ArtCache::defaultDir(PB_VERSION)});
+            // Keyed by the art code too: a build that paints differently never shows older art.
+            const assets::ArtCache cache(assets::ArtCache::defaultDir(PB_VERSION "-" PB_ART_FINGERPRINT));
+            cache.pruneOthers();
+            return assets::Library::generate({.pixels = true, .cacheDir = cache.dir()});
         });
         auto sound = std::async(backgroundLaunch(), [] { return assets::makeGameSounds(); });
         std::string error;

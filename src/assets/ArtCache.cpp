@@ -98,4 +98,21 @@ bool ArtCache::store(std::string_view name, const eng::Image& img) const {
     return true;
 }
 
+void ArtCache::pruneOthers() const {
+    if (!enabled()) return;
+    std::error_code ec;
+    const std::filesystem::path parent = dir_.parent_path();
+    for (const auto& folder : std::filesystem::directory_iterator(parent, ec)) {
+        if (!folder.is_directory(ec) || folder.is_symlink(ec) || folder.path().filename() == dir_.filename()) continue;
+        // Only what we wrote ourselves: regular files named like entries or their temporaries.
+        bool ours = true;
+        for (const auto& f : std::filesystem::directory_iterator(folder.path(), ec))
+            if (!f.is_regular_file(ec) || f.is_symlink(ec) || f.path().filename().string().find(".art") == std::string::npos) {
+                ours = false;
+                break;
+            }
+        if (ours && !ec) std::filesystem::remove_all(folder.path(), ec);
+    }
+}
+
 }  // namespace assets

@@ -27,6 +27,9 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
     /// The file that holds the entry `name`.
     std::filesystem::path pathOf(std::string_view name) const;
+    /// Removes the folders beside this one that hold nothing but cache entries: other builds'
+    /// art, which this build never reads (each would otherwise keep tens of megabytes for good).
+    void pruneOthers() const;
 
 private:
     std::filesystem::path dir_;

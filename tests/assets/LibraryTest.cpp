@@ -346,6 +346,23 @@ TEST(AssetLibrary, TheArtCacheServesASecondStartAndRepaintsDamagedEntries) {
     }
 }
 
+// Each build keys its cache by its art code; the folders of other builds are cleared away, but
+// nothing that is not a cache folder of ours.
+TEST(AssetLibrary, ACacheClearsTheFoldersOfOtherBuildsOnly) {
+    test::TempDir dir;
+    const assets::ArtCache older(dir / "0.1.0-aaaa"), current(dir / "0.1.0-bbbb");
+    older.store("bg/wood", eng::Image(4, 4, 0x11223344u));
+    current.store("bg/wood", eng::Image(4, 4, 0x55667788u));
+    std::filesystem::create_directories(dir / "notes");
+    test::writeFile(dir / "notes" / "readme.txt", "not ours");
+    std::filesystem::create_directories(dir / "empty");
+    current.pruneOthers();
+    EXPECT_FALSE(std::filesystem::exists(dir / "0.1.0-aaaa"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "empty"));
+    EXPECT_TRUE(std::filesystem::exists(current.pathOf("bg/wood")));
+    EXPECT_TRUE(std::filesystem::exists(dir / "notes" / "readme.txt"));
+}
+
 TEST(AssetLibrary, ACachedBackgroundFetchesItsPixelsAgainOnceReleased) {
     test::TempDir dir;
     const auto cached = assets::Library::generate({.pixels = true, .cacheDir = dir.path});

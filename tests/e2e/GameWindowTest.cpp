@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -32,8 +33,12 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     stbi_image_free(px);
     EXPECT_GT(colours.size(), 150u);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.db"));
-    // The art was kept for the next start, under the game's version.
-    EXPECT_TRUE(std::filesystem::exists(dir / "cache" / "pulpblade" / PB_VERSION / "ui_atlas.art"));
+    // The art was kept for the next start, in one folder named by the game's version and its art.
+    std::vector<std::filesystem::path> kept;
+    for (const auto& f : std::filesystem::directory_iterator(dir / "cache" / "pulpblade")) kept.push_back(f.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].filename().string().rfind(std::string(PB_VERSION) + "-", 0), 0u) << kept[0];
+    EXPECT_TRUE(std::filesystem::exists(kept[0] / "ui_atlas.art"));
 }
 
 }  // namespace
