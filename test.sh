@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. `--asan` also runs them under
 # AddressSanitizer + UndefinedBehaviorSanitizer; `--werror` treats warnings as errors; `--package`
-# also builds the Debian package and, as root, installs, runs and removes it.
+# also builds the Debian package and, as root, installs, runs and removes it; `--web` also builds the
+# browser build (libraries cached by ./web.sh deps), compares its node runs with the desktop's and
+# plays the page in headless chromium (printing its frame rate and time to the first frame).
 set -euo pipefail
 cd "$(dirname "$0")"
-asan=0 werror=OFF package=0
+asan=0 werror=OFF package=0 web=0
 for a in "$@"; do
   case "$a" in
     --asan) asan=1 ;;
     --werror) werror=ON ;;
     --package) package=1 ;;
-    *) echo "test.sh: unknown option $a (use --asan, --werror, --package)" >&2; exit 2 ;;
+    --web) web=1 ;;
+    *) echo "test.sh: unknown option $a (use --asan, --werror, --package, --web)" >&2; exit 2 ;;
   esac
 done
 scripts/install-deps.sh
@@ -25,4 +28,12 @@ if [ $asan -eq 1 ]; then
   cmake --preset asan -DPB_WERROR=$werror >/dev/null
   cmake --build build-asan -j "$jobs"
   ctest --preset asan -j "$jobs"
+fi
+if [ $web -eq 1 ]; then
+  web_start=$(date +%s)
+  ./web.sh deps
+  ./web.sh build
+  ./web.sh check
+  ./web.sh page
+  echo "test.sh: the web leg took $(( $(date +%s) - web_start )) s"
 fi

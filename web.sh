@@ -19,8 +19,8 @@ OUT=$ROOT/build-web
 configure() {
     if [[ ! -f $OUT/build.ninja ]]; then
         emcmake cmake -S "$ROOT/web" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DPB_WEB_PREFIX="$PB_WEB_CACHE/prefix" >"$OUT.configure.log" 2>&1 ||
-            { cat "$OUT.configure.log" >&2; exit 1; }
+            -DPB_WEB_PREFIX="$PB_WEB_CACHE/prefix" >"$OUT/configure.log" 2>&1 ||
+            { cat "$OUT/configure.log" >&2; exit 1; }
     fi
 }
 
@@ -93,11 +93,11 @@ case $cmd in
         ((fail == 0))
         ;;
     page)
-        # The page in headless chromium: installs chromium and the test's npm packages when missing.
+        # The page in headless chromium: installs chromium, node and the test's npm packages when missing.
+        "$ROOT/web/deps.sh" --test
         build >/dev/null
-        command -v chromium >/dev/null || apt-get install -y --no-install-recommends chromium >&2
-        [[ -d $ROOT/web/test/node_modules ]] || (cd "$ROOT/web/test" && npm install --no-audit --no-fund >&2)
-        port=${PB_WEB_PORT:-18080}
+        # A free port unless one is asked for: other work trees may run this test at the same time.
+        port=${PB_WEB_PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}
         (cd "$OUT/page" && exec python3 -m http.server "$port" --bind 127.0.0.1 >/dev/null 2>&1) &
         server=$!; trap 'kill $server' EXIT
         sleep 1

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser build's libraries once, from Debian's source packages, into a cache folder.
 # Usage: web/deps.sh            (normally through ./web.sh deps)
+#        web/deps.sh --test     also the page test's tools: chromium, node and npm from Debian, then
+#                               web/test's npm packages as its lockfile pins them (./web.sh page)
 # PB_WEB_CACHE overrides the cache folder; PB_WEB_JOBS the parallel jobs (default 4).
 set -euo pipefail
 
@@ -16,6 +18,9 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 log() { printf 'web deps: %s\n' "$*" >&2; }
 die() { printf 'web deps: %s\n' "$*" >&2; exit 1; }
 
+want_test=0
+[[ ${1:-} == --test ]] && want_test=1
+
 # --- host tools, from Debian, only when missing -------------------------------------------------
 need=()
 for pair in emcc:emscripten cmake:cmake ninja:ninja-build make:make tclsh:tcl gcc:gcc \
@@ -28,10 +33,27 @@ for pair in /usr/include/glm:libglm-dev /usr/include/nlohmann:nlohmann-json3-dev
             /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf:fonts-dejavu-core; do
     [[ -e ${pair%%:*} ]] || need+=("${pair#*:}")
 done
+if ((want_test)); then
+    for pair in chromium:chromium node:nodejs npm:npm; do
+        command -v "${pair%%:*}" >/dev/null 2>&1 || need+=("${pair#*:}")
+    done
+fi
 if ((${#need[@]})); then
     log "installing ${need[*]}"
     SUDO=; [[ $(id -u) -eq 0 ]] || SUDO=sudo
-    $SUDO apt-get install -y --no-install-recommends "${need[@]}" >&2
+    # A fresh machine may not have read its package lists yet.
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${need[@]}" >&2 ||
+        { $SUDO apt-get update -q >&2 &&
+          DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${need[@]}" >&2; }
+fi
+if ((want_test)); then
+    # puppeteer-core and pngjs at the versions of the lockfile; again only when it changed.
+    TEST_DIR=$(cd "$(dirname "$0")/test" && pwd)
+    if [[ ! -f $TEST_DIR/node_modules/.package-lock.json ||
+          $TEST_DIR/package-lock.json -nt $TEST_DIR/node_modules/.package-lock.json ]]; then
+        log "installing the page test's npm packages"
+        (cd "$TEST_DIR" && npm ci --no-audit --no-fund >&2)
+    fi
 fi
 
 mkdir -p "$PREFIX/include" "$PREFIX/lib" "$SRC" "$STAMPS" "$APTDIR" "$CACHE/build"

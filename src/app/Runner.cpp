@@ -9,6 +9,7 @@
 #include <future>
 
 #include "app/Autoplay.h"
+#include "app/BuildChoices.h"
 #include "app/HeadlessPlatform.h"
 #include "app/InputScript.h"
 #include "app/PoseDigest.h"
@@ -25,7 +26,6 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
-#include "platform/DesktopPlatform.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/Resources.h"
 #include "scenes/RunState.h"
@@ -50,108 +50,147 @@ std::filesystem::path defaultDataDir() {
 
 }  // namespace
 
-int run(const Options& o) {
+struct Run::State {
+    Options o;
     InputScript script;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<eng::SettingsStore> store;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<Autoplay> autoplay;
+    bool shotTaken = true;
+};
+
+Run::Run() : s_(std::make_unique<State>()) {}
+Run::~Run() = default;
+
+std::unique_ptr<Run> Run::start(const Options& o, int& status) {
+    status = 0;
+    std::unique_ptr<Run> run(new Run());
+    State& s = *run->s_;
+    s.o = o;
     if (!o.inputFile.empty()) {
         std::string error;
-        if (!InputScript::load(o.inputFile, script, error)) {
+        if (!InputScript::load(o.inputFile, s.script, error)) {
             std::fprintf(stderr, "pulpblade: %s\n", error.c_str());
-            return 2;
+            status = 2;
+            return nullptr;
         }
     }
     if (!o.logFile.empty() && !eng::Log::instance().openFile(o.logFile)) {
         std::fprintf(stderr, "pulpblade: cannot write the log to %s\n", printable(o.logFile).c_str());
-        return 2;
+        status = 2;
+        return nullptr;
     }
 
-    std::unique_ptr<Platform> platform;
     if (o.headless) {
         // The game logic reads only sizes and lengths: scenes::art() and sounds() make those alone.
-        platform = std::make_unique<HeadlessPlatform>(o.frameDt);
+        s.platform = std::make_unique<HeadlessPlatform>(o.frameDt);
     } else {
         // Art and sound are made (or loaded from the cache) while the window and its context open.
-        auto art = std::async(std::launch::async, [] {
+        auto art = std::async(backgroundLaunch(), [] {
             // Keyed by the art code too: a build that paints differently never shows older art.
             const assets::ArtCache cache(assets::ArtCache::defaultDir(PB_VERSION "-" PB_ART_FINGERPRINT));
             cache.pruneOthers();
             return assets::Library::generate({.pixels = true, .cacheDir = cache.dir()});
         });
-        auto sound = std::async(std::launch::async, [] { return assets::makeGameSounds(); });
+        auto sound = std::async(backgroundLaunch(), [] { return assets::makeGameSounds(); });
         std::string error;
-        platform = makeWindowPlatform(o, error);
-        if (!platform) {
+        s.platform = makeWindowPlatform(o, error);
+        if (!s.platform) {
             std::fprintf(stderr, "pulpblade: %s\n", error.c_str());
-            return 1;
+            status = 1;
+            return nullptr;
         }
         scenes::provideArt(art.get());
         scenes::provideSounds(sound.get());
     }
 
     const std::filesystem::path dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
-    auto store = eng::SettingsStore::open(dataDir);
+    s.store = openStore(dataDir);
 
-    int status = 0;
-    {
-        eng::Engine engine;
-        engine.setStore(store.get());
-        engine.random().setSeed(o.seed);
-        engine.screen().width = o.width;
-        engine.screen().height = o.height;
-        scenes::resetRunState();
-        game::AdmobController::spotsOffForRun = o.noSpots;
-        game::GameServices::install(std::make_unique<game::LocalGameServices>());
-        game::PlatformCalls::install(std::make_unique<game::DesktopPlatform>());
-        // Back ends the game logic reads in every run; the platform adds the device ones.
-        engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;
-        platform->install(engine);
-        // Everything on the device before the first frame (nothing to do headless).
-        std::vector<eng::AudioClipPtr> clips;
-        for (const auto& [name, clip] : scenes::sounds()) clips.push_back(clip);
-        platform->preload(engine, scenes::art().allTextures(), scenes::art().allMeshes(), clips);
-        engine.addModule(std::make_unique<eng::PhysicsWorld>());
-        scenes::registerAll(engine.world());
-        engine.world().loadSceneNow(o.scene);
+    s.engine = std::make_unique<eng::Engine>();
+    eng::Engine& engine = *s.engine;
+    engine.setStore(s.store.get());
+    engine.random().setSeed(o.seed);
+    engine.screen().width = o.width;
+    engine.screen().height = o.height;
+    scenes::resetRunState();
+    game::AdmobController::spotsOffForRun = o.noSpots;
+    game::GameServices::install(std::make_unique<game::LocalGameServices>());
+    game::PlatformCalls::install(makePlatformCalls());
+    // Back ends the game logic reads in every run; the platform adds the device ones.
+    engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;
+    s.platform->install(engine);
+    // Everything on the device before the first frame (nothing to do headless).
+    std::vector<eng::AudioClipPtr> clips;
+    for (const auto& [name, clip] : scenes::sounds()) clips.push_back(clip);
+    s.platform->preload(engine, scenes::art().allTextures(), scenes::art().allMeshes(), clips);
+    engine.addModule(std::make_unique<eng::PhysicsWorld>());
+    scenes::registerAll(engine.world());
+    engine.world().loadSceneNow(o.scene);
 
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-        std::unique_ptr<Autoplay> autoplay;
-        if (o.autoplay) autoplay = std::make_unique<Autoplay>(*o.autoplay, o.seed);
-        bool shotTaken = o.screenshotFile.empty();
-        for (;;) {
-            const double dt = platform->beginFrame(engine);
-            const double now = engine.time().realtimeSinceStartup() + dt;
-            script.feed(engine.input(), now,
-                        glm::vec2(static_cast<float>(engine.screen().width), static_cast<float>(engine.screen().height)));
-            if (autoplay) autoplay->feed(engine, now);
-            engine.frame(dt);
-            platform->endFrame(engine);
-            const double real = engine.time().realtimeSinceStartup();
-            if (!shotTaken && real + 1e-9 >= o.screenshotAt) {
-                shotTaken = true;
-                std::string error;
-                if (!platform->saveScreenshot(o.screenshotFile, error))
-                    std::fprintf(stderr, "pulpblade: no screenshot: %s\n", error.c_str());
-            }
-            if (engine.quitRequested() || platform->closeRequested() || g_stop) break;
-            if (o.quitAfter && real + 1e-9 >= *o.quitAfter) break;
-            if (o.quitAtGameOver && engine.counter("gameOvers") > 0) break;
-        }
-        // A headless run ends with the bodies' poses, so a determinism check sees physics drift
-        // that the report's numbers would not show.
-        if (o.headless) eng::log(poseDigestLine(engine.world()));
-        if (!o.reportFile.empty()) {
-            std::string error;
-            if (!writeReport(o.reportFile, buildReport(engine), error)) {
-                std::fprintf(stderr, "pulpblade: %s\n", printable(error).c_str());
-                status = 1;
-            }
-        }
-        platform.reset();
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    if (o.autoplay) s.autoplay = std::make_unique<Autoplay>(*o.autoplay, o.seed);
+    s.shotTaken = o.screenshotFile.empty();
+    return run;
+}
+
+bool Run::frame() {
+    State& s = *s_;
+    const Options& o = s.o;
+    eng::Engine& engine = *s.engine;
+    const double dt = s.platform->beginFrame(engine);
+    const double now = engine.time().realtimeSinceStartup() + dt;
+    s.script.feed(engine.input(), now,
+                  glm::vec2(static_cast<float>(engine.screen().width), static_cast<float>(engine.screen().height)));
+    if (s.autoplay) s.autoplay->feed(engine, now);
+    engine.frame(dt);
+    s.platform->endFrame(engine);
+    const double real = engine.time().realtimeSinceStartup();
+    if (!s.shotTaken && real + 1e-9 >= o.screenshotAt) {
+        s.shotTaken = true;
+        std::string error;
+        if (!s.platform->saveScreenshot(o.screenshotFile, error))
+            std::fprintf(stderr, "pulpblade: no screenshot: %s\n", error.c_str());
     }
+    if (engine.quitRequested() || s.platform->closeRequested() || g_stop) return false;
+    if (o.quitAfter && real + 1e-9 >= *o.quitAfter) return false;
+    if (o.quitAtGameOver && engine.counter("gameOvers") > 0) return false;
+    return true;
+}
+
+int Run::finish() {
+    State& s = *s_;
+    int status = 0;
+    // A headless run ends with the bodies' poses, so a determinism check sees physics drift
+    // that the report's numbers would not show.
+    if (s.o.headless) eng::log(poseDigestLine(s.engine->world()));
+    if (!s.o.reportFile.empty()) {
+        std::string error;
+        if (!writeReport(s.o.reportFile, buildReport(*s.engine), error)) {
+            std::fprintf(stderr, "pulpblade: %s\n", printable(error).c_str());
+            status = 1;
+        }
+    }
+    // The order of the blocking loop's scopes: window, then the engine, then the store.
+    s.platform.reset();
+    s.autoplay.reset();
+    s.engine.reset();
     game::PlatformCalls::install(nullptr);
     game::GameServices::install(nullptr);
     eng::Log::instance().closeFile();
+    s.store.reset();
     return status;
+}
+
+int run(const Options& o) {
+    int status = 0;
+    std::unique_ptr<Run> r = Run::start(o, status);
+    if (!r) return status;
+    while (r->frame()) {
+    }
+    return r->finish();
 }
 
 }  // namespace app

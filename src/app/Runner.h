@@ -1,9 +1,32 @@
 #pragma once
+#include <memory>
+
 #include "app/Options.h"
 
 namespace app {
 
 /// Runs the game with validated options; returns the process exit status.
 int run(const Options& options);
+
+/// The same run a frame at a time, for hosts that own the loop (the browser calls frame() from its
+/// animation frames): start(), frame() until it returns false, then finish() once.
+class Run {
+public:
+    /// Null when the run cannot start (a bad input file, no window); `status` is then the exit status.
+    static std::unique_ptr<Run> start(const Options& options, int& status);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    /// One frame; false once the run should end (quit, closed, --quit-after, --quit-at-game-over).
+    bool frame();
+    /// Writes the report and shuts down; the exit status.
+    int finish();
+
+private:
+    Run();
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 }  // namespace app

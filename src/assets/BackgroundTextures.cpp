@@ -20,7 +20,6 @@ using paint::mix;
 using paint::rgb;
 using paint::smoothstep;
 constexpr float kW = 1024.0f, kH = 576.0f;  // reference frame, pixels
-constexpr float kPi = 3.14159265f;
 
 /// x modulo m into 0..m (cheaper than fmod for the per-pixel patterns).
 inline float wrap(float x, float m) { return x - std::floor(x / m) * m; }

@@ -8,8 +8,6 @@ namespace assets {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 /// sin and cos of 2 pi k / n, exact at quarter turns.
 void exactSinCos(int k, int n, float& s, float& c) {
     const int m = ((k % n) + n) % n;

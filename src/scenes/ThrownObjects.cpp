@@ -30,7 +30,6 @@ using eng::World;
 namespace {
 
 constexpr float kGravity = -50.0f;  // world units / s²: the field is tall, Earth's 9.81 looks floaty here
-const glm::quat kNone(1.0f, 0.0f, 0.0f, 0.0f);
 
 /// Degrees about z that turn a half's x-split into the cut of each debris number.
 float cutTurn(int debris) {

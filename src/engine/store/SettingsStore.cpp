@@ -59,7 +59,7 @@ int restoreOrCreate(const fs::path& p, bool fromBackup) {
     return SQLITE_OK;
 }
 
-/// Copies the live store over its backup through a synced temporary file (worker thread).
+/// Copies the live store over its backup through a synced temporary file (run by the job runner).
 bool writeBackup(const fs::path& p) {
     const fs::path bak = backupOf(p);
     const fs::path tmp = tempBeside(bak, "new");
@@ -75,11 +75,14 @@ constexpr int kFlushesBetweenRetries = 120;  // about 2 s of frames between atte
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
-    return std::unique_ptr<SettingsStore>(new SettingsStore());
+    std::unique_ptr<SettingsStore> store(new SettingsStore());
+    store->jobs_ = std::make_unique<ThreadJobRunner>();
+    return store;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dir) {
+std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dir, std::unique_ptr<JobRunner> jobs) {
     auto store = inMemory();
+    if (jobs) store->jobs_ = std::move(jobs);
     const fs::path p = dir / kFileName;
     const fs::path bak = backupOf(p);
     store->path_ = p;
@@ -280,11 +283,13 @@ void SettingsStore::markDirty(const Entry& e) {
 }
 
 void SettingsStore::flush() {
+    bool wrote = false;
     if (restorePending_ && --flushesUntilRetry_ <= 0) tryReattach();
     if (db_ && !dirty_.empty()) {
         if (commitDirty()) {
             dirty_.clear();
             writeFailed_ = false;
+            wrote = true;
         } else if (!writeFailed_) {
             writeFailed_ = true;  // said once; the game keeps the values in memory
             log("settings store: cannot write to " + path_.string() + " (" + sqlite3_errstr(sqlite3_extended_errcode(db_)) +
@@ -292,11 +297,15 @@ void SettingsStore::flush() {
         }
     }
     if (backupRequested_ && !backupAllowed_) backupRequested_ = false;
-    if (backupRequested_ && db_ && dirty_.empty()) startBackup();
+    if (backupRequested_ && db_ && dirty_.empty()) {
+        startBackup();
+        wrote = true;
+    }
     if (!backupRunning_ && !backupOk_ && !backupFailureSaid_) {
         backupFailureSaid_ = true;
         log("settings store: cannot refresh the backup " + backupOf(path_).string() + "; the last one is kept");
     }
+    if (wrote && onCommitted_) onCommitted_();
 }
 
 bool SettingsStore::commitDirty() {
@@ -343,20 +352,19 @@ void SettingsStore::tryReattach() {
 
 void SettingsStore::startBackup() {
     if (backupRunning_) return;  // asked again while one runs: the next flush starts it
-    if (backupThread_.joinable()) backupThread_.join();
     backupRequested_ = false;
     backupRunning_ = true;
-    backupThread_ = std::thread([this, p = path_] {
+    jobs_->start([this, p = path_] {
         backupOk_ = writeBackup(p);
         backupRunning_ = false;
     });
 }
 
 bool SettingsStore::waitForBackup() {
-    if (backupThread_.joinable()) backupThread_.join();
+    jobs_->wait();
     if (backupRequested_ && backupAllowed_ && db_ && dirty_.empty()) {  // asked for while the last one ran
         startBackup();
-        backupThread_.join();
+        jobs_->wait();
     }
     return backupOk_;
 }

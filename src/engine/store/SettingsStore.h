@@ -2,13 +2,15 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <variant>
 #include <vector>
+
+#include "engine/store/JobRunner.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -43,7 +45,9 @@ public:
 
     /// Opens `dir/settings.db`, creating the folder and the file if needed. Never fails: if the
     /// file cannot be used at all the store lives in memory for this run (and says so in the log).
-    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dir);
+    /// `jobs` runs the backup refresh (default: a worker thread).
+    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dir,
+                                               std::unique_ptr<JobRunner> jobs = nullptr);
     /// A store that is never written to disk (tests, or when no folder can be had).
     static std::unique_ptr<SettingsStore> inMemory();
     ~SettingsStore();
@@ -60,11 +64,14 @@ public:
     /// cannot be committed now (busy, disk full) stays in memory and is retried by the next flush.
     void flush();
     /// Refreshes `settings.db.bak` from the store once the pending writes are committed (at the
-    /// next flush), on a worker thread: a copy through SQLite's backup API into a temporary file,
+    /// next flush), through the job runner: a copy through SQLite's backup API into a temporary file,
     /// synced and renamed over the backup.
     void requestBackup() { backupRequested_ = true; }
     /// Waits for a running backup refresh; true when the last one succeeded (tests, shutdown).
     bool waitForBackup();
+    /// Called at the end of every flush that put something on disk (writes committed, or a backup
+    /// refresh started there), e.g. to copy the files to storage that does not see them otherwise.
+    void setOnCommitted(std::function<void()> callback) { onCommitted_ = std::move(callback); }
 
     const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
     Opened howOpened() const { return opened_; }
@@ -107,9 +114,10 @@ private:
     bool backupAllowed_ = false;  // the backup may be replaced by this store
     bool backupRequested_ = false;
     bool backupFailureSaid_ = false;
-    std::thread backupThread_;
+    std::function<void()> onCommitted_;
     std::atomic<bool> backupRunning_{false};
     std::atomic<bool> backupOk_{true};
+    std::unique_ptr<JobRunner> jobs_;  // last: destroyed first, so a running job never outlives the flags it sets
 };
 
 }  // namespace eng

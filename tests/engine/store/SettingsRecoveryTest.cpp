@@ -109,6 +109,29 @@ TEST(SettingsRecovery, TheBackupIsRefreshedAfterAGameOverWithoutSideFiles) {
     EXPECT_FALSE(fileExists(dir / "settings.db.bak-shm"));
 }
 
+TEST(SettingsRecovery, WithoutThreadsTheBackupIsWrittenInlineAndEveryCommitIsAnnounced) {
+    QuietLog quiet;
+    test::TempDir dir;
+    makeStoreWithBackup(dir.path, 10);
+    auto s = SettingsStore::open(dir.path, std::make_unique<eng::InlineJobRunner>());
+    int committed = 0;
+    s->setOnCommitted([&] { ++committed; });
+    s->flush();
+    EXPECT_EQ(committed, 0) << "nothing written, nothing to announce";
+    s->setInt(kBest, 77);
+    s->setInt("other", 1);
+    s->flush();
+    EXPECT_EQ(committed, 1) << "one announcement per committed flush";
+    EXPECT_EQ(sqlOne(dir / "settings.db", "SELECT int_value FROM settings WHERE key = 'highestArcadeModeScore'"),
+              "77")
+        << "announced after the commit";
+    s->requestBackup();
+    s->flush();
+    EXPECT_EQ(committed, 2) << "a backup refresh is announced too";
+    EXPECT_EQ(backupBest(dir.path), 77) << "written before flush returns, no wait needed";
+    EXPECT_TRUE(s->waitForBackup());
+}
+
 /// Kills a child process at one named step of opening (or of a backup) and checks what the next
 /// start finds.
 struct CrashStep {

@@ -1,7 +1,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +15,37 @@ namespace {
 
 constexpr int kSwapsToJudgePacing = 30;
 
+// What the desktop and the browser do differently when opening a window; the rest is shared.
+#if defined(__EMSCRIPTEN__)
+// The canvas; a WebGL2 context (GL ES 3.0; the browser refuses a profile mask), and the browser's
+// animation frames pace the loop: no swap interval, no software cap.
+constexpr const char* kVideoDrivers = "emscripten";
+constexpr int kGlMinor = 0;
+constexpr bool kEsContext = true;
+constexpr bool kHostPacesFrames = true;
+int contextVersion() { return 33; }  // WebGL2 has the subset of 3.3 the renderer uses, or no context
+#else
+constexpr const char* kVideoDrivers = nullptr;
+constexpr int kGlMinor = 3;
+constexpr bool kEsContext = false;
+constexpr bool kHostPacesFrames = false;
+int contextVersion() { return epoxy_gl_version(); }
+#endif
+
+void hintVideoDrivers() {
+    if (kVideoDrivers) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, kVideoDrivers);
+        return;
+    }
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!chosen || !*chosen) {
+        // Only drivers that show a picture: SDL would otherwise fall back to its invisible offscreen
+        // one. Wayland is tried only with a socket to talk to, or it prints complaints of its own.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+    }
+}
+
 std::string sdlError() {
     const char* e = SDL_GetError();
     return e && *e ? std::string(e) : std::string("unknown reason");
@@ -23,13 +54,7 @@ std::string sdlError() {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::string& error) {
-    const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if (!chosen || !*chosen) {
-        // Only drivers that show a picture: SDL would otherwise fall back to its invisible offscreen
-        // one. Wayland is tried only with a socket to talk to, or it prints complaints of its own.
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
-    }
+    hintVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = "no display: SDL finds no X11, Wayland or console display (" + sdlError() + "); run with --headless";
         return nullptr;
@@ -37,8 +62,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     std::unique_ptr<SdlWindow> w(new SdlWindow());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
+    if (!kEsContext) SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -58,22 +83,23 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
         error = "no OpenGL 3.3 core context (" + sdlError() + "); run with --headless";
         return nullptr;
     }
-    if (epoxy_gl_version() < 33) {
-        error = "no OpenGL 3.3: the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10) + "; run with --headless";
+    if (contextVersion() < 33) {
+        error = "no OpenGL 3.3: the driver offers " + std::to_string(contextVersion() / 10) + "." +
+                std::to_string(contextVersion() % 10) + "; run with --headless";
         return nullptr;
     }
 
     // Adaptive vsync first (late frames tear rather than stall), then plain vsync, then none.
     for (int interval : {-1, 1}) {
+        if (kHostPacesFrames) break;
         if (SDL_GL_SetSwapInterval(interval) == 0) {
             w->swapInterval_ = interval;
             break;
         }
     }
-    if (w->swapInterval_ == 0) SDL_GL_SetSwapInterval(0);
+    if (w->swapInterval_ == 0 && !kHostPacesFrames) SDL_GL_SetSwapInterval(0);
 
-    if (config.frameCapHz >= 0) {
+    if (config.frameCapHz >= 0 && !kHostPacesFrames) {
         int hz = config.frameCapHz;
         SDL_DisplayMode mode;
         if (hz == 0 && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w->window_), &mode) == 0)

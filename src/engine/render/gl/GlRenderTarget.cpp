@@ -1,6 +1,6 @@
 #include "engine/render/gl/GlRenderTarget.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 namespace eng::gl {
 

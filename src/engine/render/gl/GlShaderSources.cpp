@@ -1,9 +1,11 @@
 #include "engine/render/gl/GlShaderSources.h"
 
+#include "engine/render/gl/GlApi.h"
+
 namespace eng::gl {
 
 std::string GlShaderSources::withHeader(const char* body) {
-    return std::string("#version 330 core\nprecision highp float;\nprecision highp int;\n") + body;
+    return std::string(kGlslVersionLine) + "precision highp float;\nprecision highp int;\n" + body;
 }
 
 const char* const GlShaderSources::kSurfaceVertex = R"(

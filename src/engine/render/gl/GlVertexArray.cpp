@@ -1,6 +1,6 @@
 #include "engine/render/gl/GlVertexArray.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <cstddef>
 

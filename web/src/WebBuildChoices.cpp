@@ -1,0 +1,59 @@
+#include <SDL.h>
+#include <emscripten.h>
+
+#include "app/BuildChoices.h"
+#include "engine/core/Log.h"
+#include "platform/DesktopPlatform.h"
+
+namespace app {
+
+namespace {
+
+// The page (page/pre.js) copies the saves folder to IndexedDB; under node the files are real.
+void syncSaves() {
+    EM_ASM({
+        if (Module.pbSave) Module.pbSave();
+    });
+}
+
+// Links as on the desktop (https only; the page opens them in a new tab). Sharing goes to the
+// browser's share sheet where it has one, else to the system clipboard (SDL's stays in the page).
+class WebPlatformCalls final : public game::DesktopPlatform {
+public:
+    bool copyToClipboard(const std::string& text) override {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;  // headless, as on the desktop
+        const int ok = EM_ASM_INT(
+            {
+                if (typeof navigator === 'undefined') return 0;
+                var text = UTF8ToString($0);
+                if (navigator.share) {
+                    navigator.share({text : text}).catch(function() {});
+                    return 1;
+                }
+                if (navigator.clipboard && navigator.clipboard.writeText) {
+                    navigator.clipboard.writeText(text).catch(function() {});
+                    return 1;
+                }
+                return 0;
+            },
+            text.c_str());
+        if (!ok) eng::log("share: this browser has neither a share sheet nor a clipboard");
+        return ok != 0;
+    }
+};
+
+}  // namespace
+
+// std::thread throws here: the work runs when its result is asked for.
+std::launch backgroundLaunch() { return std::launch::deferred; }
+
+std::unique_ptr<eng::SettingsStore> openStore(const std::filesystem::path& dir) {
+    auto store = eng::SettingsStore::open(dir, std::make_unique<eng::InlineJobRunner>());
+    store->setOnCommitted(syncSaves);
+    syncSaves();  // opening may have created, restored or moved files aside
+    return store;
+}
+
+std::unique_ptr<game::PlatformCalls> makePlatformCalls() { return std::make_unique<WebPlatformCalls>(); }
+
+}  // namespace app
