@@ -2,7 +2,7 @@
 
 namespace eng::gl {
 
-/// An offscreen colour image (RGBA8, sampled with bilinear filtering) with a depth buffer.
+/// An offscreen colour image (RGBA8, sampled with bilinear filtering), with a depth buffer if asked.
 class GlRenderTarget {
 public:
     GlRenderTarget() = default;
@@ -10,8 +10,9 @@ public:
     GlRenderTarget(const GlRenderTarget&) = delete;
     GlRenderTarget& operator=(const GlRenderTarget&) = delete;
 
-    /// (Re)creates the images when the size changed; false when the driver refuses the format.
-    bool ensure(int width, int height);
+    /// (Re)creates the images when the size or the depth buffer's presence changed; false when the
+    /// driver refuses the format.
+    bool ensure(int width, int height, bool withDepth = true);
     unsigned framebuffer() const { return fbo_; }
     unsigned colorTexture() const { return color_; }
     int width() const { return width_; }
@@ -21,6 +22,7 @@ private:
     void release();
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
+    bool withDepth_ = false;
 };
 
 }  // namespace eng::gl
