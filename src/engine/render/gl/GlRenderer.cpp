@@ -85,6 +85,8 @@ bool GlRenderer::init(std::string& error) {
         error = "the OpenGL driver cannot build the renderer's shaders (" + error + ")";
         return false;
     }
+    // Every shader is built: the compiler's own tables (megabytes in Mesa) can go.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     if (glGetError() != GL_NO_ERROR) {
