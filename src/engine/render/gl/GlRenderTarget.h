@@ -2,7 +2,9 @@
 
 namespace eng::gl {
 
-/// An offscreen colour image (RGBA8, sampled with bilinear filtering), with a depth buffer if asked.
+/// An offscreen colour image (sampled with bilinear filtering): RGBA8 with a depth buffer to draw
+/// into, or RGB8 alone for a copy of a frame (ES copies only into formats with no channel the
+/// source lacks, and a window may have no alpha).
 class GlRenderTarget {
 public:
     GlRenderTarget() = default;
