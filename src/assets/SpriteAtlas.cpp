@@ -12,19 +12,29 @@ SpriteAtlas::SpriteAtlas(std::string name, std::vector<SpriteSpec> specs, int wi
     std::vector<std::size_t> order(specs_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return specs_[a].height > specs_[b].height; });
-    int x = padding, y = padding, shelf = 0;
+    // Skyline packing: each sprite goes where its top is highest, leftmost on a tie. Shelves left
+    // the space beside short sprites on a tall shelf empty, more than half of the image.
+    std::vector<int> sky(static_cast<std::size_t>(width), padding);  // first free row of each column
+    int bottom = padding;
     for (std::size_t i : order) {
         const SpriteSpec& s = specs_[i];
-        if (x + s.width + padding > width) {
-            x = padding;
-            y += shelf + padding;
-            shelf = 0;
+        const int span = std::min(width - padding, s.width + padding);  // the sprite and the gap on its right
+        int bestX = padding, bestY = -1;
+        for (int x = padding; x + span <= width; ++x) {
+            if (x > padding && sky[static_cast<std::size_t>(x)] == sky[static_cast<std::size_t>(x - 1)]) continue;
+            const int y = *std::max_element(sky.begin() + x, sky.begin() + x + span);
+            if (bestY < 0 || y < bestY) {
+                bestX = x;
+                bestY = y;
+            }
         }
-        places_[i] = glm::ivec2(x, y);
-        x += s.width + padding;
-        shelf = std::max(shelf, s.height);
+        if (bestY < 0) bestY = bottom;  // an atlas narrower than its padding: below everything
+        places_[i] = glm::ivec2(bestX, bestY);
+        const int top = bestY + s.height + padding;
+        std::fill(sky.begin() + bestX, sky.begin() + std::min(width, bestX + span), top);
+        bottom = std::max(bottom, top);
     }
-    const int height = (y + shelf + padding + 3) / 4 * 4;
+    const int height = (bottom + 3) / 4 * 4;
     auto image = std::make_shared<eng::Image>(width, height, eng::Image::SizeOnly{});
     image->name = name;
     texture_ = eng::makeTexture(image, name);

@@ -22,7 +22,7 @@ struct SpriteSpec {
     std::function<void()> prepare;
 };
 
-/// Sprites packed on shelves into one texture, so the screen UI draws from few textures.
+/// Sprites packed into one texture, so the screen UI draws from few textures.
 class SpriteAtlas {
 public:
     /// Places the specs, tallest first, `padding` pixels apart in an image `width` wide; the

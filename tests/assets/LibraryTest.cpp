@@ -10,6 +10,7 @@
 #include "assets/FruitAtlas.h"
 #include "assets/Library.h"
 #include "assets/Shapes.h"
+#include "assets/SpriteAtlas.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
@@ -175,6 +176,49 @@ TEST(AssetMeshes, QuadFacesTheCameraWithTheTextureUpright) {
         EXPECT_LT(glm::cross(b - a, c - a).z, 0.0f);  // outward is -z, towards the camera
     }
     for (const auto& v : q->vertices) EXPECT_EQ(v.uv.y, v.position.y > 0.0f ? 0.0f : 1.0f);  // v = 0 is the top row
+}
+
+// Bilinear sampling at a sprite's edge reads one texel beyond it: a neighbour closer than the
+// padding would bleed in. Each sprite keeps its place in the order given.
+TEST(SpriteAtlasPacking, SpritesStayInsideAndPaddingApart) {
+    struct Case { const char* what; std::vector<glm::ivec2> sizes; int width; };
+    const std::vector<Case> cases = {
+        {"mixed heights", {{300, 80}, {40, 40}, {40, 40}, {200, 20}, {500, 60}, {90, 90}, {10, 10}, {600, 15}}, 256 * 4},
+        {"one tall beside many short", {{100, 300}, {400, 30}, {400, 30}, {400, 30}, {400, 30}, {20, 20}}, 512},
+        {"exactly the width", {{504, 10}, {504, 10}}, 512},
+    };
+    constexpr int kPadding = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<assets::SpriteSpec> specs;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+            assets::SpriteSpec s;
+            s.name = "s" + std::to_string(i);
+            s.width = c.sizes[i].x;
+            s.height = c.sizes[i].y;
+            specs.push_back(s);
+        }
+        const assets::SpriteAtlas atlas("test", specs, c.width, kPadding);
+        const eng::Image& img = *atlas.texture()->image;
+        EXPECT_EQ(img.width(), c.width);
+        const auto& sprites = atlas.sprites();
+        ASSERT_EQ(sprites.size(), c.sizes.size());
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            const glm::vec4 a = sprites[i]->rect;
+            EXPECT_EQ(sprites[i]->name, specs[i].name);
+            EXPECT_EQ(glm::ivec2(a.z, a.w), c.sizes[i]);
+            EXPECT_GE(a.x, kPadding);
+            EXPECT_GE(a.y, kPadding);
+            EXPECT_LE(a.x + a.z + kPadding, static_cast<float>(img.width())) << i;
+            EXPECT_LE(a.y + a.w + kPadding, static_cast<float>(img.height())) << i;
+            for (std::size_t j = 0; j < i; ++j) {
+                const glm::vec4 b = sprites[j]->rect;
+                const bool apart = a.x >= b.x + b.z + kPadding || b.x >= a.x + a.z + kPadding ||
+                                   a.y >= b.y + b.w + kPadding || b.y >= a.y + a.w + kPadding;
+                EXPECT_TRUE(apart) << i << " and " << j;
+            }
+        }
+    }
 }
 
 TEST(AssetLibrary, EveryNamedAssetExistsAtItsPromisedSize) {

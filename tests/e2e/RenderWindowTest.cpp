@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "DemoScene.h"
 #include "app/WindowPlatform.h"
@@ -190,6 +192,46 @@ TEST_F(WindowFixture, AberrationAtZeroIsExactAndGrowsWithTheOffset) {
     for (const auto& l : h->logLines()) lines += l.find("NoSuchEffect") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_GE(postDraws, 1);
+}
+
+/// The window's back buffer as drawn by the last frame, top row first.
+eng::Image windowPixels(int w, int hgt) {
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(hgt) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, hgt, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    eng::Image img(w, hgt);
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < hgt; ++y)
+        std::memcpy(img.data() + static_cast<std::size_t>(y) * rowBytes,
+                    rows.data() + static_cast<std::size_t>(hgt - 1 - y) * rowBytes, rowBytes);
+    return img;
+}
+
+// The window reaches a post-process pass by another framebuffer than a capture does: what it
+// shows must pass through unchanged at offset 0 and carry the fringe otherwise.
+TEST_F(WindowFixture, TheWindowShowsThePostProcessPass) {
+    const e2e::DemoScene demo = e2e::DemoScene::build(h->world());
+    engine().addModule(std::make_unique<e2e::DemoOverlay>(engine().screen().width));
+    auto shownFrame = [&] {
+        const double dt = platform->beginFrame(engine());
+        engine().frame(dt);
+        eng::Image shown = windowPixels(engine().screen().width, engine().screen().height);
+        platform->endFrame(engine());
+        return shown;
+    };
+    demo.aberration->setEnabled(false);
+    shownFrame();
+    const eng::Image plain = shownFrame();
+    demo.aberration->setEnabled(true);
+    EXPECT_EQ(differingPixels(shownFrame(), plain), 0u) << "offset 0 must leave the picture unchanged";
+    demo.aberrationMaterial->setFloat("_AberrationOffset", 3.0f);
+    const eng::Image strong = shownFrame();
+    EXPECT_GT(differingPixels(strong, plain), plain.byteSize() / 4 / 10);
+    bool greenKept = true;
+    for (std::size_t i = 1; i < plain.byteSize() && greenKept; i += 4) greenKept = strong.data()[i] == plain.data()[i];
+    EXPECT_TRUE(greenKept) << "only red and blue move";
 }
 
 TEST_F(WindowFixture, SharedMaterialMeshAndTextureChangesReachTheScreen) {

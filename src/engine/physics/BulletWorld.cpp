@@ -32,6 +32,15 @@ struct PairFilter : btOverlapFilterCallback {
     const BulletWorld& world;
 };
 
+/// Bullet's default pools hold 4,096 contact manifolds and pair algorithms, about 4 MB touched at
+/// start; a round has at most a few dozen pairs at once, and a full pool falls back to the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 struct BulletWorld::Bullet {
@@ -40,7 +49,7 @@ struct BulletWorld::Bullet {
         // Find new pairs once per step for all moved proxies, not once per move.
         broadphase.m_deferedcollide = true;
     }
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -85,6 +85,8 @@ bool GlRenderer::init(std::string& error) {
         error = "the OpenGL driver cannot build the renderer's shaders (" + error + ")";
         return false;
     }
+    // Every shader is built: the compiler's own tables (megabytes in Mesa) can go.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     if (glGetError() != GL_NO_ERROR) {
@@ -149,25 +151,27 @@ void GlRenderer::preload(const std::vector<TexturePtr>& textures, const std::vec
         }
     // Software drivers compile a shader variant per blend, depth and target format on its first
     // draw: make each combination a frame uses once now, in a corner the first frame clears.
-    const bool post = width > 0 && height > 0 && g.sceneTarget.ensure(width, height);
+    const bool post = width > 0 && height > 0 && g.sceneTarget.ensure(width, height, false);
     if (sample) {
         constexpr int kWarmSize = 8;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, g.textures.get(nullptr));
-        for (const unsigned target : {post ? g.sceneTarget.framebuffer() : 0u, 0u}) {
-            glBindFramebuffer(GL_FRAMEBUFFER, target);
-            glViewport(0, 0, kWarmSize, kWarmSize);
-            glEnable(GL_DEPTH_TEST);
-            sample->bind();
-            for (const GlProgram* program : {&g.lit, &g.unlit}) {
-                program->use();
-                for (const Blend b : {Blend::Off, Blend::Alpha, Blend::Additive}) {
-                    glDepthMask(b == Blend::Off ? GL_TRUE : GL_FALSE);  // as for opaque, then transparent surfaces
-                    setBlend(b);
-                    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, indexOffset(0));
-                }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, kWarmSize, kWarmSize);
+        glEnable(GL_DEPTH_TEST);
+        sample->bind();
+        for (const GlProgram* program : {&g.lit, &g.unlit}) {
+            program->use();
+            for (const Blend b : {Blend::Off, Blend::Alpha, Blend::Additive}) {
+                glDepthMask(b == Blend::Off ? GL_TRUE : GL_FALSE);  // as for opaque, then transparent surfaces
+                setBlend(b);
+                glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, indexOffset(0));
             }
-            glDepthMask(GL_TRUE);
+        }
+        glDepthMask(GL_TRUE);
+        if (post) {  // the copy of the scene that a post-process pass reads
+            glBindTexture(GL_TEXTURE_2D, g.sceneTarget.colorTexture());
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kWarmSize, kWarmSize);
         }
         // The post-process passes and the 2D overlay, onto the window's framebuffer.
         glDisable(GL_DEPTH_TEST);
@@ -230,9 +234,11 @@ void GlRenderer::drawFrame(unsigned framebuffer, int width, int height) {
     if (camera)
         for (auto* e : camera->object().getAll<PostProcessEffect>())
             if (e->isActiveAndEnabled()) effects.push_back(e);
-    const bool offscreen = !effects.empty() && g.sceneTarget.ensure(width, height);
+    // The scene is drawn where the frame goes, with that target's depth buffer; a post-process pass
+    // reads a copy of its colour, so the offscreen image needs no depth buffer of its own.
+    const bool post = !effects.empty() && g.sceneTarget.ensure(width, height, false);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? g.sceneTarget.framebuffer() : framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     const Color clear = camera ? camera->backgroundColor : Color(0.0f, 0.0f, 0.0f, 1.0f);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -260,7 +266,9 @@ void GlRenderer::drawFrame(unsigned framebuffer, int width, int height) {
         glDepthMask(GL_TRUE);
     }
 
-    if (offscreen) {
+    if (post) {
+        glBindTexture(GL_TEXTURE_2D, g.sceneTarget.colorTexture());
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
         std::vector<const Material*> materials;
         for (auto* e : effects)
             if (const Material* m = e->renderImageMaterial()) materials.push_back(m);
@@ -372,7 +380,7 @@ void GlRenderer::postProcess(const std::vector<const Material*>& materials, unsi
     for (std::size_t i = 0; i < passes; ++i) {
         const bool last = i + 1 == passes;
         const GlRenderTarget* dest = last ? nullptr : (source == &g.sceneTarget ? &g.pingTarget : &g.sceneTarget);
-        if (dest == &g.pingTarget && !g.pingTarget.ensure(width, height)) dest = nullptr;
+        if (dest == &g.pingTarget && !g.pingTarget.ensure(width, height, false)) dest = nullptr;
         glBindFramebuffer(GL_FRAMEBUFFER, dest ? dest->framebuffer() : framebuffer);
         glViewport(0, 0, width, height);
 
