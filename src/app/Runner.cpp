@@ -86,7 +86,9 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
         // The game logic reads only sizes and lengths: scenes::art() and sounds() make those alone.
         s.platform = std::make_unique<HeadlessPlatform>(o.frameDt);
     } else {
-        // Art and sound are made (or loaded from the cache) while the window and its context open.
+        // Art and sound are made (or loaded from the cache) while the window and its context open,
+        // on threads started only once the display is connected.
+        connectDisplay();
         auto art = std::async(backgroundLaunch(), [] {
             // Keyed by the art code too: a build that paints differently never shows older art.
             const assets::ArtCache cache(assets::ArtCache::defaultDir(PB_VERSION "-" PB_ART_FINGERPRINT));

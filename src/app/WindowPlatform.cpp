@@ -132,6 +132,11 @@ private:
 
 }  // namespace
 
+void connectDisplay() {
+    std::string ignored;
+    eng::sdl::SdlWindow::connectDisplay(ignored);
+}
+
 std::unique_ptr<Platform> makeWindowPlatform(const Options& options, std::string& error) {
     eng::sdl::WindowConfig config;
     config.width = options.width;

@@ -8,4 +8,6 @@ std::unique_ptr<Platform> makeWindowPlatform(const Options& /*options*/, std::st
     return nullptr;
 }
 
+void connectDisplay() {}
+
 }  // namespace app

@@ -53,12 +53,18 @@ std::string sdlError() {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::string& error) {
+bool SdlWindow::connectDisplay(std::string& error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     hintVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = "no display: SDL finds no X11, Wayland or console display (" + sdlError() + "); run with --headless";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::string& error) {
+    if (!connectDisplay(error)) return nullptr;
     std::unique_ptr<SdlWindow> w(new SdlWindow());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -29,6 +29,10 @@ struct WindowConfig {
 class SdlWindow {
 public:
     /// Opens the window; null with one line naming what is missing (a display, OpenGL 3.3).
+    /// Connects to the display (once; open() does it too). Call it before starting other threads:
+    /// connecting may fork a helper (D-Bus autolaunch without a session bus), and a child forked
+    /// while other threads hold locks can hang for good.
+    static bool connectDisplay(std::string& error);
     static std::unique_ptr<SdlWindow> open(const WindowConfig& config, std::string& error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
