@@ -32,8 +32,11 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     stbi_image_free(px);
     EXPECT_GT(colours.size(), 150u);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.db"));
-    // The art was kept for the next start, under the game's version.
-    EXPECT_TRUE(std::filesystem::exists(dir / "cache" / "pulpblade" / PB_VERSION / "ui_atlas.art"));
+    // The art was kept for the next start, under the game's version (and the art code's fingerprint).
+    bool kept = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "cache" / "pulpblade"))
+        kept = kept || (e.path().filename().string().starts_with(PB_VERSION) && std::filesystem::exists(e.path() / "ui_atlas.art"));
+    EXPECT_TRUE(kept);
 }
 
 }  // namespace
