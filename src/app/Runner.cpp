@@ -25,6 +25,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
+#include "pb_config.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/Resources.h"

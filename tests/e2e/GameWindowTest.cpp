@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "pb_config.h"
 #include "support/TempDir.h"
 
 namespace {
