@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. `--asan` also runs them under
-# AddressSanitizer + UndefinedBehaviorSanitizer; `--werror` treats warnings as errors; `--package`
-# also builds the Debian package and, as root, installs, runs and removes it; `--web` also builds the
+# Installs what is missing, builds, and runs every test (warnings are errors in both presets;
+# `--werror` is still accepted). `--asan` also runs them under AddressSanitizer +
+# UndefinedBehaviorSanitizer; `--package` also builds the Debian package and, as root, installs,
+# runs and removes it; `--web` also builds the
 # browser build (libraries cached by ./web.sh deps), compares its node runs with the desktop's and
 # plays the page in headless chromium (printing its frame rate and time to the first frame).
 set -euo pipefail
 cd "$(dirname "$0")"
-asan=0 werror=OFF package=0 web=0
+asan=0 package=0 web=0
 for a in "$@"; do
   case "$a" in
     --asan) asan=1 ;;
-    --werror) werror=ON ;;
+    --werror) ;;
     --package) package=1 ;;
     --web) web=1 ;;
     *) echo "test.sh: unknown option $a (use --asan, --werror, --package, --web)" >&2; exit 2 ;;
@@ -18,14 +19,14 @@ for a in "$@"; do
 done
 scripts/install-deps.sh
 jobs=$(nproc)
-cmake --preset default -DPB_WERROR=$werror >/dev/null
+cmake --preset default >/dev/null
 cmake --build build -j "$jobs"
 ctest --preset default -j "$jobs"
 if [ $package -eq 1 ]; then
   scripts/test-package.sh build
 fi
 if [ $asan -eq 1 ]; then
-  cmake --preset asan -DPB_WERROR=$werror >/dev/null
+  cmake --preset asan >/dev/null
   cmake --build build-asan -j "$jobs"
   ctest --preset asan -j "$jobs"
 fi

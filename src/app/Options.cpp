@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/Printable.h"
+#include "pb_config.h"
 
 namespace app {
 

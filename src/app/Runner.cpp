@@ -26,6 +26,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
+#include "pb_config.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/Resources.h"
 #include "scenes/RunState.h"

@@ -28,6 +28,7 @@
 #include "menus/MenuFruitPlacement.h"
 #include "menus/SettingsPanel.h"
 #include "menus/homemanager.h"
+#include "pb_config.h"
 #include "services/ShareIntent.h"
 #include "platform/ServicesScreen.h"
 #include "services/AdmobController.h"

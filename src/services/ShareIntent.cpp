@@ -1,20 +1,8 @@
 #include "services/ShareIntent.h"
 
 #include "engine/core/Log.h"
+#include "pb_config.h"
 #include "services/PlatformCalls.h"
-
-#ifndef PB_STORE_HOST
-#define PB_STORE_HOST "play.google.com"
-#endif
-#ifndef PB_APP_ID
-#define PB_APP_ID "com.pulpblade.game"
-#endif
-#ifndef PB_PRODUCT_NAME
-#define PB_PRODUCT_NAME "Pulp Blade"
-#endif
-#ifndef PB_PRIVACY_URL
-#define PB_PRIVACY_URL ""
-#endif
 
 namespace game {
 

@@ -17,6 +17,12 @@
 namespace {
 
 const assets::Library& lib() { return assets::library(); }
+/// The library without pixels, made once per process: its meshes, sizes and rects are those of
+/// lib() (WithoutPixels... pins that), so the tests that read no pixel paint nothing.
+const assets::Library& shapes() {
+    static const auto light = assets::Library::generate({.pixels = false, .cacheDir = {}});
+    return *light;
+}
 
 /// Vertex indices renumbered so that vertices at the same position share one number.
 std::vector<std::uint32_t> weld(const eng::Mesh& m) {
@@ -102,9 +108,9 @@ struct Body {
 
 std::vector<Body> bodies() {
     std::vector<Body> list;
-    for (const auto& f : lib().fruits()) list.push_back({f.mesh, f.leftHalf, f.rightHalf});
-    list.push_back({lib().powerUps()[0].mesh, lib().powerUps()[0].leftHalf, lib().powerUps()[0].rightHalf});
-    for (const auto& b : lib().bombs()) list.push_back({b.mesh, b.leftHalf, b.rightHalf});
+    for (const auto& f : shapes().fruits()) list.push_back({f.mesh, f.leftHalf, f.rightHalf});
+    list.push_back({shapes().powerUps()[0].mesh, shapes().powerUps()[0].leftHalf, shapes().powerUps()[0].rightHalf});
+    for (const auto& b : shapes().bombs()) list.push_back({b.mesh, b.leftHalf, b.rightHalf});
     return list;
 }
 
@@ -112,7 +118,7 @@ TEST(AssetMeshes, WholeBodiesAndPlainShapesAreClosedWithOutwardNormals) {
     std::vector<std::string> names = {"shape/sphere", "shape/capsule", "shape/cylinder", "shape/cube"};
     for (const auto& b : bodies()) names.push_back(b.whole);
     for (const auto& name : names) {
-        const auto mesh = lib().mesh(name);
+        const auto mesh = shapes().mesh(name);
         ASSERT_TRUE(mesh) << name;
         EXPECT_TRUE(closed(*mesh));
         EXPECT_GT(volume(*mesh), 0.0) << name << " winds inward";
@@ -121,8 +127,8 @@ TEST(AssetMeshes, WholeBodiesAndPlainShapesAreClosedWithOutwardNormals) {
 }
 
 TEST(AssetMeshes, FruitHaveSensibleTriangleCountsAndSizes) {
-    for (const auto& f : lib().fruits()) {
-        const auto& m = *lib().mesh(f.mesh);
+    for (const auto& f : shapes().fruits()) {
+        const auto& m = *shapes().mesh(f.mesh);
         const std::size_t triangles = m.indices.size() / 3;
         EXPECT_GE(triangles, 500u) << f.name;
         EXPECT_LE(triangles, 2500u) << f.name;
@@ -137,7 +143,7 @@ TEST(AssetMeshes, FruitHaveSensibleTriangleCountsAndSizes) {
 
 TEST(AssetMeshes, HalvesAreClosedWithPlanarCutFacesAndMakeUpTheWhole) {
     for (const auto& b : bodies()) {
-        const auto whole = lib().mesh(b.whole), left = lib().mesh(b.left), right = lib().mesh(b.right);
+        const auto whole = shapes().mesh(b.whole), left = shapes().mesh(b.left), right = shapes().mesh(b.right);
         ASSERT_TRUE(whole && left && right) << b.whole;
         for (const auto& half : {left, right}) {
             EXPECT_TRUE(closed(*half));
@@ -268,8 +274,8 @@ TEST(AssetLibrary, EveryNamedAssetExistsAtItsPromisedSize) {
 }
 
 TEST(AssetLibrary, SpritesLieInsideTheirTexturesAndNineSliceBordersFit) {
-    for (const auto& name : lib().spriteNames()) {
-        const auto s = lib().sprite(name);
+    for (const auto& name : shapes().spriteNames()) {
+        const auto s = shapes().sprite(name);
         ASSERT_TRUE(s->texture && s->texture->image) << name;
         const auto& img = *s->texture->image;
         EXPECT_GE(s->rect.x, 0.0f) << name;
@@ -283,10 +289,10 @@ TEST(AssetLibrary, SpritesLieInsideTheirTexturesAndNineSliceBordersFit) {
 
 TEST(AssetLibrary, AnUnknownNameGivesNullAndOneLogLine) {
     test::Harness h;
-    EXPECT_EQ(lib().mesh("fruit/durian"), nullptr);
-    EXPECT_EQ(lib().texture("bg/moon"), nullptr);
-    EXPECT_EQ(lib().sprite("ui/nothing"), nullptr);
-    EXPECT_EQ(lib().fruit("durian"), nullptr);
+    EXPECT_EQ(shapes().mesh("fruit/durian"), nullptr);
+    EXPECT_EQ(shapes().texture("bg/moon"), nullptr);
+    EXPECT_EQ(shapes().sprite("ui/nothing"), nullptr);
+    EXPECT_EQ(shapes().fruit("durian"), nullptr);
     EXPECT_EQ(eng::Log::instance().captured().size(), 3u);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pb_config.h"
 #include "support/TempDir.h"
 
 namespace {

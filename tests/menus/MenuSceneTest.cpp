@@ -24,6 +24,7 @@
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
 #include "menus/homemanager.h"
+#include "pb_config.h"
 #include "platform/LocalGameServices.h"
 #include "powerups/ChromaticAberration.h"
 #include "powerups/FrenzyEffect.h"

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <fstream>
 
 #include "assets/sounds/GameSounds.h"
 
@@ -65,35 +62,6 @@ TEST(GameSounds, MusicLoopJoinsWithoutAClick) {
 TEST(GameSounds, SynthesisIsDeterministic) {
     const auto again = assets::makeGameSounds();
     for (const auto& [name, clip] : bank()) EXPECT_EQ(clip->samples, again.at(name)->samples) << name;
-}
-
-void writeWav(const std::string& path, const eng::AudioClip& clip) {
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto channels = static_cast<std::uint16_t>(clip.channels);
-    const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
-    const auto bytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
-    f.write("RIFF", 4);
-    u32(36 + bytes);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(rate);
-    u32(rate * channels * 2);
-    u16(static_cast<std::uint16_t>(channels * 2));
-    u16(16);
-    f.write("data", 4);
-    u32(bytes);
-    for (float s : clip.samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(s * 32767.0f))));
-}
-
-// A listening aid, not a check: PB_SOUND_DIR=/tmp/sounds writes every clip as a 16-bit WAV.
-TEST(GameSounds, WritesWavsWhenAskedTo) {
-    const char* dir = std::getenv("PB_SOUND_DIR");
-    if (!dir) GTEST_SKIP() << "set PB_SOUND_DIR to write the clips as WAV files";
-    for (const auto& [name, clip] : bank()) writeWav(std::string(dir) + "/" + name + ".wav", *clip);
 }
 
 }  // namespace

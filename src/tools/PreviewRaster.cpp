@@ -1,11 +1,11 @@
-#include "assets/PreviewRaster.h"
+#include "tools/PreviewRaster.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <stb/stb_image_write.h>
 
-namespace test {
+namespace tools {
 
 namespace {
 glm::vec4 sample(const eng::Image& img, glm::vec2 uv) {
@@ -90,4 +90,4 @@ bool PreviewRaster::save(const std::string& path) const {
     return stbi_write_png(path.c_str(), img_.width(), img_.height(), 4, img_.data(), img_.width() * 4) != 0;
 }
 
-}  // namespace test
+}  // namespace tools

@@ -7,7 +7,7 @@
 #include "engine/data/Image.h"
 #include "engine/data/Mesh.h"
 
-namespace test {
+namespace tools {
 
 /// A tiny CPU rasteriser for looking at generated meshes: orthographic from the camera's side
 /// (-z), Lambert light with a soft highlight, texture x vertex colour, back faces culled.
@@ -28,4 +28,4 @@ private:
     std::vector<float> depth_;
 };
 
-}  // namespace test
+}  // namespace tools
