@@ -114,37 +114,45 @@ eng::Routine homemanager::closeAfterAnimation(eng::Ref<eng::SceneObject> pop) {
     if (pop) pop->setActive(false);
 }
 
+void homemanager::openPopUp(eng::SceneObject* pop, bool overMenu) {
+    if (overMenu) {
+        if (g1) g1->setActive(false);
+        if (g2) g2->setActive(false);
+    }
+    // A drag on the pop-up (a slider, say) must not slice the menu fruit behind it.
+    setBladeActive(false);
+    if (pop) pop->setActive(true);
+    restartPopAnimation(pop, "Setting");
+}
+
+void homemanager::closePopUp(eng::SceneObject* pop, bool overMenu) {
+    if (overMenu) {
+        if (g1) g1->setActive(true);
+        if (g2) g2->setActive(true);
+    }
+    setBladeActive(true);
+    restartPopAnimation(pop, "Settingout");
+    startRoutine(closeAfterAnimation(pop));
+}
+
 void homemanager::onSetting() {
     btnsound();
-    if (g1) g1->setActive(false);
-    if (g2) g2->setActive(false);
-    // A drag on a slider of the pop-up must not slice the menu fruit behind it.
-    setBladeActive(false);
-    if (Settingpop) Settingpop->setActive(true);
-    restartPopAnimation(Settingpop, "Setting");
+    openPopUp(Settingpop, true);
 }
 
 void homemanager::onCloseSetting() {
     btnsound();
-    if (g1) g1->setActive(true);
-    if (g2) g2->setActive(true);
-    setBladeActive(true);
-    restartPopAnimation(Settingpop, "Settingout");
-    startRoutine(closeAfterAnimation(Settingpop));
+    closePopUp(Settingpop, true);
 }
 
 void homemanager::onMission() {
     btnsound();
-    if (Missionpop) Missionpop->setActive(true);
-    restartPopAnimation(Missionpop, "Setting");
-    setBladeActive(false);
+    openPopUp(Missionpop, false);
 }
 
 void homemanager::onMissionBack() {
     btnsound();
-    setBladeActive(true);
-    restartPopAnimation(Missionpop, "Settingout");
-    startRoutine(closeAfterAnimation(Missionpop));
+    closePopUp(Missionpop, false);
 }
 
 void homemanager::OnStore() {
@@ -208,20 +216,12 @@ void homemanager::aboutus() {
         ShareIntent::aboutUs();
         return;
     }
-    if (g1) g1->setActive(false);
-    if (g2) g2->setActive(false);
-    setBladeActive(false);
-    Aboutpop->setActive(true);
-    restartPopAnimation(Aboutpop, "Setting");
+    openPopUp(Aboutpop, true);
 }
 
 void homemanager::onCloseAbout() {
     btnsound();
-    if (g1) g1->setActive(true);
-    if (g2) g2->setActive(true);
-    setBladeActive(true);
-    restartPopAnimation(Aboutpop, "Settingout");
-    startRoutine(closeAfterAnimation(Aboutpop));
+    closePopUp(Aboutpop, true);
 }
 
 void homemanager::openPrivacyPage() {

@@ -61,6 +61,9 @@ protected:
 
 private:
     void setBladeActive(bool active);
+    /// Shows a pop-up with its pop-in, the blade off; `overMenu` also hides the menu's groups.
+    void openPopUp(eng::SceneObject* pop, bool overMenu);
+    void closePopUp(eng::SceneObject* pop, bool overMenu);
     void restartPopAnimation(eng::SceneObject* pop, const char* controller);
     eng::Routine closeAfterAnimation(eng::Ref<eng::SceneObject> pop);
     eng::Routine isBannerads();

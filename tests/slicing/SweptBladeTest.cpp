@@ -28,6 +28,7 @@
 #include "slicing/VokTouchSlicer.h"
 #include "support/Harness.h"
 #include "support/RunGame.h"
+#include "support/ShippedScene.h"
 
 namespace {
 
@@ -48,17 +49,8 @@ struct Event {
 };
 
 /// A shipped scene with null back ends, driven by pointer events given in field units.
-struct BladeScene {
-    test::Harness h;
-
-    explicit BladeScene(int scene) {
-        h.engine.addModule(std::make_unique<eng::UiModule>(h.engine)).drawing = false;
-        h.engine.addModule(eng::makeNullAudio());
-        h.engine.addModule(std::make_unique<eng::PhysicsWorld>());
-        scenes::registerAll(h.world());
-        h.world().loadSceneNow(scene);
-        h.tick();
-    }
+struct BladeScene : test::ShippedScene {
+    explicit BladeScene(int scene) : ShippedScene(scene) {}
 
     glm::vec2 window(glm::vec2 field) const {
         const glm::vec3 s = eng::Camera::main()->worldToScreenPoint(glm::vec3(field, 0.0f));
