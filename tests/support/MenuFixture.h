@@ -15,6 +15,7 @@
 #include "scenes/SceneTable.h"
 #include "support/Harness.h"
 #include "support/RecordingPlatform.h"
+#include "support/ShippedSetup.h"
 
 namespace test {
 
@@ -27,11 +28,7 @@ struct MenuFixture {
 
     explicit MenuFixture(int scene = 1) {
         game::GameServices::install(std::make_unique<game::LocalGameServices>());
-        ui = &h.engine.addModule(std::make_unique<eng::UiModule>(h.engine));
-        h.engine.addModule(eng::makeNullAudio());
-        h.engine.addModule(std::make_unique<eng::PhysicsWorld>());
-        scenes::registerAll(h.world());
-        h.world().loadSceneNow(scene);
+        ui = &loadShippedScene(h, scene, true);
         h.tick(2);
     }
     ~MenuFixture() { game::GameServices::install(nullptr); }

@@ -15,6 +15,7 @@
 #include "platform/LocalGameServices.h"
 #include "scenes/SceneTable.h"
 #include "support/Harness.h"
+#include "support/ShippedSetup.h"
 
 namespace test {
 
@@ -31,11 +32,7 @@ struct ShippedGame {
         h.engine.screen().width = 1280;
         h.engine.screen().height = 720;
         game::GameServices::install(std::make_unique<game::LocalGameServices>());
-        h.engine.addModule(std::make_unique<eng::UiModule>(h.engine)).drawing = false;
-        h.engine.addModule(eng::makeNullAudio());
-        h.engine.addModule(std::make_unique<eng::PhysicsWorld>());
-        scenes::registerAll(h.world());
-        h.world().loadSceneNow(scene);
+        loadShippedScene(h, scene);
     }
     ~ShippedGame() { game::GameServices::install(nullptr); }
     ShippedGame(const ShippedGame&) = delete;

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "scenes/Resources.h"
+#include "support/ShippedSetup.h"
 #include "scenes/SceneTable.h"
 #include "support/Harness.h"
 
@@ -26,11 +27,7 @@ struct ShippedScene {
         scenes::sounds();
         h.engine.screen().width = width;
         h.engine.screen().height = height;
-        h.engine.addModule(std::make_unique<eng::UiModule>(h.engine)).drawing = false;
-        h.engine.addModule(eng::makeNullAudio());
-        h.engine.addModule(std::make_unique<eng::PhysicsWorld>());
-        scenes::registerAll(h.world());
-        h.world().loadSceneNow(scene);
+        loadShippedScene(h, scene);
         h.tick();
     }
 
