@@ -6,7 +6,9 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <future>
 
+#include "app/BuildChoices.h"
 #include "assets/AppIcon.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -143,9 +145,11 @@ std::unique_ptr<Platform> makeWindowPlatform(const Options& options, std::string
     config.height = options.height;
     config.fullscreen = options.fullscreen;
     config.frameCapHz = options.frameCapHz;
+    // The icon is painted while the window and its context open, not before them.
+    auto icon = std::async(backgroundLaunch(), [] { return assets::icon::appIcon(kWindowIconPixels); });
     auto window = eng::sdl::SdlWindow::open(config, error);
     if (!window) return nullptr;
-    window->setIcon(*assets::icon::appIcon(kWindowIconPixels));
+    window->setIcon(*icon.get());
     auto renderer = eng::gl::GlRenderer::create(error);
     if (!renderer) {
         error += "; run with --headless";
