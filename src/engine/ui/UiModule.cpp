@@ -1,5 +1,6 @@
 #include "engine/ui/UiModule.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -38,6 +39,11 @@ void UiModule::collect(Tree& tree) const {
     tree.selectables.clear();
     Canvas::rootCanvases(tree.canvases);
     for (Canvas* c : tree.canvases) walk(tree, c->object(), UiFrame::ofCanvas(*c), 1.0f, c->raycasts);
+}
+
+void UiModule::attached(Engine& engine) {
+    assert(&engine == &engine_ && "a UI module belongs to the engine it was made for");
+    engine.addDrawList2D(*this);
 }
 
 Graphic* UiModule::raycast(const Tree& tree, glm::vec2 p) {

@@ -33,6 +33,8 @@ public:
     /// off. Layout and pointer handling run either way.
     bool drawing = true;
 
+    /// Registers the draw list; the engine must be the one the module was made for.
+    void attached(Engine& engine) override;
     void lateUpdate() override;
     void sceneUnloaded() override;
     const DrawList2D& drawList2D() const override { return list_; }
