@@ -17,7 +17,9 @@ UiModule* UiModule::current() {
 }
 
 void UiModule::walk(Tree& tree, SceneObject& object, const UiFrame& frame, float alpha, bool blocks) const {
-    if (const CanvasGroup* g = object.get<CanvasGroup>(); g && g->enabled()) {
+    // Kinds, not casts: this runs for every component under every canvas, several times a frame.
+    if (const auto* g = static_cast<const CanvasGroup*>(object.firstOfKind(ComponentKind::CanvasGroup));
+        g && g->enabled()) {
         if (g->ignoreParentGroups) {
             alpha = 1.0f;
             blocks = true;
@@ -27,8 +29,10 @@ void UiModule::walk(Tree& tree, SceneObject& object, const UiFrame& frame, float
     }
     for (const auto& c : object.components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* gr = dynamic_cast<Graphic*>(c.get())) tree.graphics.push_back({gr, frame, alpha, blocks});
-        else if (auto* s = dynamic_cast<Selectable*>(c.get())) tree.selectables.push_back(s);
+        if (c->kind() == ComponentKind::Graphic)
+            tree.graphics.push_back({static_cast<Graphic*>(c.get()), frame, alpha, blocks});
+        else if (c->kind() == ComponentKind::Selectable)
+            tree.selectables.push_back(static_cast<Selectable*>(c.get()));
     }
     for (SceneObject* child : object.children())
         if (child->activeSelf()) walk(tree, *child, UiFrame::ofChild(frame, *child), alpha, blocks);
