@@ -78,7 +78,7 @@ public:
 
     void attached(Engine& engine) override { engine_ = &engine; }
 
-    /// The audio system of the current engine, or null.
+    /// The audio system of the current engine, or null: a static access point (see Engine::current()).
     static AudioSystem* current();
     /// Plays a clip once at a world point (not tied to any object) through the current engine's
     /// audio system; nothing when there is none or the clip is null. volume 0..1.

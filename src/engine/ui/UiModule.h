@@ -51,7 +51,7 @@ public:
     /// The top-most raycast-target graphic at a window pixel (origin top left), or null.
     Graphic* raycast(glm::vec2 windowPixel) const;
 
-    /// The UI module of the current engine, or null.
+    /// The UI module of the current engine, or null: a static access point (see Engine::current()).
     static UiModule* current();
 
 private:
