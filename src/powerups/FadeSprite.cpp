@@ -20,8 +20,9 @@ eng::Routine fadeSpriteAlpha(eng::Ref<eng::SpriteRenderer> sprite, float delay, 
         if (c.a <= 0.1f) c.a = 0.0f;
         sprite->color = c;
         co_await eng::nextFrame();
-        t += seconds > 0.0f ? eng::Engine::current().time().deltaTime() / seconds : 1.0f;
-        if (t >= 1.0f || !sprite) co_return;
+        if (!sprite) co_return;
+        t += seconds > 0.0f ? sprite->engine().time().deltaTime() / seconds : 1.0f;
+        if (t >= 1.0f) co_return;
     }
 }
 

@@ -60,8 +60,7 @@ eng::SceneObject& backdrop(eng::World& w) {
     bg.transform().setLocalScale({180.0f, 101.25f, 1.0f});
     const auto& themes = art().themes();
     // The theme the shop marks in use.
-    eng::Engine* e = eng::Engine::currentOrNull();
-    const int selected = game::ThemesManager::inUse(e ? e->store() : nullptr);
+    const int selected = game::ThemesManager::inUse(w.engine().store());
     const std::size_t index = themes.empty() ? 0 : static_cast<std::size_t>(std::max(selected, 0)) % themes.size();
     auto& r = bg.add<eng::MeshRenderer>();
     r.mesh = art().mesh("shape/quad");

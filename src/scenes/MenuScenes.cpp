@@ -292,7 +292,7 @@ SceneObject& settingsPopup(World& w, game::homemanager& hm) {
 SceneObject& aboutPopup(World& w, game::homemanager& hm) {
     SceneObject* pop = nullptr;
     SceneObject& p = popupPanel(w, "About", "ABOUT", {900.0f, 640.0f}, [&hm] { hm.onCloseAbout(); }, pop);
-    const eng::SettingsStore* store = eng::Engine::current().store();
+    const eng::SettingsStore* store = w.engine().store();
     const std::string where = store && !store->path().empty() ? store->path().string() : std::string("(kept in memory only)");
     const bool page = !game::ShareIntent::privacyPage().empty();
     const std::string body =

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -280,6 +281,8 @@ DemoScene DemoScene::build(eng::World& world) {
     d.streak = &s;
     return d;
 }
+
+void DemoOverlay::attached(eng::Engine& engine) { engine.addDrawList2D(*this); }
 
 DemoOverlay::DemoOverlay(int screenWidth) {
     const auto panel = panelTexture();

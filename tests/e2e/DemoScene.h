@@ -38,6 +38,7 @@ struct DemoScene {
 class DemoOverlay : public eng::Module, public eng::DrawList2DSource {
 public:
     explicit DemoOverlay(int screenWidth);
+    void attached(eng::Engine& engine) override;
     const eng::DrawList2D& drawList2D() const override { return list_; }
     eng::DrawList2D& list() { return list_; }
 

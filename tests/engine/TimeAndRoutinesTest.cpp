@@ -205,6 +205,46 @@ TEST(Routines, AwaitAnotherRoutineAndStopAll) {
     EXPECT_EQ(p.log.size(), 2u);
 }
 
+// Awaiting a routine that is not running waits for nothing: the awaiting routine goes on in the
+// same step instead of losing a frame.
+TEST(Routines, AwaitingARoutineThatIsNotRunningGoesStraightOn) {
+    enum class Awaited { EndedAtOnce, Stopped, NeverStarted };
+    struct Awaiter : eng::Component {
+        std::vector<std::string> log;
+        eng::Routine over() {
+            log.push_back("over");
+            co_return;
+        }
+        eng::Routine longWait() { co_await eng::waitSeconds(10); }
+        eng::Routine body(Awaited which) {
+            eng::RoutineHandle awaited;
+            if (which == Awaited::EndedAtOnce) awaited = startRoutine(over());
+            if (which == Awaited::Stopped) {
+                awaited = startRoutine(longWait());
+                stopRoutine(awaited);
+            }
+            co_await awaited;
+            log.push_back("went on");
+        }
+    };
+    const struct {
+        const char* name;
+        Awaited which;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"ended at once", Awaited::EndedAtOnce, {"over", "went on"}},
+        {"stopped", Awaited::Stopped, {"went on"}},
+        {"never started", Awaited::NeverStarted, {"went on"}},
+    };
+    for (const auto& c : cases) {
+        test::Harness h;
+        auto& a = h.world().create("a").add<Awaiter>();
+        a.startRoutine(a.body(c.which));
+        EXPECT_EQ(a.log, c.log) << c.name;
+        EXPECT_EQ(h.engine.scheduler().runningRoutines(), 0u) << c.name;
+    }
+}
+
 TEST(Routines, DeactivatingTheObjectStopsItsRoutinesEvenFromInside) {
     test::Harness h;
     struct SelfStop : eng::Component {

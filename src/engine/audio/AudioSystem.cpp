@@ -26,10 +26,7 @@ void AudioSystem::playClipAtPoint(const AudioClipPtr& clip, glm::vec3 worldPosit
     sys->play(clip, s);
 }
 
-double AudioSystem::now() {
-    Engine* e = Engine::currentOrNull();
-    return e ? e->time().realtimeSinceStartup() : 0.0;
-}
+double AudioSystem::now() const { return engine_ ? engine_->time().realtimeSinceStartup() : 0.0; }
 
 // A pitch of 0 or below would freeze a voice forever; devices also want it positive.
 float AudioSystem::safePitch(float pitch) { return std::max(pitch, 0.01f); }
@@ -114,8 +111,7 @@ void AudioSystem::record(const Voice& v) {
     p.loop = v.settings.loop;
     p.spatial = v.settings.spatial;
     p.position = v.settings.position;
-    Engine* e = Engine::currentOrNull();
-    p.gameTime = e ? e->time().time() : 0.0;
+    p.gameTime = engine_ ? engine_->time().time() : 0.0;
     p.realTime = now();
     played_.push_back(std::move(p));
 }
@@ -178,7 +174,7 @@ float AudioSystem::distanceGain(float distance) const {
 
 void AudioSystem::lateUpdate() {
     glm::vec3 forward(0, 0, 1), up(0, 1, 0);
-    if (Camera* cam = Camera::main()) {
+    if (Camera* cam = engine_ ? Camera::main(engine_->world()) : nullptr) {
         listenerPos_ = cam->transform().position();
         forward = cam->transform().forward();
         up = cam->transform().up();

@@ -76,7 +76,9 @@ public:
 
     ~AudioSystem() override;
 
-    /// The audio system of the current engine, or null.
+    void attached(Engine& engine) override { engine_ = &engine; }
+
+    /// The audio system of the current engine, or null: a static access point (see Engine::current()).
     static AudioSystem* current();
     /// Plays a clip once at a world point (not tied to any object) through the current engine's
     /// audio system; nothing when there is none or the clip is null. volume 0..1.
@@ -151,7 +153,8 @@ private:
     void refresh(Voice& v);
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
-    static double now();
+    /// Real seconds of the engine; 0 before the system is attached.
+    double now() const;
     static float safePitch(float pitch);
     /// clipSeconds as of `at` real seconds (without changing the voice).
     static double clipSecondsAt(const Voice& v, double at);
@@ -159,6 +162,7 @@ private:
     static bool finished(const Voice& v, double at);
     void record(const Voice& v);
 
+    Engine* engine_ = nullptr;
     std::vector<Voice> voices_;
     std::vector<VoiceId> finishedScratch_;  // lateUpdate's list, kept so a frame takes nothing from the heap
     VoiceId nextId_ = 1;

@@ -14,6 +14,11 @@ class World;
 class Engine;
 class Collider;
 
+/// The kinds of component the engine's per-frame walks pick out (the UI's, over every canvas),
+/// so that they tell them apart without a cast. The base class of a kind names it in its
+/// constructor; everything else is Other.
+enum class ComponentKind : unsigned char { Other, Graphic, Selectable, CanvasGroup };
+
 /// A behaviour attached to a scene object. The engine calls the hooks in the order written
 /// down in Engine.cpp; the game overrides the ones it needs.
 class Component : public Lifetime {
@@ -23,6 +28,7 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
+    ComponentKind kind() const { return kind_; }
     SceneObject& object() const { return *object_; }
     Transform& transform() const;
     World& world() const;
@@ -49,6 +55,8 @@ public:
     void stopAllRoutines();
 
 protected:
+    explicit Component(ComponentKind kind) : kind_(kind) {}
+
     friend class SceneObject;
     friend class World;
     friend class Engine;
@@ -68,6 +76,7 @@ protected:
 
 private:
     SceneObject* object_ = nullptr;
+    ComponentKind kind_ = ComponentKind::Other;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -17,6 +17,7 @@ Engine::Engine() : world_(std::make_unique<World>(*this)) {
 
 Engine::~Engine() {
     world_.reset();  // objects first: their hooks may still use the scheduler and the modules
+    drawLists2D_.clear();
     modules_.clear();
     if (g_current == this) g_current = nullptr;
 }

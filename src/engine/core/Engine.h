@@ -15,6 +15,7 @@
 namespace eng {
 
 class SettingsStore;
+class DrawList2DSource;
 
 /// Size of the drawable area in pixels, and what the platform was asked to do with the device.
 struct Screen {
@@ -26,7 +27,9 @@ struct Screen {
 };
 
 /// Owns the world, time, scheduler, random source, input and back-end modules, and runs one frame
-/// at a time. There is one engine at a time; the game reaches it through Engine::current().
+/// at a time. There is one engine at a time. Components reach it through Component::engine(),
+/// modules are handed it when added, routines through their promise; Engine::current() is for the
+/// game's static access points only.
 ///
 /// One frame, in this order:
 ///   1. (the caller has fed this frame's input)
@@ -49,6 +52,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The running engine, for static access points that have no object to ask (Camera::main(),
+    /// PhysicsWorld::current(), the game's static helpers). Anything with a component, a module,
+    /// a world or a routine at hand goes through that instead.
     static Engine& current();
     static Engine* currentOrNull();
 
@@ -70,13 +76,20 @@ public:
             if (auto* t = dynamic_cast<M*>(m.get())) return t;
         return nullptr;
     }
+    /// Takes the module and calls its attached hook; modules live as long as the engine.
     template <class M>
     M& addModule(std::unique_ptr<M> m) {
         M& ref = *m;
         modules_.push_back(std::move(m));
+        static_cast<Module&>(ref).attached(*this);
         return ref;
     }
     const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
+
+    /// A module that draws 2D quads over the scene registers here when attached; the renderer
+    /// draws the lists in the order they were added. The source must live as long as the engine.
+    void addDrawList2D(const DrawList2DSource& source) { drawLists2D_.push_back(&source); }
+    const std::vector<const DrawList2DSource*>& drawLists2D() const { return drawLists2D_; }
 
     /// Runs one frame that lasted realSeconds.
     void frame(double realSeconds);
@@ -98,6 +111,7 @@ private:
     Screen screen_;
     SettingsStore* store_ = nullptr;
     std::vector<std::unique_ptr<Module>> modules_;
+    std::vector<const DrawList2DSource*> drawLists2D_;
     std::unique_ptr<World> world_;
     std::map<std::string, std::int64_t> counters_;
     bool quit_ = false;

@@ -7,6 +7,8 @@
 
 namespace eng {
 
+class Scheduler;
+
 /// What a suspended routine waits for.
 struct RoutineWait {
     enum class Kind { Start, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Routine };
@@ -28,6 +30,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
+        /// Set by Scheduler::start before the body first runs; the awaiters read the clock and
+        /// the other routines through it.
+        Scheduler* scheduler = nullptr;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -63,8 +68,10 @@ struct RoutineHandle {
     explicit operator bool() const { return id != 0; }
     bool operator==(const RoutineHandle&) const = default;
 
-    bool await_ready() const noexcept;
-    void await_suspend(Routine::Handle h) const noexcept;
+    // Whether the routine is over is asked in await_suspend, which knows the awaiting routine and
+    // so its scheduler; false there goes straight on, as a ready awaitable would.
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 

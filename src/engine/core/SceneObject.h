@@ -63,6 +63,12 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) return t;
         return nullptr;
     }
+    /// The first component of a kind, as get<T> finds the first T; no cast, for walks done every frame.
+    Component* firstOfKind(ComponentKind kind) const {
+        for (auto& c : components_)
+            if (c->kind() == kind && !c->removed_) return c.get();
+        return nullptr;
+    }
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -139,6 +138,7 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
         h.destroy();  // an inactive object runs no routines
         return {};
     }
+    h.promise().scheduler = this;
     const std::uint64_t id = nextId_++;
     tasks_.push_back(Task{id, &owner, Ref<Component>(owner), h});
     resume(tasks_.size() - 1);
@@ -249,20 +249,21 @@ void Scheduler::sweep() {
 // ---- awaitables ----
 
 void WaitAwaitable::await_suspend(Routine::Handle h) const noexcept {
-    const Time& t = Engine::current().time();
+    const Time& t = h.promise().scheduler->time();
     RoutineWait& w = h.promise().wait;
     w.kind = kind;
     w.frame = t.frameCount();
     w.until = kind == RoutineWait::Kind::RealSeconds ? t.realtimeSinceStartup() + seconds : t.time() + seconds;
 }
 
-bool RoutineHandle::await_ready() const noexcept { return !Engine::current().scheduler().isRunning(*this); }
-
-void RoutineHandle::await_suspend(Routine::Handle h) const noexcept {
+bool RoutineHandle::await_suspend(Routine::Handle h) const noexcept {
+    const Scheduler& s = *h.promise().scheduler;
+    if (!s.isRunning(*this)) return false;
     RoutineWait& w = h.promise().wait;
     w.kind = RoutineWait::Kind::Routine;
     w.routine = id;
-    w.frame = Engine::current().time().frameCount();
+    w.frame = s.time().frameCount();
+    return true;
 }
 
 }  // namespace eng

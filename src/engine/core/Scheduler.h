@@ -37,7 +37,7 @@ public:
     bool isRunning(RoutineHandle handle) const;
     std::size_t runningRoutines() const;
 
-    /// The routine whose body is running now (awaitables use it), or 0.
+    /// The routine whose body is running now, or 0.
     std::uint64_t currentRoutine() const { return current_; }
     const Time& time() const { return time_; }
 

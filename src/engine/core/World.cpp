@@ -577,6 +577,7 @@ void World::loadSceneNow(int buildIndex) {
         if (!o->parent_ && !o->persistent_) markDestroy(*o);
     flushDestroys();
     compactLive();
+    mainCamera_.reset();  // looked up afresh in the new scene
     for (auto& m : engine_.modules()) m->sceneUnloaded();
     currentScene_ = buildIndex;
     currentSceneName_ = it->second.name;

@@ -16,6 +16,7 @@
 namespace eng {
 
 class Engine;
+class Camera;
 class Collider;
 namespace detail {
 struct WorldAccess;
@@ -124,6 +125,10 @@ public:
     int sceneLoads() const { return sceneLoads_; }
     bool loadPending() const { return pendingScene_ >= 0; }
 
+    /// Where Camera::main keeps the camera it found last. A destroyed camera reads as gone, and a
+    /// scene load clears it.
+    Ref<Camera>& mainCameraCache() { return mainCamera_; }
+
 private:
     // The frame's steps and the notifications of objects and components: the engine's own, so
     // game code cannot run a step out of order.
@@ -180,6 +185,7 @@ private:
     int sceneLoads_ = 0;
     int building_ = 0;
     std::vector<SceneObject*> builtRoots_;
+    Ref<Camera> mainCamera_;
 
     std::vector<Component*> live_;
     bool liveDirty_ = false;

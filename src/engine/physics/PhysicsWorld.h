@@ -44,7 +44,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// The running engine's physics module, or null.
+    /// The running engine's physics module, or null: a static access point (see Engine::current()).
     static PhysicsWorld* current();
 
     /// Units/s²; default (0, -9.81, 0). Kept across scene loads.

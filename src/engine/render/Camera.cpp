@@ -8,17 +8,19 @@ namespace eng {
 
 Camera* Camera::main() {
     Engine* e = Engine::currentOrNull();
-    if (!e) return nullptr;
-    // Many things ask every frame; the answer changes only when cameras come and go.
-    static Ref<Camera> cached;
-    static const Engine* cachedFor = nullptr;
-    if (Camera* c = cached.get(); c && cachedFor == e && c->isActiveAndEnabled() && c->object().tag == "MainCamera" &&
-                                  c->object().inScene())
+    return e ? main(e->world()) : nullptr;
+}
+
+Camera* Camera::main(World& world) {
+    // Many things ask every frame; the answer changes only when cameras come and go. The world
+    // keeps the answer, so it dies with its object and never crosses into another world.
+    Ref<Camera>& cached = world.mainCameraCache();
+    if (Camera* c = cached.get();
+        c && c->isActiveAndEnabled() && c->object().tag == "MainCamera" && c->object().inScene())
         return c;
-    for (auto* c : e->world().findObjectsOfType<Camera>())
+    for (auto* c : world.findObjectsOfType<Camera>())
         if (c->isActiveAndEnabled() && c->object().tag == "MainCamera") {
             cached = c;
-            cachedFor = e;
             return c;
         }
     return nullptr;

@@ -20,8 +20,10 @@ public:
     float farClip = 1000.0f;
     Color backgroundColor{0.05f, 0.05f, 0.08f, 1.0f};
 
-    /// The first enabled camera tagged "MainCamera", or null.
+    /// The first enabled camera tagged "MainCamera" of the running engine's world, or null.
     static Camera* main();
+    /// The same in this world; for code that has the world (or its engine) at hand.
+    static Camera* main(World& world);
 
     float aspect() const;
     glm::mat4 viewMatrix() const;

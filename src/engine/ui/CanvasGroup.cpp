@@ -7,7 +7,7 @@ namespace eng {
 CanvasGroup::Effect CanvasGroup::effectOn(const SceneObject& object) {
     Effect e;
     for (const SceneObject* o = &object; o; o = o->parent()) {
-        const CanvasGroup* g = o->get<CanvasGroup>();
+        const auto* g = static_cast<const CanvasGroup*>(o->firstOfKind(ComponentKind::CanvasGroup));
         if (!g || !g->enabled()) continue;
         e.alpha *= g->alpha;
         e.interactable = e.interactable && g->interactable;

@@ -10,6 +10,8 @@ class SceneObject;
 /// pointer pass through. Groups nest (values multiply or combine) unless ignoreParentGroups.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() : Component(ComponentKind::CanvasGroup) {}
+
     float alpha = 1.0f;  ///< 0..1
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -17,6 +17,8 @@ struct UiFrame;
 /// so `color` keeps its configured value. Drawn colour = color × tint × canvas-group alpha.
 class Graphic : public Component {
 public:
+    Graphic() : Component(ComponentKind::Graphic) {}
+
     Color color{1.0f};
     bool raycastTarget = true;  ///< the pointer hits its rectangle (whatever its alpha)
 

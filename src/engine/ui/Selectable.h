@@ -24,6 +24,8 @@ struct ColorBlock {
 /// selects it (see UiModule::selected).
 class Selectable : public Component {
 public:
+    Selectable() : Component(ComponentKind::Selectable) {}
+
     enum class State { Normal, Highlighted, Pressed, Disabled };
     enum class Transition { None, ColorTint };
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UiModule.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -16,7 +17,9 @@ UiModule* UiModule::current() {
 }
 
 void UiModule::walk(Tree& tree, SceneObject& object, const UiFrame& frame, float alpha, bool blocks) const {
-    if (const CanvasGroup* g = object.get<CanvasGroup>(); g && g->enabled()) {
+    // Kinds, not casts: this runs for every component under every canvas, several times a frame.
+    if (const auto* g = static_cast<const CanvasGroup*>(object.firstOfKind(ComponentKind::CanvasGroup));
+        g && g->enabled()) {
         if (g->ignoreParentGroups) {
             alpha = 1.0f;
             blocks = true;
@@ -26,8 +29,10 @@ void UiModule::walk(Tree& tree, SceneObject& object, const UiFrame& frame, float
     }
     for (const auto& c : object.components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* gr = dynamic_cast<Graphic*>(c.get())) tree.graphics.push_back({gr, frame, alpha, blocks});
-        else if (auto* s = dynamic_cast<Selectable*>(c.get())) tree.selectables.push_back(s);
+        if (c->kind() == ComponentKind::Graphic)
+            tree.graphics.push_back({static_cast<Graphic*>(c.get()), frame, alpha, blocks});
+        else if (c->kind() == ComponentKind::Selectable)
+            tree.selectables.push_back(static_cast<Selectable*>(c.get()));
     }
     for (SceneObject* child : object.children())
         if (child->activeSelf()) walk(tree, *child, UiFrame::ofChild(frame, *child), alpha, blocks);
@@ -38,6 +43,11 @@ void UiModule::collect(Tree& tree) const {
     tree.selectables.clear();
     Canvas::rootCanvases(tree.canvases);
     for (Canvas* c : tree.canvases) walk(tree, c->object(), UiFrame::ofCanvas(*c), 1.0f, c->raycasts);
+}
+
+void UiModule::attached(Engine& engine) {
+    assert(&engine == &engine_ && "a UI module belongs to the engine it was made for");
+    engine.addDrawList2D(*this);
 }
 
 Graphic* UiModule::raycast(const Tree& tree, glm::vec2 p) {

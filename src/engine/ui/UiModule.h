@@ -33,6 +33,8 @@ public:
     /// off. Layout and pointer handling run either way.
     bool drawing = true;
 
+    /// Registers the draw list; the engine must be the one the module was made for.
+    void attached(Engine& engine) override;
     void lateUpdate() override;
     void sceneUnloaded() override;
     const DrawList2D& drawList2D() const override { return list_; }
@@ -49,7 +51,7 @@ public:
     /// The top-most raycast-target graphic at a window pixel (origin top left), or null.
     Graphic* raycast(glm::vec2 windowPixel) const;
 
-    /// The UI module of the current engine, or null.
+    /// The UI module of the current engine, or null: a static access point (see Engine::current()).
     static UiModule* current();
 
 private:

@@ -100,8 +100,10 @@ GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::releaseGpu() { gpu_.reset(); }
 
+void GlRenderer::attached(Engine& engine) { engine_ = &engine; }
+
 void GlRenderer::render() {
-    const Screen& s = Engine::current().screen();
+    const Screen& s = engine_->screen();
     drawFrame(0, s.width, s.height);
 }
 
@@ -112,7 +114,7 @@ void GlRenderer::sceneUnloaded() {
 }
 
 Image GlRenderer::capture() {
-    const Screen& s = Engine::current().screen();
+    const Screen& s = engine_->screen();
     if (!gpu_ || s.width <= 0 || s.height <= 0 || !gpu_->captureTarget.ensure(s.width, s.height)) return Image();
     drawFrame(gpu_->captureTarget.framebuffer(), s.width, s.height);
     glBindFramebuffer(GL_FRAMEBUFFER, gpu_->captureTarget.framebuffer());
@@ -228,8 +230,8 @@ void GlRenderer::drawFrame(unsigned framebuffer, int width, int height) {
     Gpu& g = *gpu_;
     if (++frames_ % kSweepEveryFrames == 0) sceneUnloaded();
 
-    Engine& engine = Engine::current();
-    const Camera* camera = Camera::main();
+    Engine& engine = *engine_;
+    const Camera* camera = Camera::main(engine.world());
     std::vector<PostProcessEffect*> effects;
     if (camera)
         for (auto* e : camera->object().getAll<PostProcessEffect>())
@@ -409,9 +411,7 @@ void GlRenderer::draw2D(int width, int height) {
     std::vector<Batch2D> batches;
     streamVertices_.clear();
     streamIndices_.clear();
-    for (const auto& m : Engine::current().modules()) {
-        const auto* source = dynamic_cast<const DrawList2DSource*>(m.get());
-        if (!source) continue;
+    for (const DrawList2DSource* source : engine_->drawLists2D()) {
         for (const Quad2D& q : source->drawList2D().quads) {
             const auto base = static_cast<std::uint32_t>(streamVertices_.size());
             for (int c = 0; c < 4; ++c)

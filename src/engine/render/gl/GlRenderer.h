@@ -16,6 +16,7 @@
 
 namespace eng {
 class Camera;
+class Engine;
 }
 
 namespace eng::gl {
@@ -24,8 +25,8 @@ class GlVertexArray;
 
 /// Draws the frame with OpenGL 3.3 core (using only what OpenGL ES 3.0 also has): the main camera's
 /// view of every active, enabled Renderer, the camera's post-process effects, then the 2D quads of
-/// every module that is a DrawList2DSource (read during render(), so sources fill their lists by
-/// lateUpdate()). Shared meshes and textures stay on the GPU until their version changes; meshes
+/// every draw list registered with the engine (read during render(), so sources fill their lists
+/// by lateUpdate()). Shared meshes and textures stay on the GPU until their version changes; meshes
 /// rebuilt by their components are streamed through one buffer per frame and batched by material.
 class GlRenderer : public Module, public Lifetime {
 public:
@@ -49,6 +50,7 @@ public:
     static std::unique_ptr<GlRenderer> create(std::string& error);
     ~GlRenderer() override;
 
+    void attached(Engine& engine) override;
     /// Draws the frame into the window's framebuffer at the engine's screen size.
     void render() override;
     void sceneUnloaded() override;
@@ -94,6 +96,7 @@ private:
     void setBlend(Blend b);
     void setCulling(MeshFacing facing, bool mirrored);
 
+    Engine* engine_ = nullptr;  // set when attached, before the first frame
     std::unique_ptr<Gpu> gpu_;
     RenderQueue queue_;
     std::vector<Batch> opaqueBatches_, transparentBatches_;
