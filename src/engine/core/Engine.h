@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameCommitter.h"
 #include "engine/core/Module.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
@@ -62,7 +63,9 @@ public:
 
     /// The settings store; null until the app (or a test) sets one.
     SettingsStore* store() const { return store_; }
-    void setStore(SettingsStore* s) { store_ = s; }
+    /// Defined with the store (engine/store), where a SettingsStore is known to be the
+    /// FrameCommitter the frame ends with.
+    void setStore(SettingsStore* s);
 
     template <class M>
     M* module() const {
@@ -97,6 +100,7 @@ private:
     Input input_;
     Screen screen_;
     SettingsStore* store_ = nullptr;
+    FrameCommitter* storeCommit_ = nullptr;  // store_, seen as what the frame ends with
     std::vector<std::unique_ptr<Module>> modules_;
     std::unique_ptr<World> world_;
     std::map<std::string, std::int64_t> counters_;
