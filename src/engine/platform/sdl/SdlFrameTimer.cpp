@@ -7,13 +7,14 @@
 namespace eng::sdl {
 
 SdlFrameTimer::SdlFrameTimer()
-    : clock_(SDL_GetPerformanceFrequency()),
-      startCounter_(SDL_GetPerformanceCounter()),
-      lastCounter_(startCounter_),
-      startTicks_(SDL_GetTicks()) {}
+    : SdlFrameTimer(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter(), SDL_GetTicks()) {}
 
-double SdlFrameTimer::tick() {
-    const std::uint64_t now = SDL_GetPerformanceCounter();
+SdlFrameTimer::SdlFrameTimer(std::uint64_t frequency, std::uint64_t startCounter, std::uint32_t startTicks)
+    : clock_(frequency), startCounter_(startCounter), lastCounter_(startCounter), startTicks_(startTicks) {}
+
+double SdlFrameTimer::tick() { return tick(SDL_GetPerformanceCounter()); }
+
+double SdlFrameTimer::tick(std::uint64_t now) {
     const double measured = clock_.tick(now);
     spanStart_ = clock_.between(startCounter_, lastCounter_);
     spanEnd_ = clock_.between(startCounter_, now);

@@ -10,12 +10,17 @@ namespace eng::sdl {
 /// millisecond ticks).
 class SdlFrameTimer {
 public:
-    /// Starts both clocks now.
+    /// Starts on SDL's clocks now.
     SdlFrameTimer();
+    /// Starts from given readings (tests): the counter's ticks per second, the counter and SDL's
+    /// millisecond ticks at the start.
+    SdlFrameTimer(std::uint64_t frequency, std::uint64_t startCounter, std::uint32_t startTicks);
 
     /// Reads the counter: real seconds since the previous tick. The events queued since then are
     /// this frame's.
     double tick();
+    /// The same with the counter read by the caller.
+    double tick(std::uint64_t counter);
     /// Where an event stamped `timestamp` (SDL ticks) falls in engine real seconds: this frame's
     /// span of event stamps is spread over [engineStart, engineStart + dt], exact for a measured
     /// step and squeezed into a fixed one.
