@@ -1,7 +1,5 @@
 #include "app/Runner.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/sdl/SdlDesktop.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
@@ -41,12 +40,7 @@ std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
 std::filesystem::path defaultDataDir() {
-    if (char* p = SDL_GetPrefPath("", "pulpblade")) {
-        std::filesystem::path dir(p);
-        SDL_free(p);
-        return dir;
-    }
-    return std::filesystem::path(".");
+    return eng::sdl::prefPath("pulpblade").value_or(std::filesystem::path("."));
 }
 
 }  // namespace

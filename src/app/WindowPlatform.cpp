@@ -1,18 +1,16 @@
 #include "app/WindowPlatform.h"
 
-#include <SDL.h>
 #include <stb/stb_image_write.h>
 
 #include <malloc.h>
 
-#include <algorithm>
 #include <future>
 
 #include "app/BuildChoices.h"
 #include "assets/AppIcon.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/sdl/FrameClock.h"
+#include "engine/platform/sdl/SdlFrameTimer.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -32,11 +30,7 @@ public:
         : options_(options),
           window_(std::move(window)),
           ownedRenderer_(std::move(renderer)),
-          renderer_(ownedRenderer_.get()),
-          clock_(SDL_GetPerformanceFrequency()),
-          startCounter_(SDL_GetPerformanceCounter()),
-          lastCounter_(startCounter_),
-          startTicks_(SDL_GetTicks()) {}
+          renderer_(ownedRenderer_.get()) {}
 
     ~WindowPlatform() override {
         // The engine may outlive the window; its renderer must drop its GL objects first.
@@ -52,25 +46,16 @@ public:
 
     double beginFrame(eng::Engine& engine) override {
         engine.input().beginFrame();
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        const double measured = clock_.tick(now);
+        const double measured = timer_.tick();
         const double dt = options_.frameDtGiven ? options_.frameDt : measured;
-        // This frame's events happened between the previous beginFrame and now; spread them over the
-        // frame's span of engine real time (exact for a measured step, squeezed into a fixed one).
-        const double spanStart = clock_.between(startCounter_, lastCounter_);
-        const double spanEnd = clock_.between(startCounter_, now);
-        lastCounter_ = now;
+        // This frame's events happened between the previous beginFrame and now; they are spread over
+        // the frame's span of engine real time.
         const double engineStart = engine.time().realtimeSinceStartup();
 
         const glm::ivec2 win = window_->windowSize(), drawable = window_->drawableSize();
         const eng::sdl::SdlInput::View view{glm::vec2(win), glm::vec2(drawable)};
         eng::sdl::SdlInput::Requests requests;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            const double at = static_cast<double>(static_cast<Sint32>(event.common.timestamp - startTicks_)) / 1000.0;
-            const double f = spanEnd > spanStart ? std::clamp((at - spanStart) / (spanEnd - spanStart), 0.0, 1.0) : 1.0;
-            input_.handle(event, engineStart + f * dt, view, engine.input(), engine.screen(), requests);
-        }
+        input_.pollEvents(timer_, engineStart, dt, view, engine.input(), engine.screen(), requests);
         // F11 toggles the window; otherwise the window follows what the game asks for (settings).
         if (requests.toggleFullscreen || engine.screen().fullscreen != window_->fullscreen())
             window_->toggleFullscreen();
@@ -126,9 +111,7 @@ private:
     eng::Ref<eng::gl::GlRenderer> renderer_;
     eng::AudioSystem* audio_ = nullptr;  // the engine's, set by install() (preload runs right after)
     eng::sdl::SdlInput input_;
-    eng::sdl::FrameClock clock_;
-    std::uint64_t startCounter_, lastCounter_;
-    Uint32 startTicks_;
+    eng::sdl::SdlFrameTimer timer_;  // started with the platform, as the engine's real time is
     bool closeRequested_ = false;
 };
 

@@ -1,13 +1,13 @@
 #include "platform/Desktop.h"
 
-#include <SDL.h>
-
 #include <ctime>
+
+#include "engine/platform/sdl/SdlDesktop.h"
 
 namespace game::desktop {
 
 std::string today() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return {};
+    if (!eng::sdl::videoRunning()) return {};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local)) return {};

@@ -1,8 +1,7 @@
 #include "platform/DesktopPlatform.h"
 
-#include <SDL.h>
-
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlDesktop.h"
 
 namespace game {
 
@@ -13,20 +12,20 @@ bool DesktopPlatform::openUrl(const std::string& url) {
         return false;
     }
     // A headless run (a test, a benchmark) has no player to show a browser to.
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (!eng::sdl::videoRunning()) {
         eng::log("links: no browser in a headless run: " + url);
         return false;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        eng::log(std::string("links: cannot open ") + url + " (" + SDL_GetError() + ")");
+    if (std::string error; !eng::sdl::openUrl(url, error)) {
+        eng::log("links: cannot open " + url + " (" + error + ")");
         return false;
     }
     return true;
 }
 
 bool DesktopPlatform::copyToClipboard(const std::string& text) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    return SDL_SetClipboardText(text.c_str()) == 0;
+    if (!eng::sdl::videoRunning()) return false;
+    return eng::sdl::setClipboardText(text);
 }
 
 bool DesktopPlatform::lockScreen() { return false; }  // a desktop has no lock-screen call for games

@@ -1,8 +1,8 @@
-#include <SDL.h>
 #include <emscripten.h>
 
 #include "app/BuildChoices.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlDesktop.h"
 #include "platform/DesktopPlatform.h"
 
 namespace app {
@@ -21,7 +21,7 @@ void syncSaves() {
 class WebPlatformCalls final : public game::DesktopPlatform {
 public:
     bool copyToClipboard(const std::string& text) override {
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;  // headless, as on the desktop
+        if (!eng::sdl::videoRunning()) return false;  // headless, as on the desktop
         const int ok = EM_ASM_INT(
             {
                 if (typeof navigator === 'undefined') return 0;

@@ -2,8 +2,6 @@
 
 #include <cassert>
 
-#include "engine/store/SettingsStore.h"
-
 namespace eng {
 
 namespace {
@@ -55,7 +53,7 @@ void Engine::frame(double realSeconds) {
     for (auto& m : modules_) m->render();
     scheduler_.resumeEndOfFrame();
     world_->endOfFrame();
-    if (store_) store_->flush();  // one commit for all of this frame's settings writes
+    if (storeCommit_) storeCommit_->flush();  // one commit for all of this frame's settings writes
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameCommitter.h"
 #include "engine/core/Module.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
@@ -68,7 +69,9 @@ public:
 
     /// The settings store; null until the app (or a test) sets one.
     SettingsStore* store() const { return store_; }
-    void setStore(SettingsStore* s) { store_ = s; }
+    /// Defined with the store (engine/store), where a SettingsStore is known to be the
+    /// FrameCommitter the frame ends with.
+    void setStore(SettingsStore* s);
 
     template <class M>
     M* module() const {
@@ -110,6 +113,7 @@ private:
     Input input_;
     Screen screen_;
     SettingsStore* store_ = nullptr;
+    FrameCommitter* storeCommit_ = nullptr;  // store_, seen as what the frame ends with
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<const DrawList2DSource*> drawLists2D_;
     std::unique_ptr<World> world_;

@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/StoreFiles.h"
 
@@ -367,6 +368,11 @@ bool SettingsStore::waitForBackup() {
         jobs_->wait();
     }
     return backupOk_;
+}
+
+void Engine::setStore(SettingsStore* s) {
+    store_ = s;
+    storeCommit_ = s;
 }
 
 }  // namespace eng

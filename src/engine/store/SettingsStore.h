@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/FrameCommitter.h"
 #include "engine/store/JobRunner.h"
 
 struct sqlite3;
@@ -29,7 +30,7 @@ namespace eng {
 /// restored from a good backup too. A file that is locked, unreadable or in a read-only folder is
 /// not damage: it is left alone and read if it can be. One log line says which. Every step that
 /// puts a file in place writes a temporary file beside it, syncs it and renames it.
-class SettingsStore {
+class SettingsStore : public FrameCommitter {
 public:
     using Value = std::variant<std::int32_t, std::string>;
 
@@ -50,7 +51,7 @@ public:
                                                std::unique_ptr<JobRunner> jobs = nullptr);
     /// A store that is never written to disk (tests, or when no folder can be had).
     static std::unique_ptr<SettingsStore> inMemory();
-    ~SettingsStore();
+    ~SettingsStore() override;
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -62,7 +63,7 @@ public:
 
     /// Commits every write since the last flush in one transaction. Never waits for a lock: what
     /// cannot be committed now (busy, disk full) stays in memory and is retried by the next flush.
-    void flush();
+    void flush() override;
     /// Refreshes `settings.db.bak` from the store once the pending writes are committed (at the
     /// next flush), through the job runner: a copy through SQLite's backup API into a temporary file,
     /// synced and renamed over the backup.

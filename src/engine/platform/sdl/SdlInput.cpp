@@ -1,9 +1,17 @@
 #include "engine/platform/sdl/SdlInput.h"
 
+#include <SDL.h>
+
+#include <type_traits>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/sdl/SdlFrameTimer.h"
 
 namespace eng::sdl {
+
+// The header keeps SDL out of its includers with plain integers for these.
+static_assert(std::is_same_v<SDL_TouchID, std::int64_t> && std::is_same_v<SDL_FingerID, std::int64_t>);
 
 namespace {
 
@@ -88,6 +96,13 @@ void SdlInput::handle(const SDL_Event& event, double time, const View& view, Inp
 
         default: break;
     }
+}
+
+void SdlInput::pollEvents(const SdlFrameTimer& timer, double engineStart, double dt, const View& view, Input& input,
+                          Screen& screen, Requests& requests) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle(event, timer.eventTime(event.common.timestamp, engineStart, dt), view, input, screen, requests);
 }
 
 }  // namespace eng::sdl

@@ -1,7 +1,9 @@
 #pragma once
-#include <SDL.h>
+#include <cstdint>
 
 #include <glm/glm.hpp>
+
+union SDL_Event;
 
 namespace eng {
 class Input;
@@ -9,6 +11,8 @@ struct Screen;
 }  // namespace eng
 
 namespace eng::sdl {
+
+class SdlFrameTimer;
 
 /// Turns SDL events into eng::Input: mouse button 0 (left) or the first touch is the primary
 /// pointer, positions in drawable pixels with the origin top left, keys by SDL key name
@@ -29,12 +33,15 @@ public:
     /// Feeds one event that happened at `time` (real seconds since start).
     void handle(const SDL_Event& event, double time, const View& view, Input& input, Screen& screen,
                 Requests& requests);
+    /// Feeds every queued event, each at its place in this frame (see SdlFrameTimer::eventTime).
+    void pollEvents(const SdlFrameTimer& timer, double engineStart, double dt, const View& view, Input& input,
+                    Screen& screen, Requests& requests);
 
 private:
     enum class Owner { None, Mouse, Finger };
     Owner owner_ = Owner::None;
-    SDL_TouchID touch_ = 0;
-    SDL_FingerID finger_ = 0;
+    std::int64_t touch_ = 0;   // SDL_TouchID
+    std::int64_t finger_ = 0;  // SDL_FingerID
 };
 
 }  // namespace eng::sdl

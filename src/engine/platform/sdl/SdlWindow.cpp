@@ -1,13 +1,13 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include "engine/render/gl/GlApi.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/data/Image.h"
+#include "engine/render/gl/GlContext.h"
 
 namespace eng::sdl {
 
@@ -23,13 +23,11 @@ constexpr const char* kVideoDrivers = "emscripten";
 constexpr int kGlMinor = 0;
 constexpr bool kEsContext = true;
 constexpr bool kHostPacesFrames = true;
-int contextVersion() { return 33; }  // WebGL2 has the subset of 3.3 the renderer uses, or no context
 #else
 constexpr const char* kVideoDrivers = nullptr;
 constexpr int kGlMinor = 3;
 constexpr bool kEsContext = false;
 constexpr bool kHostPacesFrames = false;
-int contextVersion() { return epoxy_gl_version(); }
 #endif
 
 void hintVideoDrivers() {
@@ -89,9 +87,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
         error = "no OpenGL 3.3 core context (" + sdlError() + "); run with --headless";
         return nullptr;
     }
-    if (contextVersion() < 33) {
-        error = "no OpenGL 3.3: the driver offers " + std::to_string(contextVersion() / 10) + "." +
-                std::to_string(contextVersion() % 10) + "; run with --headless";
+    if (gl::contextVersion() < 33) {
+        error = "no OpenGL 3.3: the driver offers " + std::to_string(gl::contextVersion() / 10) + "." +
+                std::to_string(gl::contextVersion() % 10) + "; run with --headless";
         return nullptr;
     }
 
@@ -114,7 +112,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     }
     const glm::ivec2 d = w->drawableSize();
     log("window: " + std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, OpenGL " +
-        reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", swap interval " +
+        gl::versionText() + ", swap interval " +
         std::to_string(w->swapInterval_));
     return w;
 }

@@ -1,7 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/BulletWorld.h"
+#include "engine/physics/bullet/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 

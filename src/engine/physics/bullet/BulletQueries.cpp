@@ -1,11 +1,11 @@
-#include "engine/physics/BulletQueries.h"
+#include "engine/physics/bullet/BulletQueries.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/PhysicsEntries.h"
+#include "engine/physics/bullet/BulletMath.h"
+#include "engine/physics/bullet/PhysicsEntries.h"
 
 namespace eng {
 

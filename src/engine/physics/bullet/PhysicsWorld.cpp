@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/WorldAccess.h"
-#include "engine/physics/BulletWorld.h"
+#include "engine/physics/bullet/BulletWorld.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsEntries.h"
+#include "engine/physics/bullet/PhysicsEntries.h"
 
 #include "engine/physics/RigidBody.h"
 

@@ -1,12 +1,12 @@
-#include "engine/physics/BulletWorld.h"
+#include "engine/physics/bullet/BulletWorld.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/BulletQueries.h"
-#include "engine/physics/BulletShapes.h"
+#include "engine/physics/bullet/BulletMath.h"
+#include "engine/physics/bullet/BulletQueries.h"
+#include "engine/physics/bullet/BulletShapes.h"
 #include "engine/physics/RigidBody.h"
 
 namespace eng {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/physics/PhysicsEntries.h"
+#include "engine/physics/bullet/PhysicsEntries.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {

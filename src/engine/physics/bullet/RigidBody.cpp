@@ -1,8 +1,8 @@
 #include "engine/physics/RigidBody.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/BulletWorld.h"
+#include "engine/physics/bullet/BulletMath.h"
+#include "engine/physics/bullet/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
