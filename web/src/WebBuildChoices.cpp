@@ -6,7 +6,9 @@
 #include "platform/DesktopPlatform.h"
 
 // 1 when the text went to a share sheet or the clipboard. EM_JS rather than EM_ASM: a named
-// argument instead of $0, which -Wpedantic flags.
+// argument instead of $0, which -Wpedantic flags. The body is JavaScript: clang-format would
+// split its `===`.
+// clang-format off
 EM_JS(int, shareText, (const char* utf8), {
     if (typeof navigator === 'undefined') return 0;
     var text = UTF8ToString(utf8);
@@ -20,6 +22,7 @@ EM_JS(int, shareText, (const char* utf8), {
     }
     return 0;
 });
+// clang-format on
 
 namespace app {
 
