@@ -55,6 +55,55 @@ std::string outputProblem(const std::string& path) {
         return "its folder is not writable";
     return {};
 }
+/// What the command line gives in another form than its Options field, and the options that
+/// are looked at again once the line is parsed.
+struct Declared {
+    std::string seedText;
+    float skill = 0.9f;
+    double quitAfterSeconds = 0;
+    CLI::Option* seed = nullptr;
+    CLI::Option* frameDt = nullptr;
+    CLI::Option* autoplay = nullptr;
+    CLI::Option* quitAfter = nullptr;
+    CLI::Option* report = nullptr;
+    CLI::Option* screenshot = nullptr;
+    CLI::Option* log = nullptr;
+};
+
+/// Every option, in the order --help lists them.
+void declareOptions(CLI::App& cli, Options& o, Declared& d) {
+    cli.add_flag("--headless", o.headless, "No window, GPU or sound device; fixed frame step, as fast as it can");
+    cli.add_option("--scene", o.scene, "Start in scene N: 0 start, 1 main menu, 2 Classic, 3 Arcade, 4 Relax")
+        ->check(CLI::Range(0, 4));
+    d.seed = cli.add_option("--seed", d.seedText, "Seed of the random source (0 to 18446744073709551615)");
+    d.frameDt = cli.add_option("--frame-dt", o.frameDt, "Fixed real seconds per frame (headless default 1/60)")
+                    ->check(kFinite)
+                    ->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the XDG data directory)")
+        ->check(kNonEmpty);
+    d.autoplay = cli.add_option("--autoplay", d.skill, "Built-in player; SKILL in [0, 1] (default 0.9)")
+                     ->expected(0, 1)
+                     ->default_str("0.9")
+                     ->check(kFinite)
+                     ->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--input", o.inputFile, "Replay pointer and key events from FILE")
+        ->check(kNonEmpty)
+        ->check(CLI::ExistingFile);
+    d.quitAfter = cli.add_option("--quit-after", d.quitAfterSeconds, "Quit after S seconds")
+                      ->check(kFinite)
+                      ->check(CLI::Range(0.0, 1e9));
+    cli.add_flag("--quit-at-game-over", o.quitAtGameOver, "Quit when a round ends (--quit-after still limits the run)");
+    d.report = cli.add_option("--report", o.reportFile, "Write a JSON report to FILE at exit")->check(kNonEmpty);
+    d.screenshot = cli.add_option("--screenshot", o.screenshotFile, "Save a frame as PNG to FILE")->check(kNonEmpty);
+    cli.add_option("--screenshot-at", o.screenshotAt, "Second at which --screenshot is taken")
+        ->check(kFinite)
+        ->check(CLI::Range(0.0, 1e9));
+    d.log = cli.add_option("--log", o.logFile, "Also write the debug log to FILE")->check(kNonEmpty);
+    cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 16384));
+    cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 16384));
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen");
+    cli.add_flag("--no-spots", o.noSpots, "Rewarded spots never load (locked shop items stay locked)");
+}
 }  // namespace
 
 ParseOutcome parseOptions(int argc, const char* const* argv) {
@@ -62,41 +111,8 @@ ParseOutcome parseOptions(int argc, const char* const* argv) {
     CLI::App cli{"Pulp Blade: slice the fruit, dodge the bombs.", "pulpblade"};
     cli.set_version_flag("--version", std::string("pulpblade ") + PB_VERSION);
     cli.get_formatter()->column_width(34);
-
-    cli.add_flag("--headless", o.headless, "No window, GPU or sound device; fixed frame step, as fast as it can");
-    cli.add_option("--scene", o.scene, "Start in scene N: 0 start, 1 main menu, 2 Classic, 3 Arcade, 4 Relax")
-        ->check(CLI::Range(0, 4));
-    std::string seed;
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source (0 to 18446744073709551615)");
-    auto* dt = cli.add_option("--frame-dt", o.frameDt, "Fixed real seconds per frame (headless default 1/60)")
-                   ->check(kFinite)
-                   ->check(CLI::Range(1e-4, 1.0));
-    cli.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the XDG data directory)")
-        ->check(kNonEmpty);
-    float skill = 0.9f;
-    auto* ap = cli.add_option("--autoplay", skill, "Built-in player; SKILL in [0, 1] (default 0.9)")
-                   ->expected(0, 1)
-                   ->default_str("0.9")
-                   ->check(kFinite)
-                   ->check(CLI::Range(0.0f, 1.0f));
-    cli.add_option("--input", o.inputFile, "Replay pointer and key events from FILE")
-        ->check(kNonEmpty)
-        ->check(CLI::ExistingFile);
-    double quitAfter = 0;
-    auto* qa = cli.add_option("--quit-after", quitAfter, "Quit after S seconds")
-                   ->check(kFinite)
-                   ->check(CLI::Range(0.0, 1e9));
-    cli.add_flag("--quit-at-game-over", o.quitAtGameOver, "Quit when a round ends (--quit-after still limits the run)");
-    auto* report = cli.add_option("--report", o.reportFile, "Write a JSON report to FILE at exit")->check(kNonEmpty);
-    auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Save a frame as PNG to FILE")->check(kNonEmpty);
-    cli.add_option("--screenshot-at", o.screenshotAt, "Second at which --screenshot is taken")
-        ->check(kFinite)
-        ->check(CLI::Range(0.0, 1e9));
-    auto* logOpt = cli.add_option("--log", o.logFile, "Also write the debug log to FILE")->check(kNonEmpty);
-    cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 16384));
-    cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 16384));
-    cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen");
-    cli.add_flag("--no-spots", o.noSpots, "Rewarded spots never load (locked shop items stay locked)");
+    Declared d;
+    declareOptions(cli, o, d);
 
     ParseOutcome out;
     try {
@@ -119,19 +135,19 @@ ParseOutcome parseOptions(int argc, const char* const* argv) {
         out.text = "pulpblade: " + printable(why) + " (see --help)\n";
         return out;
     };
-    if (seedOpt->count()) {
-        const auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
-        if (ec != std::errc() || end != seed.data() + seed.size())
-            return refuse("--seed: expected a whole number from 0 to 18446744073709551615, found '" + seed + "'");
+    if (d.seed->count()) {
+        const auto [end, ec] = std::from_chars(d.seedText.data(), d.seedText.data() + d.seedText.size(), o.seed);
+        if (ec != std::errc() || end != d.seedText.data() + d.seedText.size())
+            return refuse("--seed: expected a whole number from 0 to 18446744073709551615, found '" + d.seedText + "'");
     }
-    for (auto [opt, path] : {std::pair{report, &o.reportFile}, std::pair{logOpt, &o.logFile}})
+    for (auto [opt, path] : {std::pair{d.report, &o.reportFile}, std::pair{d.log, &o.logFile}})
         if (opt->count())
             if (const std::string why = outputProblem(*path); !why.empty())
                 return refuse(opt->get_name() + ": cannot write " + *path + ": " + why);
-    if (ap->count()) o.autoplay = skill;
-    if (qa->count()) o.quitAfter = quitAfter;
-    o.frameDtGiven = dt->count() > 0;
-    if (o.headless && shot->count()) {
+    if (d.autoplay->count()) o.autoplay = d.skill;
+    if (d.quitAfter->count()) o.quitAfter = d.quitAfterSeconds;
+    o.frameDtGiven = d.frameDt->count() > 0;
+    if (o.headless && d.screenshot->count()) {
         out.exitStatus = 2;
         out.toStderr = true;
         out.text = "pulpblade: --screenshot needs a window; drop --headless (see --help)\n";

@@ -404,7 +404,7 @@ struct Dojo {
 
 /// The smooth parts of a picture, sampled every 4 px over a band of rows and interpolated:
 /// low-frequency noise then costs a sixteenth of what it would per pixel.
-template <int N>
+template <std::size_t N>
 class Coarse {
 public:
     using Values = std::array<float, N>;
@@ -429,10 +429,10 @@ public:
         const Values& c = v_[static_cast<std::size_t>((yy + 1) * cols_ + x0)];
         const Values& d = v_[static_cast<std::size_t>((yy + 1) * cols_ + x0 + 1)];
         Values out;
-        for (int i = 0; i < N; ++i) {
-            const float top = a[static_cast<std::size_t>(i)] + (b[static_cast<std::size_t>(i)] - a[static_cast<std::size_t>(i)]) * fx;
-            const float bottom = c[static_cast<std::size_t>(i)] + (d[static_cast<std::size_t>(i)] - c[static_cast<std::size_t>(i)]) * fx;
-            out[static_cast<std::size_t>(i)] = top + (bottom - top) * fy;
+        for (std::size_t i = 0; i < N; ++i) {
+            const float top = a[i] + (b[i] - a[i]) * fx;
+            const float bottom = c[i] + (d[i] - c[i]) * fx;
+            out[i] = top + (bottom - top) * fy;
         }
         return out;
     }

@@ -209,18 +209,24 @@ std::shared_ptr<eng::Image> effect(std::string_view name) {
     return img;
 }
 
-std::shared_ptr<eng::Image> splatter(int variant) {
-    const Noise n(static_cast<std::uint32_t>(400 + variant));
-    Rng rng(static_cast<std::uint64_t>(500 + variant));
-    // The blob: a noisy circle with a few lobes; then droplets and streaks flung mostly upward.
-    struct Lobe { vec2 c; float r; };
+namespace {
+
+// A splatter: a blob, a noisy circle with a few lobes; then droplets and streaks flung mostly upward.
+struct Lobe { vec2 c; float r; };
+struct Drop { vec2 a, b; float r; vec2 mid; float bound; };
+constexpr int kAngles = 512;  // steps of the blob's tabled radius around the circle
+constexpr int kBins = 16;     // drop bins across and down; each 16 x 16 pixels
+
+std::vector<Lobe> splatterLobes(Rng& rng, float R) {
     std::vector<Lobe> lobes;
-    const float R = rng.range(0.38f, 0.46f);
     for (int k = 0, count = rng.range(5, 9); k < count; ++k) {
         const float a = rng.range(0.0f, 2.0f * kPi);
         lobes.push_back({vec2(std::cos(a), std::sin(a)) * R * rng.range(0.7f, 1.1f), R * rng.range(0.2f, 0.45f)});
     }
-    struct Drop { vec2 a, b; float r; vec2 mid; float bound; };
+    return lobes;
+}
+
+std::vector<Drop> splatterDrops(Rng& rng, float R) {
     std::vector<Drop> drops;
     // Spikes: tapering streaks out of the blob, the crown of a splash.
     for (int k = 0, count = rng.range(9, 15); k < count; ++k) {
@@ -243,8 +249,11 @@ std::shared_ptr<eng::Image> splatter(int variant) {
         const vec2 from = streak ? dir * (dist - rng.range(0.06f, 0.18f)) : at;
         drops.push_back({from, at, r, 0.5f * (from + at), 0.5f * glm::length(at - from) + r});
     }
-    // The blob's radius by angle, tabled: it depends on nothing else.
-    constexpr int kAngles = 512;
+    return drops;
+}
+
+/// The blob's radius by angle, tabled: it depends on nothing else.
+std::vector<float> blobRadii(const Noise& n, float R, int variant) {
     std::vector<float> radius(kAngles + 1);
     for (int i = 0; i <= kAngles; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kAngles);
@@ -252,11 +261,12 @@ std::shared_ptr<eng::Image> splatter(int variant) {
         radius[static_cast<std::size_t>(i)] =
             R * (1.0f + 0.3f * n.fbm(ring * 1.6f + vec2(static_cast<float>(variant)), 3) + 0.08f * n.value(ring * 7.0f));
     }
-    auto img = std::make_shared<eng::Image>(kSplatterSize, kSplatterSize);
-    const float half = 128.0f, px = 1.0f / half;
-    // Drops sorted into 16 x 16 pixel bins by reach: a drop further than 0.05 from a pixel can only
-    // change it where the splatter is clear anyway.
-    constexpr int kBins = 16;
+    return radius;
+}
+
+/// Drops sorted into 16 x 16 pixel bins by reach: a drop further than 0.05 from a pixel can only
+/// change it where the splatter is clear anyway.
+std::vector<std::vector<std::size_t>> dropBins(const std::vector<Drop>& drops, float half) {
     std::vector<std::vector<std::size_t>> bins(kBins * kBins);
     for (std::size_t i = 0; i < drops.size(); ++i) {
         const vec2 c((drops[i].mid.x + 1.0f) * half, (1.08f - drops[i].mid.y) * half);  // pixel centre
@@ -268,6 +278,21 @@ std::shared_ptr<eng::Image> splatter(int variant) {
                 if (glm::length(c - nearest) <= r) bins[static_cast<std::size_t>(by * kBins + bx)].push_back(i);
             }
     }
+    return bins;
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Image> splatter(int variant) {
+    const Noise n(static_cast<std::uint32_t>(400 + variant));
+    Rng rng(static_cast<std::uint64_t>(500 + variant));
+    const float R = rng.range(0.38f, 0.46f);
+    const std::vector<Lobe> lobes = splatterLobes(rng, R);
+    const std::vector<Drop> drops = splatterDrops(rng, R);
+    const std::vector<float> radius = blobRadii(n, R, variant);
+    auto img = std::make_shared<eng::Image>(kSplatterSize, kSplatterSize);
+    const float half = 128.0f, px = 1.0f / half;
+    const std::vector<std::vector<std::size_t>> bins = dropBins(drops, half);
     paint::fillPremultiplied(*img, 0, 0, 256, 256, vec3(0.55f), [&](vec2 pix) {
         const vec2 p((pix.x - half) / half, (half - pix.y) / half + 0.08f);
         const float len = glm::length(p);

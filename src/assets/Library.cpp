@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 #include "assets/ArtCache.h"
 #include "assets/BackgroundTextures.h"
@@ -41,6 +42,7 @@ const FruitRow kFruit[] = {
     {"pineapple", rgba(255, 215, 70), rgba(210, 150, 40), 3.8f},
     {"coconut", rgba(245, 245, 235), rgba(120, 80, 40), 4.0f},
 };
+constexpr std::size_t kFruitCount = std::size(kFruit);
 
 eng::TexturePtr textureOf(std::shared_ptr<eng::Image> img, std::string name, bool mipmaps) {
     auto t = eng::makeTexture(std::move(img), name);
@@ -116,15 +118,35 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Library> Library::generate(const Options& options) {
-    std::unique_ptr<Library> lib(new Library());
-    Easel easel(options);
-    std::vector<std::function<void()>> jobs;
+/// The images on their way to pixels and the meshes made beside them, each step adding its own.
+/// The jobs hold references into it: it stays where it is until everything is made.
+struct Library::Painting {
+    explicit Painting(const Options& options) : easel(options) {}
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
 
-    // Backgrounds first: the biggest, painted in bands so they spread over the threads. Shop
-    // thumbnails are painted near their own small size (the painters scale to the image).
-    const auto& themeNames = textures::backgroundThemes();
+    void addBackgrounds();
+    void addBodies();
+    void addEffects();
+    void addUiAtlas();
+
+    Easel easel;
+    std::vector<std::function<void()>> jobs;  // run beside the painting
+    const std::vector<std::string>& themeNames = textures::backgroundThemes();
     std::vector<std::shared_ptr<eng::Image>> backgrounds, thumbs;
+    std::vector<std::string> bodyTextures;  // the fruit's names, then the bananas' and bombs'
+    std::vector<std::shared_ptr<eng::Image>> bodyImages;
+    std::vector<FruitMeshSet> bodies = std::vector<FruitMeshSet>(kFruitCount + 3);  // the fruit, the banana, two bombs
+    glm::vec3 fuseTips[2];
+    std::vector<eng::MeshPtr> plain = std::vector<eng::MeshPtr>(5);
+    const std::vector<std::string>& fxNames = textures::effectNames();
+    std::vector<std::shared_ptr<eng::Image>> fx, splats;
+    std::optional<SpriteAtlas> uiAtlas;
+};
+
+// Backgrounds first: the biggest, painted in bands so they spread over the threads. Shop
+// thumbnails are painted near their own small size (the painters scale to the image).
+void Library::Painting::addBackgrounds() {
     for (const auto& theme : themeNames) {
         std::vector<std::function<void(eng::Image&)>> bands;
         const int band = 72;
@@ -139,30 +161,26 @@ std::unique_ptr<Library> Library::generate(const Options& options) {
                                        paint::shrink(twice, img);
                                    }}));
     }
+}
 
-    // Thrown things: meshes and textures.
-    std::vector<std::string> bodyTextures;
+// Thrown things: meshes and textures.
+void Library::Painting::addBodies() {
     for (const auto& f : kFruit) bodyTextures.push_back(f.name);
     for (const char* t : {"banana", "banana_freeze", "banana_frenzy", "banana_double", "bomb/round", "bomb/minus10"}) bodyTextures.push_back(t);
-    std::vector<std::shared_ptr<eng::Image>> bodyImages;
     for (std::size_t i = 0; i < bodyTextures.size(); ++i)
-        bodyImages.push_back(easel.add(i < std::size(kFruit) ? "fruit/" + bodyTextures[i] : bodyTextures[i], atlas::kWidth,
+        bodyImages.push_back(easel.add(i < kFruitCount ? "fruit/" + bodyTextures[i] : bodyTextures[i], atlas::kWidth,
                                        atlas::kHeight, [kind = bodyTextures[i]] { return textures::fruit(kind); }));
-    const std::size_t fruitCount = std::size(kFruit);
-    std::vector<FruitMeshSet> bodies(fruitCount + 3);
-    glm::vec3 fuseTips[2];
-    for (std::size_t i = 0; i < fruitCount; ++i) jobs.emplace_back([&bodies, i] { bodies[i] = shapes::fruit(kFruit[i].name); });
-    jobs.emplace_back([&bodies] { bodies[fruitCount] = shapes::banana(); });
-    jobs.emplace_back([&bodies, &fuseTips] { bodies[fruitCount + 1] = shapes::bomb(false, fuseTips[0]); });
-    jobs.emplace_back([&bodies, &fuseTips] { bodies[fruitCount + 2] = shapes::bomb(true, fuseTips[1]); });
-    std::vector<eng::MeshPtr> plain(5);
-    jobs.emplace_back([&plain] {
+    for (std::size_t i = 0; i < kFruitCount; ++i) jobs.emplace_back([this, i] { bodies[i] = shapes::fruit(kFruit[i].name); });
+    jobs.emplace_back([this] { bodies[kFruitCount] = shapes::banana(); });
+    jobs.emplace_back([this] { bodies[kFruitCount + 1] = shapes::bomb(false, fuseTips[0]); });
+    jobs.emplace_back([this] { bodies[kFruitCount + 2] = shapes::bomb(true, fuseTips[1]); });
+    jobs.emplace_back([this] {
         plain = {shapes::quad(), shapes::sphere(), shapes::capsule(), shapes::cylinder(), shapes::cube()};
     });
+}
 
-    // Effects and splatters.
-    const auto& fxNames = textures::effectNames();
-    std::vector<std::shared_ptr<eng::Image>> fx, splats;
+// Effects and splatters.
+void Library::Painting::addEffects() {
     for (const auto& name : fxNames) {
         const glm::ivec2 size = textures::effectSize(name);
         fx.push_back(easel.add(name, size.x, size.y, [name] { return textures::effect(name); }));
@@ -170,89 +188,114 @@ std::unique_ptr<Library> Library::generate(const Options& options) {
     for (int i = 0; i < textures::kSplatterVariants; ++i)
         splats.push_back(easel.add("splat/" + std::to_string(i), textures::kSplatterSize, textures::kSplatterSize,
                                    [i] { return textures::splatter(i); }));
+}
 
-    // The UI atlas: laid out now, each sprite painted by its own job.
+// The UI atlas: laid out now, each sprite painted by its own job.
+void Library::Painting::addUiAtlas() {
     std::vector<SpriteSpec> specs = ui::textSprites();
     for (auto& s : ui::shapeSprites()) specs.push_back(std::move(s));
-    SpriteAtlas atlas("ui/atlas", std::move(specs), 1024);
-    {
-        std::vector<std::function<void(eng::Image&)>> sprites;
-        for (std::size_t i = 0; i < atlas.size(); ++i) sprites.emplace_back([&atlas, i](eng::Image&) { atlas.paint(i); });
-        const eng::Image& laidOut = *atlas.texture()->image;
-        atlas.texture()->image = easel.add("ui/atlas", laidOut.width(), laidOut.height(), std::move(sprites));
-    }
+    SpriteAtlas& laid = uiAtlas.emplace("ui/atlas", std::move(specs), 1024);
+    std::vector<std::function<void(eng::Image&)>> sprites;
+    for (std::size_t i = 0; i < laid.size(); ++i) sprites.emplace_back([&laid, i](eng::Image&) { laid.paint(i); });
+    const eng::Image& laidOut = *laid.texture()->image;
+    laid.texture()->image = easel.add("ui/atlas", laidOut.width(), laidOut.height(), std::move(sprites));
+}
 
-    easel.run(std::move(jobs));
+std::unique_ptr<Library> Library::generate(const Options& options) {
+    std::unique_ptr<Library> lib(new Library());
+    Painting p(options);
+    p.addBackgrounds();
+    p.addBodies();
+    p.addEffects();
+    p.addUiAtlas();
+    p.easel.run(std::move(p.jobs));
 
     // Register everything by name.
+    lib->nameBackgrounds(p, options);
+    lib->nameBodies(p);
+    lib->nameEffects(p);
+    lib->nameUi(p);
+    return lib;
+}
+
+void Library::nameBackgrounds(const Painting& p, const Options& options) {
+    const auto& themeNames = p.themeNames;
     for (std::size_t i = 0; i < themeNames.size(); ++i) {
         const std::string name = "bg/" + themeNames[i], thumb = name + "/thumb";
-        lib->textures_[name] = textureOf(backgrounds[i], name, false);
+        textures_[name] = textureOf(p.backgrounds[i], name, false);
         if (options.pixels && !options.cacheDir.empty()) {
             // Only the chosen theme's picture is shown in a run: the others can wait in the cache.
-            lib->textures_[name]->fetchPixels = [dir = options.cacheDir, name, theme = themeNames[i]](eng::Image& img) {
+            textures_[name]->fetchPixels = [dir = options.cacheDir, name, theme = themeNames[i]](eng::Image& img) {
                 if (ArtCache(dir).load(name, img)) return;
                 img.resize(img.width(), img.height());
                 textures::paintBackground(theme, img, 0, img.height());
             };
         }
-        lib->textures_[thumb] = textureOf(thumbs[i], thumb, false);
-        lib->sprites_[thumb] = eng::makeSprite(lib->textures_[thumb], thumb);
-        lib->themes_.push_back({themeNames[i], name, thumb});
+        textures_[thumb] = textureOf(p.thumbs[i], thumb, false);
+        sprites_[thumb] = eng::makeSprite(textures_[thumb], thumb);
+        themes_.push_back({themeNames[i], name, thumb});
     }
-    for (std::size_t i = 0; i < bodyTextures.size(); ++i) {
-        const std::string name = i < fruitCount ? "fruit/" + bodyTextures[i] : bodyTextures[i];
-        lib->textures_[name] = textureOf(bodyImages[i], name, true);
+}
+
+void Library::nameBodies(const Painting& p) {
+    for (std::size_t i = 0; i < p.bodyTextures.size(); ++i) {
+        const std::string name = i < kFruitCount ? "fruit/" + p.bodyTextures[i] : p.bodyTextures[i];
+        textures_[name] = textureOf(p.bodyImages[i], name, true);
     }
     auto addSet = [&](const FruitMeshSet& set) {
-        for (const auto& m : {set.whole, set.left, set.right}) lib->meshes_[m->name] = m;
+        for (const auto& m : {set.whole, set.left, set.right}) meshes_[m->name] = m;
     };
-    for (std::size_t i = 0; i < fruitCount; ++i) {
-        addSet(bodies[i]);
+    for (std::size_t i = 0; i < kFruitCount; ++i) {
+        addSet(p.bodies[i]);
         const FruitRow& row = kFruit[i];
         const std::string base = std::string("fruit/") + row.name;
         FruitKind k{row.name, row.juice, row.skin, row.radius, base, base + "/left", base + "/right", base, base + "/flesh"};
         auto flesh = std::make_shared<eng::Sprite>();
-        flesh->texture = lib->textures_[base];
+        flesh->texture = textures_[base];
         const float r = atlas::kFleshRadiusPx;
         flesh->rect = glm::vec4(atlas::kFleshCentrePx.x - r, atlas::kFleshCentrePx.y - r, 2.0f * r, 2.0f * r);
         flesh->name = k.flesh;
-        lib->sprites_[k.flesh] = flesh;
-        lib->fruits_.push_back(k);
+        sprites_[k.flesh] = flesh;
+        fruits_.push_back(k);
     }
-    addSet(bodies[fruitCount]);
-    addSet(bodies[fruitCount + 1]);
-    addSet(bodies[fruitCount + 2]);
-    lib->powerUps_ = {
+    addSet(p.bodies[kFruitCount]);
+    addSet(p.bodies[kFruitCount + 1]);
+    addSet(p.bodies[kFruitCount + 2]);
+    powerUps_ = {
         {"freeze", rgba(110, 200, 255), "banana", "banana/left", "banana/right", "banana_freeze", "ui/powerup_freeze"},
         {"frenzy", rgba(255, 140, 30), "banana", "banana/left", "banana/right", "banana_frenzy", "ui/powerup_frenzy"},
         {"double", rgba(255, 210, 50), "banana", "banana/left", "banana/right", "banana_double", "ui/powerup_double"},
     };
-    lib->bombs_ = {
-        {"round", 3.3f, fuseTips[0], "bomb/round", "bomb/round/left", "bomb/round/right", "bomb/round", ""},
-        {"minus10", 3.2f, fuseTips[1], "bomb/minus10", "bomb/minus10/left", "bomb/minus10/right", "bomb/minus10", "ui/minus10"},
+    bombs_ = {
+        {"round", 3.3f, p.fuseTips[0], "bomb/round", "bomb/round/left", "bomb/round/right", "bomb/round", ""},
+        {"minus10", 3.2f, p.fuseTips[1], "bomb/minus10", "bomb/minus10/left", "bomb/minus10/right", "bomb/minus10", "ui/minus10"},
     };
-    for (const auto& m : plain) lib->meshes_[m->name] = m;
+    for (const auto& m : p.plain) meshes_[m->name] = m;
+}
 
+void Library::nameEffects(const Painting& p) {
+    const auto& fxNames = p.fxNames;
     for (std::size_t i = 0; i < fxNames.size(); ++i) {
-        lib->textures_[fxNames[i]] = textureOf(fx[i], fxNames[i], false);
-        auto sp = eng::makeSprite(lib->textures_[fxNames[i]], fxNames[i]);
+        textures_[fxNames[i]] = textureOf(p.fx[i], fxNames[i], false);
+        auto sp = eng::makeSprite(textures_[fxNames[i]], fxNames[i]);
         sp->pixelsPerUnit = 20.0f;  // effects are sized in world units: 128 px is 6.4 units
-        lib->sprites_[fxNames[i]] = sp;
+        sprites_[fxNames[i]] = sp;
     }
     for (int i = 0; i < textures::kSplatterVariants; ++i) {
         const std::string name = "splat/" + std::to_string(i);
-        lib->textures_[name] = textureOf(splats[static_cast<std::size_t>(i)], name, true);
-        auto sp = eng::makeSprite(lib->textures_[name], name);
+        textures_[name] = textureOf(p.splats[static_cast<std::size_t>(i)], name, true);
+        auto sp = eng::makeSprite(textures_[name], name);
         sp->pixelsPerUnit = 20.0f;  // 256 px: a splatter about 13 units across
-        lib->sprites_[name] = sp;
-        lib->splatters_.push_back(name);
+        sprites_[name] = sp;
+        splatters_.push_back(name);
     }
-    lib->textures_["ui/atlas"] = atlas.texture();
-    for (const auto& sp : atlas.sprites()) lib->sprites_[sp->name] = sp;
+}
+
+void Library::nameUi(const Painting& p) {
+    textures_["ui/atlas"] = p.uiAtlas->texture();
+    for (const auto& sp : p.uiAtlas->sprites()) sprites_[sp->name] = sp;
     for (const auto& b : ui::bladeStyles())
-        lib->blades_.push_back({b.name, eng::Color(b.core, 1.0f), eng::Color(b.glow, 1.0f), b.icon});
-    return lib;
+        blades_.push_back({b.name, eng::Color(b.core, 1.0f), eng::Color(b.glow, 1.0f), b.icon});
 }
 
 eng::MeshPtr Library::mesh(std::string_view name) const {

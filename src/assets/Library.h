@@ -98,7 +98,12 @@ public:
     std::vector<std::string> spriteNames() const;
 
 private:
+    struct Painting;  // what generate() has set going but not yet named
     Library() = default;
+    void nameBackgrounds(const Painting& p, const Options& options);
+    void nameBodies(const Painting& p);
+    void nameEffects(const Painting& p);
+    void nameUi(const Painting& p);
     std::map<std::string, eng::MeshPtr, std::less<>> meshes_;
     std::map<std::string, eng::TexturePtr, std::less<>> textures_;
     std::map<std::string, eng::SpritePtr, std::less<>> sprites_;

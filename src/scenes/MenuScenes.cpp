@@ -128,72 +128,66 @@ void servicesScreen(World& w, SceneObject& trail, SceneObject& slicer) {
     pop.setActive(false);
 }
 
-/// The store: the blade shop and the theme shop, and the rewarded spot that unlocks their items.
-SceneObject& store(World& w, game::homemanager& hm) {
-    SceneObject& c = u::canvas(w, "StoreCanvas", 40);
-    SceneObject& pop = u::node(w, c, "Store", u::fill());
-    u::image(w, pop, "Dim", u::fill(), nullptr, kDim);
-    eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 980.0f, 600.0f), art().sprite("ui/panel"));
-    SceneObject& p = panel.object();
-    u::text(w, p, "Heading", u::at(0.5f, 1.0f, 0.0f, -56.0f, 600.0f, 80.0f), "STORE", {.size = 54, .color = kGold});
-    u::iconButton(w, p, "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
-                  art().sprite("ui/icon_close"), [&hm] { hm.OnStoreBack(); });
-    hm.storeHint = &u::text(w, p, "Hint", u::at(0.5f, 0.0f, 0.0f, 34.0f, 900.0f, 36.0f),
-                            "click an item to choose it  -  a locked item unlocks after a short spot",
-                            {.size = 22, .color = kCream, .bold = false});
-    struct Item {
-        std::string name, swatch, label;
+/// One item of a shop row: its button's name, its picture and the name shown under it.
+struct ShopItem {
+    std::string name, swatch, label;
+};
+
+/// A shop's row of tiles. Each tile: the item's picture above it, its name below, and inside a
+/// plain (unlocked, not in use) tile the picture again, so the tile itself shows what it holds.
+void shopRow(World& w, game::ShopManager& shop, SceneObject& row, const std::vector<ShopItem>& items) {
+    // The shop sizes a tile to its look: these show at 100 canvas units.
+    auto tile = [](const char* name) {
+        auto s = std::make_shared<eng::Sprite>(*art().sprite(name));
+        s->pixelsPerUnit = s->rect.z;
+        return s;
     };
-    // Each tile: the item's picture above it, its name below, and inside a plain (unlocked, not
-    // in use) tile the picture again, so the tile itself shows what it holds.
-    auto shopRow = [&](game::ShopManager& shop, SceneObject& row, const std::vector<Item>& items) {
-        // The shop sizes a tile to its look: these show at 100 canvas units.
-        auto tile = [](const char* name) {
-            auto s = std::make_shared<eng::Sprite>(*art().sprite(name));
-            s->pixelsPerUnit = s->rect.z;
-            return s;
-        };
-        shop.lock1 = tile("ui/item_locked");
-        shop.use1 = tile("ui/item_in_use");
-        shop.change = tile("ui/item_available");
-        const float step = 150.0f;
-        float x = -step * (static_cast<float>(items.size()) - 1.0f) * 0.5f;
-        for (const Item& it : items) {
-            eng::Button& item = u::button(w, row, it.name, u::at(0.5f, 0.5f, x, 0.0f, 100.0f, 100.0f), shop.lock1, "",
-                                          [&shop] { shop.Onbuttonclick(); });
-            eng::UiImage& look = u::image(w, item.object(), "Swatch", u::at(0.5f, 1.0f, 0.0f, 4.0f, 120.0f, 56.0f), art().sprite(it.swatch));
-            look.object().get<eng::RectTransform>()->pivot = glm::vec2(0.5f, 0.0f);
-            look.preserveAspect = true;
-            look.raycastTarget = false;
-            eng::UiImage& inside = u::image(w, item.object(), game::ShopManager::kPreview, u::at(0.5f, 0.5f, 0.0f, 0.0f, 70.0f, 70.0f),
-                                            art().sprite(it.swatch));
-            inside.preserveAspect = true;
-            inside.raycastTarget = false;
-            inside.object().setActive(false);
-            u::text(w, item.object(), "Name", u::at(0.5f, 0.0f, 0.0f, -16.0f, 150.0f, 28.0f), it.label,
-                    {.size = 20, .color = kCream});
-            x += step;
-        }
-    };
+    shop.lock1 = tile("ui/item_locked");
+    shop.use1 = tile("ui/item_in_use");
+    shop.change = tile("ui/item_available");
+    const float step = 150.0f;
+    float x = -step * (static_cast<float>(items.size()) - 1.0f) * 0.5f;
+    for (const ShopItem& it : items) {
+        eng::Button& item = u::button(w, row, it.name, u::at(0.5f, 0.5f, x, 0.0f, 100.0f, 100.0f), shop.lock1, "",
+                                      [&shop] { shop.Onbuttonclick(); });
+        eng::UiImage& look = u::image(w, item.object(), "Swatch", u::at(0.5f, 1.0f, 0.0f, 4.0f, 120.0f, 56.0f), art().sprite(it.swatch));
+        look.object().get<eng::RectTransform>()->pivot = glm::vec2(0.5f, 0.0f);
+        look.preserveAspect = true;
+        look.raycastTarget = false;
+        eng::UiImage& inside = u::image(w, item.object(), game::ShopManager::kPreview, u::at(0.5f, 0.5f, 0.0f, 0.0f, 70.0f, 70.0f),
+                                        art().sprite(it.swatch));
+        inside.preserveAspect = true;
+        inside.raycastTarget = false;
+        inside.object().setActive(false);
+        u::text(w, item.object(), "Name", u::at(0.5f, 0.0f, 0.0f, -16.0f, 150.0f, 28.0f), it.label,
+                {.size = 20, .color = kCream});
+        x += step;
+    }
+}
+
+void bladeShop(World& w, SceneObject& p) {
     SceneObject& blades = u::node(w, p, "Blades", u::at(0.5f, 1.0f, 0.0f, -230.0f, 960.0f, 200.0f));
     u::text(w, p, "BladesLabel", u::at(0.0f, 1.0f, 130.0f, -100.0f, 200.0f, 36.0f), "BLADES",
             {.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
     static const char* const kBladeNames[] = {"STEEL", "EMBER", "SKY", "JADE", "VIOLET", "GOLD"};
-    std::vector<Item> bladeItems;
+    std::vector<ShopItem> bladeItems;
     for (int i = 1; i <= 6; ++i)
         bladeItems.push_back({"1" + std::to_string(i), "ui/blade_" + std::to_string(i), kBladeNames[i - 1]});
-    shopRow(blades.add<game::BladeManager>(), blades, bladeItems);
+    shopRow(w, blades.add<game::BladeManager>(), blades, bladeItems);
+}
+
+void themeShop(World& w, SceneObject& p) {
     SceneObject& themes = u::node(w, p, "Themes", u::at(0.5f, 1.0f, 0.0f, -460.0f, 960.0f, 200.0f));
     u::text(w, p, "ThemesLabel", u::at(0.0f, 1.0f, 130.0f, -330.0f, 200.0f, 36.0f), "THEMES",
             {.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
-    std::vector<Item> themeItems;
+    std::vector<ShopItem> themeItems;
     const auto& list = art().themes();
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string label = list[i].name;
         for (char& ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         themeItems.push_back({std::to_string(i), list[i].thumbnail, label});
     }
-    shopRow(themes.add<game::ThemesManager>(), themes, themeItems);
+    shopRow(w, themes.add<game::ThemesManager>(), themes, themeItems);
     // The background's own forward and back steps, either side of the theme row (not in it: the
     // row's children are the shop's items).
     SceneObject& stepper = u::node(w, p, "DojoSelector", u::at(0.5f, 1.0f, 0.0f, -460.0f, 960.0f, 100.0f));
@@ -203,7 +197,10 @@ SceneObject& store(World& w, game::homemanager& hm) {
                   art().sprite("ui/icon_arrow_left"), [&selector] { selector.RunChangePrevious(); });
     u::iconButton(w, stepper, "Next", u::at(0.5f, 0.5f, 415.0f, 0.0f, 64.0f, 64.0f), art().sprite("ui/button_round_blue"),
                   art().sprite("ui/icon_arrow_right"), [&selector] { selector.RunChangeNext(); });
-    // The rewarded spot: our own, always ready.
+}
+
+/// The rewarded spot that unlocks a shop's items: our own, always ready.
+void rewardedSpot(World& w) {
     SceneObject& spotCanvas = u::canvas(w, "SpotCanvas", 60);
     SceneObject& spot = u::node(w, spotCanvas, "Spot", u::fill());
     u::image(w, spot, "Dim", u::fill(), nullptr, Color(0.02f, 0.02f, 0.05f, 0.97f));
@@ -218,6 +215,24 @@ SceneObject& store(World& w, game::homemanager& hm) {
                   art().sprite("ui/icon_close"), [&ads] { ads.closeVideo(); });
     u::text(w, spot, "CloseHint", u::at(1.0f, 1.0f, -260.0f, -60.0f, 300.0f, 30.0f), "close now: no reward",
             {.size = 22, .color = kCream, .align = eng::TextAnchor::MiddleRight, .bold = false});
+}
+
+/// The store: the blade shop and the theme shop, and the rewarded spot that unlocks their items.
+SceneObject& store(World& w, game::homemanager& hm) {
+    SceneObject& c = u::canvas(w, "StoreCanvas", 40);
+    SceneObject& pop = u::node(w, c, "Store", u::fill());
+    u::image(w, pop, "Dim", u::fill(), nullptr, kDim);
+    eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 980.0f, 600.0f), art().sprite("ui/panel"));
+    SceneObject& p = panel.object();
+    u::text(w, p, "Heading", u::at(0.5f, 1.0f, 0.0f, -56.0f, 600.0f, 80.0f), "STORE", {.size = 54, .color = kGold});
+    u::iconButton(w, p, "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
+                  art().sprite("ui/icon_close"), [&hm] { hm.OnStoreBack(); });
+    hm.storeHint = &u::text(w, p, "Hint", u::at(0.5f, 0.0f, 0.0f, 34.0f, 900.0f, 36.0f),
+                            "click an item to choose it  -  a locked item unlocks after a short spot",
+                            {.size = 22, .color = kCream, .bold = false});
+    bladeShop(w, p);
+    themeShop(w, p);
+    rewardedSpot(w);
     pop.setActive(false);
     return pop;
 }
@@ -312,37 +327,12 @@ SceneObject& aboutPopup(World& w, game::homemanager& hm) {
     return *pop;
 }
 
-}  // namespace
-
-void buildStartScene(World& w) {
-    persistentObjects(w);
-    mainCamera(w);
-    backdrop(w);
-    SceneObject& c = u::canvas(w, "Splash", 10);
-    title(w, c, -250.0f, 120);
-    // A bright chime as the title comes up (only with sound on).
-    soundSource(c, "freezeChime", 0.6f);
-    c.add<game::MusicManager>();
-    u::text(w, c, "Tagline", u::at(0.5f, 1.0f, 0.0f, -350.0f, 900.0f, 60.0f), "slice the fruit  -  dodge the bombs",
-            {.size = 34, .color = kCream, .bold = false});
-    const auto& fruits = art().fruits();
-    for (std::size_t i = 0; i < fruits.size() && i < 5; ++i) {
-        const float x = -32.0f + 16.0f * static_cast<float>(i);
-        showFruit(w, fruits[(i * 3) % fruits.size()], {x, -12.0f, 0.0f},
-                  {20.0f + 10.0f * static_cast<float>(i), 70.0f * (i % 2 ? 1.0f : -1.0f), 15.0f});
-    }
-}
-
-void buildMainMenu(World& w) {
-    setUpFieldPhysics();
-    persistentObjects(w);
-    mainCamera(w);
-    backdrop(w);
+/// The menu's sounds, and its music on the in-game menu component the music switch talks to.
+void menuAudio(World& w) {
     SceneObject& sfx = w.create("GameSfx");
     sfx.tag = game::Tags::GameSfxAudio;
     sfx.add<eng::AudioSource>();
 
-    // The menu's music, on the in-game menu component the music switch talks to.
     SceneObject& menuObj = w.create("SettingsAndPauseMenu");
     auto& menu = menuObj.add<game::SettingsAndPauseMenu>();
     soundSource(menuObj, "click");
@@ -350,8 +340,17 @@ void buildMainMenu(World& w) {
     music(musicObj);
     menu.MASource = musicObj.get<eng::AudioSource>();
     menu.useScreenSizeCalculations = false;
+}
 
-    // Three menu fruit, one per mode, to slice.
+/// The three mode texts under the menu fruit: the best score of each mode.
+struct BestScores {
+    eng::Text* classic = nullptr;
+    eng::Text* arcade = nullptr;
+    eng::Text* relax = nullptr;
+};
+
+/// Three menu fruit, one per mode, to slice, each with its ring, its label and its best score.
+BestScores modeFruit(World& w) {
     struct Entry {
         const char* fruit;
         int scene;
@@ -402,27 +401,11 @@ void buildMainMenu(World& w) {
     }
     u::text(w, labels, "Hint", u::at(0.5f, 1.0f, 0.0f, -150.0f, 900.0f, 40.0f), "slice a fruit to play",
             {.size = 26, .color = kCream, .bold = false});
+    return {best[0], best[1], best[2]};
+}
 
-    // The blade: the ray alone cuts menu fruit.
-    const Blade b = blade(w, false);
-    SceneObject& slicer = *b.slicer;
-    SceneObject& trail = *b.trail;
-
-    // Buttons: switches top right, the pop-ups and services along the bottom.
-    SceneObject& ui = u::canvas(w, "MenuButtons", 20);
-    ui.get<eng::Canvas>()->matchHeightWhenWider = true;
-    SceneObject& home = w.create("homemanager");
-    auto& hm = home.add<game::homemanager>();
-    soundSource(home, "click");
-    hm.ClassicScore = best[0];
-    hm.ArcadeScore = best[1];
-    hm.RelaxScore = best[2];
-    hm.onSound = art().sprite("ui/icon_sound_on");
-    hm.offSound = art().sprite("ui/icon_sound_off");
-    hm.onMusic = art().sprite("ui/icon_music_on");
-    hm.offMusic = art().sprite("ui/icon_music_off");
-    hm.Cutterobj = &trail;
-    hm.Slicerobj = &slicer;
+/// The menu's buttons: switches top right, the pop-ups and services along the bottom.
+void menuButtons(World& w, SceneObject& ui, game::homemanager& hm) {
     SceneObject& g1 = u::node(w, ui, "TopButtons", u::fill());
     SceneObject& g2 = u::node(w, ui, "BottomButtons", u::fill());
     hm.g1 = &g1;
@@ -453,26 +436,84 @@ void buildMainMenu(World& w) {
         round(g2, icon + 3, u::at(0.5f, 0.0f, x, 106.0f, 76.0f, 76.0f), colour, icon, handler);
         x += 120.0f;
     }
+}
+
+/// The menu's home manager, on its canvas of buttons; it knows the blade, to hide it under pop-ups.
+game::homemanager& homeManager(World& w, const BestScores& best, SceneObject& trail, SceneObject& slicer) {
+    SceneObject& ui = u::canvas(w, "MenuButtons", 20);
+    ui.get<eng::Canvas>()->matchHeightWhenWider = true;
+    SceneObject& home = w.create("homemanager");
+    auto& hm = home.add<game::homemanager>();
+    soundSource(home, "click");
+    hm.ClassicScore = best.classic;
+    hm.ArcadeScore = best.arcade;
+    hm.RelaxScore = best.relax;
+    hm.onSound = art().sprite("ui/icon_sound_on");
+    hm.offSound = art().sprite("ui/icon_sound_off");
+    hm.onMusic = art().sprite("ui/icon_music_on");
+    hm.offMusic = art().sprite("ui/icon_music_off");
+    hm.Cutterobj = &trail;
+    hm.Slicerobj = &slicer;
+    menuButtons(w, ui, hm);
+    return hm;
+}
+
+/// The missions pop-up: a panel of text and a close button.
+SceneObject& missionsPopup(World& w, game::homemanager& hm) {
+    SceneObject& c = u::canvas(w, "MissionsCanvas", 40);
+    SceneObject& pop = u::node(w, c, "Missions", u::fill());
+    pop.add<eng::Animator>();
+    eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 440.0f), art().sprite("ui/panel"));
+    u::text(w, panel.object(), "Heading", u::at(0.5f, 1.0f, 0.0f, -60.0f, 560.0f, 80.0f), "MISSIONS", {.size = 54, .color = kGold});
+    u::text(w, panel.object(), "Body", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 200.0f), missionsText(),
+            {.size = 28, .color = kCream, .bold = false});
+    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
+                  art().sprite("ui/icon_close"), [&hm] { hm.onMissionBack(); });
+    pop.setActive(false);
+    return pop;
+}
+
+}  // namespace
+
+void buildStartScene(World& w) {
+    persistentObjects(w);
+    mainCamera(w);
+    backdrop(w);
+    SceneObject& c = u::canvas(w, "Splash", 10);
+    title(w, c, -250.0f, 120);
+    // A bright chime as the title comes up (only with sound on).
+    soundSource(c, "freezeChime", 0.6f);
+    c.add<game::MusicManager>();
+    u::text(w, c, "Tagline", u::at(0.5f, 1.0f, 0.0f, -350.0f, 900.0f, 60.0f), "slice the fruit  -  dodge the bombs",
+            {.size = 34, .color = kCream, .bold = false});
+    const auto& fruits = art().fruits();
+    for (std::size_t i = 0; i < fruits.size() && i < 5; ++i) {
+        const float x = -32.0f + 16.0f * static_cast<float>(i);
+        showFruit(w, fruits[(i * 3) % fruits.size()], {x, -12.0f, 0.0f},
+                  {20.0f + 10.0f * static_cast<float>(i), 70.0f * (i % 2 ? 1.0f : -1.0f), 15.0f});
+    }
+}
+
+void buildMainMenu(World& w) {
+    setUpFieldPhysics();
+    persistentObjects(w);
+    mainCamera(w);
+    backdrop(w);
+    menuAudio(w);
+    const BestScores best = modeFruit(w);
+
+    // The blade: the ray alone cuts menu fruit.
+    const Blade b = blade(w, false);
+    SceneObject& slicer = *b.slicer;
+    SceneObject& trail = *b.trail;
+    game::homemanager& hm = homeManager(w, best, trail, slicer);
 
     // Pop-ups: settings, store (the shops' home) and missions.
-    auto popup = [&](const char* name, const char* heading, const std::string& body, void (game::homemanager::*close)()) {
-        SceneObject& c = u::canvas(w, std::string(name) + "Canvas", 40);
-        SceneObject& pop = u::node(w, c, name, u::fill());
-        pop.add<eng::Animator>();
-        eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 440.0f), art().sprite("ui/panel"));
-        u::text(w, panel.object(), "Heading", u::at(0.5f, 1.0f, 0.0f, -60.0f, 560.0f, 80.0f), heading, {.size = 54, .color = kGold});
-        u::text(w, panel.object(), "Body", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 200.0f), body,
-                {.size = 28, .color = kCream, .bold = false});
-        u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
-                      art().sprite("ui/icon_close"), [&hm, close] { (hm.*close)(); });
-        pop.setActive(false);
-        return &pop;
-    };
     hm.Settingpop = &settingsPopup(w, hm);
     hm.Aboutpop = &aboutPopup(w, hm);
     hm.Storepop = &store(w, hm);
     servicesScreen(w, trail, slicer);
-    hm.Missionpop = popup("Missions", "MISSIONS", missionsText(), &game::homemanager::onMissionBack);
+    hm.Missionpop = &missionsPopup(w, hm);
 }
 
 }  // namespace scenes

@@ -454,24 +454,8 @@ SceneObject& roundStart(World& w, eng::Text& cutLabel) {
     return c;
 }
 
-}  // namespace
-
-void buildModeScene(World& w, GameModes mode) {
-    const game::ModeRules& rules = game::modeRules(mode);
-    setUpFieldPhysics();
-    persistentObjects(w);
-    mainCamera(w);
-    backdrop(w);
-
-    SceneObject& sfx = w.create("GameSfx");
-    sfx.tag = game::Tags::GameSfxAudio;
-    sfx.add<eng::AudioSource>().volume = 0.9f;
-
-    launchers(w);
-    pools(w, rules);
-    boundary(w);
-    freezeEffect(w);
-    game::FrenzyEffect& frenzy = frenzyEffect(w);
+/// The double-score banana's effect and the banner it shows while it lasts.
+void twoTimesScoreEffect(World& w) {
     SceneObject& doubleFx = w.create("TwoTimesScoreEffect");
     doubleFx.tag = game::Tags::twoTimesScoreEffectGameObjectTag;
     soundSource(doubleFx, "doubleScore");
@@ -481,37 +465,20 @@ void buildModeScene(World& w, GameModes mode) {
     doubleText.preserveAspect = true;
     doubleText.raycastTarget = false;
     doubleFx.add<game::TwoTimesScoreEffect>().twoTimesScoreText = &doubleText.object();
+}
 
-    // The blade waits for the continue button; the trail follows the pointer from the start.
-    const Blade b = blade(w, true);
-    SceneObject& slicer = *b.slicer;
-    slicer.setActive(false);
-
-    Hud h = hud(w, rules);
-    comboCanvas(w);
-    const InfoPopup info = infoPopup(w, rules);
-    const PausePopup pause = pausePopup(w);
-    const InGameMenu menu = inGameMenu(w, rules);
-    SceneObject& roundUi = roundStart(w, menu.cutLabel);
-
-    // The object that carries the round: waits, inactive, for the continue button.
-    SceneObject& ctl = w.create("GameController");
-    ctl.tag = game::Tags::gameControllerTag;
-    ctl.setActive(false);
-    auto& gc = ctl.add<game::GameController>();
-    gc.gameModes = mode;
-    gc.blueXClassicMode = h.blueX;
-    gc.redXClassicMode = h.redX;
-    gc.slicerGO = &slicer;
-    gc.waitForMenuAtEnd = 1.6f;
+/// The banner shown when the round ends, hidden until then.
+SceneObject& gameOverBanner(World& w) {
     SceneObject& overCanvas = u::canvas(w, "GameOverCanvas", 25);
     eng::UiImage& overBanner = u::image(w, overCanvas, "GameOver", u::at(0.5f, 0.5f, 0.0f, 150.0f, 560.0f, 140.0f),
                                         art().sprite("ui/text_game_over"));
     overBanner.preserveAspect = true;
     overBanner.raycastTarget = false;
     overBanner.object().setActive(false);
-    gc.gameOverPanel = &overBanner.object();
-    (mode == GameModes::Classic ? gc.classicHighestText : mode == GameModes::Arcade ? gc.arcadeHighestText : gc.relaxHighestText) = h.best;
+    return overBanner.object();
+}
+
+void countdownTimer(SceneObject& ctl, const Hud& h) {
     auto& timer = ctl.add<game::CountdownTimer>();
     timer.uiText = h.timer;
     timer.timeTextStartsFlashing = 10.0f;
@@ -519,6 +486,10 @@ void buildModeScene(World& w, GameModes mode) {
     timer.timeLeft = 0.0f;  // the game controller sets the round's length when the round starts
     timer.startColor = kCream;
     timer.flashingColor = Color(1.0f, 0.35f, 0.25f, 1.0f);
+}
+
+/// The mode's salvos; the frenzy's side salvos go through it too.
+void launcherController(SceneObject& ctl, const game::ModeRules& rules, game::FrenzyEffect& frenzy) {
     auto& launch = ctl.add<game::LauncherController>();
     const game::SalvoRules& salvos = rules.salvos;
     launch.timeBetweenLaunches = salvos.timeBetweenLaunches;
@@ -535,9 +506,30 @@ void buildModeScene(World& w, GameModes mode) {
     frenzy.requestSideSalvo = [launcher = eng::Ref<game::LauncherController>(launch)] {
         if (launcher) launcher->RequestFruitSalvoFromSide(launcher->sideLauncherSalvoAmount);
     };
-    soundSource(ctl, rules.warningSound, 0.8f);
+}
 
-    // The mode screen of this scene.
+/// The object that carries the round: waits, inactive, for the continue button.
+SceneObject& gameController(World& w, GameModes mode, const game::ModeRules& rules, const Hud& h, SceneObject& slicer,
+                            game::FrenzyEffect& frenzy) {
+    SceneObject& ctl = w.create("GameController");
+    ctl.tag = game::Tags::gameControllerTag;
+    ctl.setActive(false);
+    auto& gc = ctl.add<game::GameController>();
+    gc.gameModes = mode;
+    gc.blueXClassicMode = h.blueX;
+    gc.redXClassicMode = h.redX;
+    gc.slicerGO = &slicer;
+    gc.waitForMenuAtEnd = 1.6f;
+    gc.gameOverPanel = &gameOverBanner(w);
+    (mode == GameModes::Classic ? gc.classicHighestText : mode == GameModes::Arcade ? gc.arcadeHighestText : gc.relaxHighestText) = h.best;
+    countdownTimer(ctl, h);
+    launcherController(ctl, rules, frenzy);
+    soundSource(ctl, rules.warningSound, 0.8f);
+    return ctl;
+}
+
+/// The mode screen of this scene: the mode's own component, started by the info pop-up's continue button.
+game::ModeScreen& modeScreen(World& w, GameModes mode, const Hud& h, const InfoPopup& info) {
     SceneObject& screenObj = w.create("ModeScreen");
     soundSource(screenObj, "click");
     game::ModeScreen* ms = nullptr;
@@ -573,13 +565,50 @@ void buildModeScene(World& w, GameModes mode) {
             break;
         }
     }
-    ms->ClassicGameController = &ctl;
-    ms->Slicer = &slicer;
-    ms->Touchobj = &roundUi;
-    ms->pausepop = &pause.panel;
-    ms->pausebutton = &h.pauseButton->object();
-    ms->Infopop = &info.canvas;
-    wireButtons(*ms, h, info, pause);
+    return *ms;
+}
+
+}  // namespace
+
+void buildModeScene(World& w, GameModes mode) {
+    const game::ModeRules& rules = game::modeRules(mode);
+    setUpFieldPhysics();
+    persistentObjects(w);
+    mainCamera(w);
+    backdrop(w);
+
+    SceneObject& sfx = w.create("GameSfx");
+    sfx.tag = game::Tags::GameSfxAudio;
+    sfx.add<eng::AudioSource>().volume = 0.9f;
+
+    launchers(w);
+    pools(w, rules);
+    boundary(w);
+    freezeEffect(w);
+    game::FrenzyEffect& frenzy = frenzyEffect(w);
+    twoTimesScoreEffect(w);
+
+    // The blade waits for the continue button; the trail follows the pointer from the start.
+    const Blade b = blade(w, true);
+    SceneObject& slicer = *b.slicer;
+    slicer.setActive(false);
+
+    Hud h = hud(w, rules);
+    comboCanvas(w);
+    const InfoPopup info = infoPopup(w, rules);
+    const PausePopup pause = pausePopup(w);
+    const InGameMenu menu = inGameMenu(w, rules);
+    SceneObject& roundUi = roundStart(w, menu.cutLabel);
+    SceneObject& ctl = gameController(w, mode, rules, h, slicer, frenzy);
+
+    game::ModeScreen& ms = modeScreen(w, mode, h, info);
+    ms.ClassicGameController = &ctl;
+    ms.Slicer = &slicer;
+    ms.Touchobj = &roundUi;
+    ms.pausepop = &pause.panel;
+    ms.pausebutton = &h.pauseButton->object();
+    ms.Infopop = &info.canvas;
+    wireButtons(ms, h, info, pause);
 }
 
 }  // namespace scenes

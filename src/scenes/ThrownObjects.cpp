@@ -118,6 +118,46 @@ void juiceBurst(World& w, const std::string& name, Color juice) {
     }).recycle = true;
 }
 
+/// A fruit as thrown in a round (a trigger sphere) or as it waits on the menu (a kinematic
+/// capsule that gravity leaves alone).
+SceneObject& fruit(World& world, const assets::FruitKind& k, std::size_t splatCount, int index, bool inGame) {
+    const std::string& base = k.name;
+    SceneObject& o = world.create((inGame ? "Fruit_" : "MenuFruit_") + base);
+    sliceable(o, game::Tags::fruitTag);
+    if (inGame) {
+        auto& c = o.add<eng::SphereCollider>();
+        c.radius = k.radius;
+        c.isTrigger = true;
+    } else {
+        auto& c = o.add<eng::CapsuleCollider>();
+        c.radius = k.radius * 1.2f;
+        c.height = k.radius * 2.4f;
+        c.isTrigger = true;
+        o.get<eng::RigidBody>()->isKinematic = true;
+        o.get<eng::RigidBody>()->useGravity = false;
+    }
+    auto& df = o.add<game::DestroyFruit>();
+    df.inGameScene = inGame;
+    for (std::size_t i = 0; i < splatCount; ++i)
+        df.fruitSplatterPrefabs.push_back(world.findTemplate("splatter/" + base + "/" + std::to_string(i)));
+    df.fruitExplosionParticleSystem = world.findTemplate("burst/" + base);
+    const eng::Template** gibs[] = {&df.gibsForVerticalCuts, &df.gibsForHorizontalCuts, &df.gibsFor1DiagonalCuts,
+                                    &df.gibsForDiagonalCuts};
+    const eng::Template** slices[] = {&df.sliceForVerticalCuts, &df.sliceForHorizontalCuts,
+                                      &df.sliceFor1DiagonalCuts, &df.sliceForDiagonalCuts};
+    for (int n = 0; n < 4; ++n) {
+        *gibs[n] = world.findTemplate("gibs/" + base + "/" + std::to_string(n));
+        *slices[n] = world.findTemplate("slice/" + base + "/" + std::to_string(n));
+    }
+    df.splatSounds = assets::soundVariants(sounds(), assets::sound::kSplat);
+    // Each kind tumbles its own way, so a screenful never spins in step.
+    const float s = index % 2 ? 1.0f : -1.0f;
+    o.add<game::RotateObject>().rotation = {25.0f + 9.0f * static_cast<float>(index % 4), 50.0f * s,
+                                            35.0f + 12.0f * static_cast<float>(index % 3)};
+    meshChild(world, o, k.mesh, litMaterial(k.texture));
+    return o;
+}
+
 void registerFruit(World& w, const assets::FruitKind& k, int index) {
     const std::string base = k.name;
     const eng::MaterialPtr skin = litMaterial(k.texture);
@@ -154,63 +194,15 @@ void registerFruit(World& w, const assets::FruitKind& k, int index) {
     }
     juiceBurst(w, "burst/" + base, k.juice);
 
-    auto fruitRecipe = [k, base, splatCount = splats.size(), index](bool inGame) {
-        return [=](World& world) -> SceneObject& {
-            SceneObject& o = world.create((inGame ? "Fruit_" : "MenuFruit_") + base);
-            sliceable(o, game::Tags::fruitTag);
-            if (inGame) {
-                auto& c = o.add<eng::SphereCollider>();
-                c.radius = k.radius;
-                c.isTrigger = true;
-            } else {
-                auto& c = o.add<eng::CapsuleCollider>();
-                c.radius = k.radius * 1.2f;
-                c.height = k.radius * 2.4f;
-                c.isTrigger = true;
-                o.get<eng::RigidBody>()->isKinematic = true;
-                o.get<eng::RigidBody>()->useGravity = false;
-            }
-            auto& df = o.add<game::DestroyFruit>();
-            df.inGameScene = inGame;
-            for (std::size_t i = 0; i < splatCount; ++i)
-                df.fruitSplatterPrefabs.push_back(world.findTemplate("splatter/" + base + "/" + std::to_string(i)));
-            df.fruitExplosionParticleSystem = world.findTemplate("burst/" + base);
-            const eng::Template** gibs[] = {&df.gibsForVerticalCuts, &df.gibsForHorizontalCuts, &df.gibsFor1DiagonalCuts,
-                                            &df.gibsForDiagonalCuts};
-            const eng::Template** slices[] = {&df.sliceForVerticalCuts, &df.sliceForHorizontalCuts,
-                                              &df.sliceFor1DiagonalCuts, &df.sliceForDiagonalCuts};
-            for (int n = 0; n < 4; ++n) {
-                *gibs[n] = world.findTemplate("gibs/" + base + "/" + std::to_string(n));
-                *slices[n] = world.findTemplate("slice/" + base + "/" + std::to_string(n));
-            }
-            df.splatSounds = assets::soundVariants(sounds(), assets::sound::kSplat);
-            // Each kind tumbles its own way, so a screenful never spins in step.
-            const float s = index % 2 ? 1.0f : -1.0f;
-            o.add<game::RotateObject>().rotation = {25.0f + 9.0f * static_cast<float>(index % 4), 50.0f * s,
-                                                    35.0f + 12.0f * static_cast<float>(index % 3)};
-            meshChild(world, o, k.mesh, litMaterial(k.texture));
-            return o;
-        };
+    auto fruitRecipe = [k, splatCount = splats.size(), index](bool inGame) {
+        return [=](World& world) -> SceneObject& { return fruit(world, k, splatCount, index, inGame); };
     };
     w.registerTemplate(fruitTemplate(base), fruitRecipe(true));
     w.registerTemplate(menuFruitTemplate(base), fruitRecipe(false));
 }
 
-void registerBombsAndBananas(World& w) {
-    const auto& bombs = art().bombs();
-    const auto& power = art().powerUps();
-    auto bombKind = [&](const char* name) -> const assets::BombKind* {
-        for (const auto& b : bombs)
-            if (b.name == name) return &b;
-        return bombs.empty() ? nullptr : &bombs.front();
-    };
-    auto powerKind = [&](const char* name) -> const assets::PowerUpKind* {
-        for (const auto& p : power)
-            if (p.name == name) return &p;
-        return power.empty() ? nullptr : &power.front();
-    };
-
-    // The blast: a fiery flash, a shock ring and smoke, with the boom.
+/// The blast: a fiery flash, a shock ring and smoke, with the boom.
+void registerBombBlast(World& w) {
     w.registerTemplate("fx/bombBlast", [](World& world) -> SceneObject& {
         SceneObject& o = world.create("BombBlast");
         auto& fire = o.add<eng::ParticleSystem>();
@@ -237,96 +229,123 @@ void registerBombsAndBananas(World& w) {
         d.destroySound = sound(assets::sound::kBombBoom);
         return o;
     }).recycle = true;
-    auto powerBurst = [&](const std::string& name, Color glow) {
-        w.registerTemplate(name, [glow](World& world) -> SceneObject& {
-            SceneObject& o = world.create("PowerUpBurst");
-            auto& ps = o.add<eng::ParticleSystem>();
-            ps.main = {.duration = 0.2f, .looping = false, .startLifetime = {0.5f, 1.0f}, .startSpeed = {12.0f, 30.0f},
-                       .startSize = {1.2f, 2.6f}, .startRotation = {0.0f, 360.0f}, .startColor = {glow, Color(1.0f)},
-                       .gravityModifier = 0.3f, .drag = 1.8f, .maxParticles = 60};
-            ps.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.0f, .count = 40}}};
-            ps.shape = {.type = eng::EmitShape::Sphere, .radius = 2.0f};
-            ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
-            ps.rotationSpeed = {-180.0f, 180.0f};
-            ps.material = additiveMaterial("fx/star");
-            o.add<game::DestroyGameObject>().delay = 1.5f;
-            return o;
-        }).recycle = true;
+}
+
+/// The sparkle a power-up banana bursts into when cut.
+void registerPowerUpBurst(World& w, const std::string& name, Color glow) {
+    w.registerTemplate(name, [glow](World& world) -> SceneObject& {
+        SceneObject& o = world.create("PowerUpBurst");
+        auto& ps = o.add<eng::ParticleSystem>();
+        ps.main = {.duration = 0.2f, .looping = false, .startLifetime = {0.5f, 1.0f}, .startSpeed = {12.0f, 30.0f},
+                   .startSize = {1.2f, 2.6f}, .startRotation = {0.0f, 360.0f}, .startColor = {glow, Color(1.0f)},
+                   .gravityModifier = 0.3f, .drag = 1.8f, .maxParticles = 60};
+        ps.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.0f, .count = 40}}};
+        ps.shape = {.type = eng::EmitShape::Sphere, .radius = 2.0f};
+        ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+        ps.rotationSpeed = {-180.0f, 180.0f};
+        ps.material = additiveMaterial("fx/star");
+        o.add<game::DestroyGameObject>().delay = 1.5f;
+        return o;
+    }).recycle = true;
+}
+
+/// A thrown object other than a fruit: its type and the name of its kind in the art.
+struct Other {
+    game::ObjectType type;
+    const char* kind;
+};
+
+/// A power-up banana and its burst.
+void registerBanana(World& w, Other other, const assets::PowerUpKind* p) {
+    const std::string burst = std::string("fx/burst/") + other.kind;
+    registerPowerUpBurst(w, burst, p->glow);
+    w.registerTemplate(otherTemplate(static_cast<int>(other.type)), [p, other, burst](World& world) -> SceneObject& {
+        SceneObject& o = world.create(std::string("Banana_") + other.kind);
+        sliceable(o, game::kBombOrPowerUpTag);
+        auto& c = o.add<eng::CapsuleCollider>();
+        c.radius = p->size.y * 0.6f;
+        c.height = p->size.x;
+        c.direction = 0;
+        c.isTrigger = true;
+        auto& hit = o.add<game::DestroyBombOrPowerUp>();
+        hit.oType = other.type;
+        const eng::Template* b = world.findTemplate(burst);
+        hit.twoTimesScoreParticleEffect = hit.frenzyParticleEffect = hit.freezeParticleEffect = b;
+        o.add<game::RotateObject>().rotation = {0.0f, 0.0f, 160.0f};
+        Color glow = p->glow;
+        glow.a = 0.85f;
+        // A halo stretched along the banana, not a disc: the fruit's own shape reads first.
+        SceneObject& halo = spriteChild(world, o, "Glow", "fx/glow", glow, 1.0f, {0.0f, 0.2f, 2.5f}, additiveMaterial("fx/glow"));
+        halo.transform().setLocalScale({2.0f, 1.2f, 1.0f});
+        meshChild(world, o, p->mesh, litMaterial(p->texture));
+        // The effect's badge, riding in the banana's curve (about 4 units across, where the
+        // banana is about 7 long), so it marks the banana without hiding it; level, to read.
+        spriteChild(world, o, "Icon", p->icon, Color(1.0f), 1.0f, {0.0f, 3.0f, -3.0f}).add<game::StayUpright>();
+        return o;
+    });
+}
+
+/// The fuse's spark: a flickering glow and a spray of sparks.
+void fuseSpark(World& world, SceneObject& bomb, const assets::BombKind& k) {
+    SceneObject& spark = world.create("Spark", &bomb);
+    spark.transform().setLocalPosition(k.fuseTip);
+    auto& ps = spark.add<eng::ParticleSystem>();
+    ps.main = {.duration = 1.0f, .looping = true, .startLifetime = {0.15f, 0.35f}, .startSpeed = {4.0f, 10.0f},
+               .startSize = {0.4f, 0.9f}, .startColor = {Color(1.0f, 0.95f, 0.6f, 1.0f), Color(1.0f, 0.55f, 0.15f, 1.0f)},
+               .gravityModifier = 0.2f, .maxParticles = 40};
+    ps.emission = {.rateOverTime = 45.0f};
+    ps.shape = {.type = eng::EmitShape::Sphere, .radius = 0.3f};
+    ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+    ps.render = {.mode = eng::ParticleRenderMode::Stretched, .lengthScale = 1.0f, .velocityScale = 0.05f};
+    ps.material = additiveMaterial("fx/spark");
+    spriteChild(world, spark, "Flare", "fx/glow", Color(1.0f, 0.7f, 0.3f, 0.9f), 0.45f, {0.0f, 0.0f, -0.5f},
+                additiveMaterial("fx/glow"));
+}
+
+/// A bomb and the halves it leaves.
+void registerBomb(World& w, Other other, const assets::BombKind* k) {
+    const std::string gibs = std::string("gibs/bomb/") + other.kind;
+    const eng::MaterialPtr mat = litMaterial(k->texture);
+    w.registerTemplate(gibs, [k, mat](World& world) -> SceneObject& {
+        return halves(world, k->leftHalf, k->rightHalf, mat, 1, 1.0f);
+    }).recycle = true;
+    w.registerTemplate(otherTemplate(static_cast<int>(other.type)), [k, other, gibs](World& world) -> SceneObject& {
+        SceneObject& o = world.create(std::string("Bomb_") + other.kind);
+        sliceable(o, game::kBombOrPowerUpTag);
+        auto& c = o.add<eng::SphereCollider>();
+        c.radius = k->radius;
+        c.isTrigger = true;
+        auto& hit = o.add<game::DestroyBombOrPowerUp>();
+        hit.oType = other.type;
+        hit.minusTenBombGibs = hit.gameOverBombGibs = world.findTemplate(gibs);
+        hit.minusTenParticleEffect = hit.gameOverBombParticleEffect = world.findTemplate("fx/bombBlast");
+        meshChild(world, o, k->mesh, litMaterial(k->texture));
+        fuseSpark(world, o, *k);
+        if (!k->mark.empty()) spriteChild(world, o, "Mark", k->mark, Color(1.0f), 2.4f, {0.0f, 0.0f, -k->radius - 0.5f});
+        return o;
+    });
+}
+
+void registerBombsAndBananas(World& w) {
+    const auto& bombs = art().bombs();
+    const auto& power = art().powerUps();
+    auto bombKind = [&](const char* name) -> const assets::BombKind* {
+        for (const auto& b : bombs)
+            if (b.name == name) return &b;
+        return bombs.empty() ? nullptr : &bombs.front();
+    };
+    auto powerKind = [&](const char* name) -> const assets::PowerUpKind* {
+        for (const auto& p : power)
+            if (p.name == name) return &p;
+        return power.empty() ? nullptr : &power.front();
     };
 
-    struct Other {
-        game::ObjectType type;
-        const char* kind;
-    };
+    registerBombBlast(w);
     for (Other other : {Other{game::ObjectType::TwoTimesScoreBanana, "double"}, Other{game::ObjectType::FrenzyBanana, "frenzy"},
-                        Other{game::ObjectType::FreezeBanana, "freeze"}}) {
-        const assets::PowerUpKind* p = powerKind(other.kind);
-        if (!p) continue;
-        const std::string burst = std::string("fx/burst/") + other.kind;
-        powerBurst(burst, p->glow);
-        w.registerTemplate(otherTemplate(static_cast<int>(other.type)), [p, other, burst](World& world) -> SceneObject& {
-            SceneObject& o = world.create(std::string("Banana_") + other.kind);
-            sliceable(o, game::kBombOrPowerUpTag);
-            auto& c = o.add<eng::CapsuleCollider>();
-            c.radius = p->size.y * 0.6f;
-            c.height = p->size.x;
-            c.direction = 0;
-            c.isTrigger = true;
-            auto& hit = o.add<game::DestroyBombOrPowerUp>();
-            hit.oType = other.type;
-            const eng::Template* b = world.findTemplate(burst);
-            hit.twoTimesScoreParticleEffect = hit.frenzyParticleEffect = hit.freezeParticleEffect = b;
-            o.add<game::RotateObject>().rotation = {0.0f, 0.0f, 160.0f};
-            Color glow = p->glow;
-            glow.a = 0.85f;
-            // A halo stretched along the banana, not a disc: the fruit's own shape reads first.
-            SceneObject& halo = spriteChild(world, o, "Glow", "fx/glow", glow, 1.0f, {0.0f, 0.2f, 2.5f}, additiveMaterial("fx/glow"));
-            halo.transform().setLocalScale({2.0f, 1.2f, 1.0f});
-            meshChild(world, o, p->mesh, litMaterial(p->texture));
-            // The effect's badge, riding in the banana's curve (about 4 units across, where the
-            // banana is about 7 long), so it marks the banana without hiding it; level, to read.
-            spriteChild(world, o, "Icon", p->icon, Color(1.0f), 1.0f, {0.0f, 3.0f, -3.0f}).add<game::StayUpright>();
-            return o;
-        });
-    }
-
-    for (Other other : {Other{game::ObjectType::MinusTenBomb, "minus10"}, Other{game::ObjectType::GameOverBomb, "round"}}) {
-        const assets::BombKind* k = bombKind(other.kind);
-        if (!k) continue;
-        const std::string gibs = std::string("gibs/bomb/") + other.kind;
-        const eng::MaterialPtr mat = litMaterial(k->texture);
-        w.registerTemplate(gibs, [k, mat](World& world) -> SceneObject& {
-            return halves(world, k->leftHalf, k->rightHalf, mat, 1, 1.0f);
-        }).recycle = true;
-        w.registerTemplate(otherTemplate(static_cast<int>(other.type)), [k, other, gibs](World& world) -> SceneObject& {
-            SceneObject& o = world.create(std::string("Bomb_") + other.kind);
-            sliceable(o, game::kBombOrPowerUpTag);
-            auto& c = o.add<eng::SphereCollider>();
-            c.radius = k->radius;
-            c.isTrigger = true;
-            auto& hit = o.add<game::DestroyBombOrPowerUp>();
-            hit.oType = other.type;
-            hit.minusTenBombGibs = hit.gameOverBombGibs = world.findTemplate(gibs);
-            hit.minusTenParticleEffect = hit.gameOverBombParticleEffect = world.findTemplate("fx/bombBlast");
-            meshChild(world, o, k->mesh, litMaterial(k->texture));
-            // The fuse's spark: a flickering glow and a spray of sparks.
-            SceneObject& spark = world.create("Spark", &o);
-            spark.transform().setLocalPosition(k->fuseTip);
-            auto& ps = spark.add<eng::ParticleSystem>();
-            ps.main = {.duration = 1.0f, .looping = true, .startLifetime = {0.15f, 0.35f}, .startSpeed = {4.0f, 10.0f},
-                       .startSize = {0.4f, 0.9f}, .startColor = {Color(1.0f, 0.95f, 0.6f, 1.0f), Color(1.0f, 0.55f, 0.15f, 1.0f)},
-                       .gravityModifier = 0.2f, .maxParticles = 40};
-            ps.emission = {.rateOverTime = 45.0f};
-            ps.shape = {.type = eng::EmitShape::Sphere, .radius = 0.3f};
-            ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
-            ps.render = {.mode = eng::ParticleRenderMode::Stretched, .lengthScale = 1.0f, .velocityScale = 0.05f};
-            ps.material = additiveMaterial("fx/spark");
-            spriteChild(world, spark, "Flare", "fx/glow", Color(1.0f, 0.7f, 0.3f, 0.9f), 0.45f, {0.0f, 0.0f, -0.5f},
-                        additiveMaterial("fx/glow"));
-            if (!k->mark.empty()) spriteChild(world, o, "Mark", k->mark, Color(1.0f), 2.4f, {0.0f, 0.0f, -k->radius - 0.5f});
-            return o;
-        });
-    }
+                        Other{game::ObjectType::FreezeBanana, "freeze"}})
+        if (const assets::PowerUpKind* p = powerKind(other.kind)) registerBanana(w, other, p);
+    for (Other other : {Other{game::ObjectType::MinusTenBomb, "minus10"}, Other{game::ObjectType::GameOverBomb, "round"}})
+        if (const assets::BombKind* k = bombKind(other.kind)) registerBomb(w, other, k);
 }
 
 }  // namespace

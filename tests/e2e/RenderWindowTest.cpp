@@ -111,7 +111,8 @@ TEST_F(WindowFixture, DemoSceneDrawsLitFruitSpritesAndTheOverlay) {
 
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i < img.byteSize(); i += 4)
-        colours.insert(static_cast<std::uint32_t>(img.data()[i]) << 16 | img.data()[i + 1] << 8 | img.data()[i + 2]);
+        colours.insert(static_cast<std::uint32_t>(img.data()[i]) << 16 | static_cast<std::uint32_t>(img.data()[i + 1]) << 8 |
+                       static_cast<std::uint32_t>(img.data()[i + 2]));
     EXPECT_GT(colours.size(), 2000u) << "a shaded scene, not a flat fill";
 
     const glm::ivec2 apple = pixelOf(demo.apple->transform().position());

@@ -373,7 +373,7 @@ TEST(MenuScene, AFlickRightAfterAButtonClickCutsInItsFirstFrameAndStartsTheMode)
         eng::SceneObject* melon = menuFruit(f, game::scenes::kClassic);
         ASSERT_NE(melon, nullptr);
         const glm::vec2 c = pixelOf(f, melon->transform().position());
-        const int cutBefore = f.h.engine.counter("cut");
+        const std::int64_t cutBefore = f.h.engine.counter("cut");
         pressAndDrag(f, c - glm::vec2(150.0f, 0.0f), {c + glm::vec2(150.0f, 0.0f)});
         EXPECT_EQ(f.h.engine.counter("cut"), cutBefore + 1) << button << ": cut in the frame of the press";
         dragFrame(f, c + glm::vec2(150.0f, 0.0f), true);

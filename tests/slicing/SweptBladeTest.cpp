@@ -104,7 +104,7 @@ struct BladeScene : test::ShippedScene {
         o.add<OffProbe>().log = offLog;
         return o;
     }
-    int counter(const char* name) { return h.engine.counter(name); }
+    std::int64_t counter(const char* name) { return h.engine.counter(name); }
 };
 
 float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {

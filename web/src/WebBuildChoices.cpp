@@ -5,6 +5,25 @@
 #include "engine/platform/sdl/SdlDesktop.h"
 #include "platform/DesktopPlatform.h"
 
+// 1 when the text went to a share sheet or the clipboard. EM_JS rather than EM_ASM: a named
+// argument instead of $0, which -Wpedantic flags. The body is JavaScript: clang-format would
+// split its `===`.
+// clang-format off
+EM_JS(int, shareText, (const char* utf8), {
+    if (typeof navigator === 'undefined') return 0;
+    var text = UTF8ToString(utf8);
+    if (navigator.share) {
+        navigator.share({text : text}).catch(function() {});
+        return 1;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch(function() {});
+        return 1;
+    }
+    return 0;
+});
+// clang-format on
+
 namespace app {
 
 namespace {
@@ -22,21 +41,7 @@ class WebPlatformCalls final : public game::DesktopPlatform {
 public:
     bool copyToClipboard(const std::string& text) override {
         if (!eng::sdl::videoRunning()) return false;  // headless, as on the desktop
-        const int ok = EM_ASM_INT(
-            {
-                if (typeof navigator === 'undefined') return 0;
-                var text = UTF8ToString($0);
-                if (navigator.share) {
-                    navigator.share({text : text}).catch(function() {});
-                    return 1;
-                }
-                if (navigator.clipboard && navigator.clipboard.writeText) {
-                    navigator.clipboard.writeText(text).catch(function() {});
-                    return 1;
-                }
-                return 0;
-            },
-            text.c_str());
+        const int ok = shareText(text.c_str());
         if (!ok) eng::log("share: this browser has neither a share sheet nor a clipboard");
         return ok != 0;
     }

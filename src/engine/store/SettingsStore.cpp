@@ -71,6 +71,21 @@ bool writeBackup(const fs::path& p) {
     return true;
 }
 
+/// What a sound store may do with its backup: replace it, and (a sound backup) keep it instead
+/// while it holds keys the store lacks.
+struct BackupVerdict {
+    bool mayReplace = true;
+    bool keepIfRicher = false;
+};
+
+BackupVerdict judgeBackup(const fs::path& bak) {
+    const Check b = checkFile(bak, true);
+    if (b.health == Health::Unavailable) return {false, false};  // what we cannot read we do not replace
+    if (b.health == Health::Damaged) return {moveBackupAside(bak, b.why), false};
+    if (b.health == Health::Sound) return {true, true};  // decided once the store's own values are read
+    return {};
+}
+
 constexpr int kFlushesBetweenRetries = 120;  // about 2 s of frames between attempts to put the file in place
 
 }  // namespace
@@ -113,59 +128,15 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dir, std::uni
     }
 
     Opened how = Opened::Existing;
-    store->backupAllowed_ = true;
     bool refreshBackup = true;
     bool keepRicherBackup = false;
     if (live.health == Health::Sound) {
-        const Check b = checkFile(bak, true);
-        if (b.health == Health::Unavailable) {
-            store->backupAllowed_ = false;  // what we cannot read we do not replace
-        } else if (b.health == Health::Damaged) {
-            store->backupAllowed_ = moveBackupAside(bak, b.why);
-        } else if (b.health == Health::Sound) {
-            keepRicherBackup = true;  // decided once the store's own values are read
-        }
+        const BackupVerdict verdict = judgeBackup(bak);
+        store->backupAllowed_ = verdict.mayReplace;
+        keepRicherBackup = verdict.keepIfRicher;
     } else {
-        fs::path aside;
-        if (live.health == Health::Damaged) {
-            aside = moveAside(p);
-            if (aside.empty()) {
-                readFrom(bak, store->values_);
-                log("settings store: " + p.string() + " " + live.why +
-                    " and cannot be moved aside; this run's settings will not be saved");
-                return store;
-            }
-            step("aside");
-        }
-        const Check b = checkFile(bak, true);
-        std::string note;
-        const bool fromBackup = b.health == Health::Sound;
-        if (fromBackup) {
-            how = Opened::RestoredBackup;
-            refreshBackup = false;  // it is the backup
-            note = "restored the last good backup";
-        } else {
-            how = live.health == Health::Missing ? Opened::Fresh : Opened::FreshAfterDamage;
-            if (b.health == Health::Damaged) store->backupAllowed_ = moveBackupAside(bak, b.why);
-            if (b.health == Health::Unavailable) store->backupAllowed_ = false;
-            note = "no good backup, started a fresh store";
-        }
-        if (const int rc = restoreOrCreate(p, fromBackup); rc != SQLITE_OK) {
-            // Disk full, most likely: play on with what the backup holds and try again later.
-            if (fromBackup) readFrom(bak, store->values_);
-            store->restorePending_ = true;
-            store->tracking_ = true;
-            store->opened_ = how;
-            store->writeFailed_ = true;
-            note = std::string("cannot put ") + (fromBackup ? "the backup" : "a fresh store") + " in place yet (" +
-                   sqlite3_errstr(rc) + "); keeping the values in memory and retrying";
-        }
-        if (live.health == Health::Damaged)
-            log("settings store: " + p.string() + " " + live.why + "; moved it aside as " + aside.filename().string() +
-                " and " + note);
-        else if (fromBackup || store->restorePending_ || b.health != Health::Missing)
-            log("settings store: " + p.string() + " is missing; " + note);
-        if (store->restorePending_) return store;
+        store->backupAllowed_ = true;
+        if (!store->replaceLive(p, live, how, refreshBackup)) return store;
     }
 
     if (std::string error; !store->attach(p, error)) {
@@ -184,6 +155,50 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dir, std::uni
     }
     if (refreshBackup && store->backupAllowed_) store->startBackup();
     return store;
+}
+
+bool SettingsStore::replaceLive(const fs::path& p, const Check& live, Opened& how, bool& refreshBackup) {
+    const fs::path bak = backupOf(p);
+    fs::path aside;
+    if (live.health == Health::Damaged) {
+        aside = moveAside(p);
+        if (aside.empty()) {
+            readFrom(bak, values_);
+            log("settings store: " + p.string() + " " + live.why +
+                " and cannot be moved aside; this run's settings will not be saved");
+            return false;
+        }
+        step("aside");
+    }
+    const Check b = checkFile(bak, true);
+    std::string note;
+    const bool fromBackup = b.health == Health::Sound;
+    if (fromBackup) {
+        how = Opened::RestoredBackup;
+        refreshBackup = false;  // it is the backup
+        note = "restored the last good backup";
+    } else {
+        how = live.health == Health::Missing ? Opened::Fresh : Opened::FreshAfterDamage;
+        if (b.health == Health::Damaged) backupAllowed_ = moveBackupAside(bak, b.why);
+        if (b.health == Health::Unavailable) backupAllowed_ = false;
+        note = "no good backup, started a fresh store";
+    }
+    if (const int rc = restoreOrCreate(p, fromBackup); rc != SQLITE_OK) {
+        // Disk full, most likely: play on with what the backup holds and try again later.
+        if (fromBackup) readFrom(bak, values_);
+        restorePending_ = true;
+        tracking_ = true;
+        opened_ = how;
+        writeFailed_ = true;
+        note = std::string("cannot put ") + (fromBackup ? "the backup" : "a fresh store") + " in place yet (" +
+               sqlite3_errstr(rc) + "); keeping the values in memory and retrying";
+    }
+    if (live.health == Health::Damaged)
+        log("settings store: " + p.string() + " " + live.why + "; moved it aside as " + aside.filename().string() +
+            " and " + note);
+    else if (fromBackup || restorePending_ || b.health != Health::Missing)
+        log("settings store: " + p.string() + " is missing; " + note);
+    return !restorePending_;
 }
 
 bool SettingsStore::attach(const fs::path& p, std::string& error) {

@@ -18,6 +18,10 @@ struct sqlite3_stmt;
 
 namespace eng {
 
+namespace storefiles {
+struct Check;
+}
+
 /// The persistent key-value settings store: text keys to 32-bit integers or texts, in SQLite
 /// (`settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)`, exactly one
 /// value set per row). Reads come from memory; writes are collected and committed together by
@@ -93,6 +97,10 @@ private:
     using Entry = std::map<std::string, Value, std::less<>>::value_type;
 
     SettingsStore() = default;
+    /// Puts the good backup, or a fresh store, where the store at p is missing or damaged (as
+    /// `live` found it). False when open() stops there: the file could not be moved aside, or
+    /// its replacement not put in place yet.
+    bool replaceLive(const std::filesystem::path& p, const storefiles::Check& live, Opened& how, bool& refreshBackup);
     bool attach(const std::filesystem::path& p, std::string& error);
     void markDirty(const Entry& e);
     bool commitDirty();

@@ -43,7 +43,7 @@ TEST(Curve, SmoothNeverOvershootsItsKeys) {
     float last = -1.0f;
     for (int i = 0; i <= 300; ++i) {
         const float v = rising.evaluate(static_cast<float>(i) / 100.0f);
-        EXPECT_GE(v, last) << "monotone keys give a monotone curve, at t=" << i / 100.0f;
+        EXPECT_GE(v, last) << "monotone keys give a monotone curve, at t=" << static_cast<float>(i) / 100.0f;
         last = v;
     }
 }

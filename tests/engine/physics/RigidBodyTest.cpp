@@ -138,12 +138,12 @@ std::vector<std::uint32_t> heapRun(test::PhysicsFixture& f) {
         auto& o = f.h.world().create("piece");
         o.transform().setPosition(
             {static_cast<float>(i % 5) * 1.1f - 2.0f, static_cast<float>(i) * 1.3f, static_cast<float>(i % 3) * 0.7f});
-        o.transform().setRotation(eng::eulerDegrees({i * 17.0f, i * 31.0f, 0}));
+        o.transform().setRotation(eng::eulerDegrees({static_cast<float>(i) * 17.0f, static_cast<float>(i) * 31.0f, 0}));
         auto& b = f.body(o, false, true);
         if (i % 3 == 0) f.sphere(o, 0.6f);
         if (i % 3 == 1) f.box(o, {1, 0.8f, 1.2f});
         if (i % 3 == 2) o.add<eng::CapsuleCollider>();
-        b.addTorque({0.3f * i, 0, 1}, eng::ForceMode::Impulse);
+        b.addTorque({0.3f * static_cast<float>(i), 0, 1}, eng::ForceMode::Impulse);
         pieces.push_back(&o);
     }
     f.step(120);

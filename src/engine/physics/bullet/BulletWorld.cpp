@@ -550,24 +550,25 @@ void BulletWorld::setGravity(glm::vec3 g) {
 void BulletWorld::setLayersCollide(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     if (layersCollide(a, b) == collide) return;
+    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
     if (collide) {
-        layerMasks_[a] |= layerBit(b);
-        layerMasks_[b] |= layerBit(a);
+        layerMasks_[ia] |= layerBit(b);
+        layerMasks_[ib] |= layerBit(a);
     } else {
-        layerMasks_[a] &= ~layerBit(b);
-        layerMasks_[b] &= ~layerBit(a);
+        layerMasks_[ia] &= ~layerBit(b);
+        layerMasks_[ib] &= ~layerBit(a);
     }
     requeueAll();  // pairs Bullet already holds were let through by the old rule
 }
 
 bool BulletWorld::layersCollide(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-    return (layerMasks_[a] & layerBit(b)) != 0;
+    return (layerMasks_[static_cast<std::size_t>(a)] & layerBit(b)) != 0;
 }
 
 bool BulletWorld::layerSetsMeet(std::uint32_t a, std::uint32_t b) const {
     for (int la = 0; la < 32; ++la)
-        if ((a & layerBit(la)) && (layerMasks_[la] & b)) return true;
+        if ((a & layerBit(la)) && (layerMasks_[static_cast<std::size_t>(la)] & b)) return true;
     return false;
 }
 

@@ -36,7 +36,7 @@ ColliderEntry* colliderAt(const btCollisionObject* object, int part) {
     if (object->getUserIndex() == kBodyEntry) {
         auto* b = static_cast<BodyEntry*>(object->getUserPointer());
         if (!b->compound) return b->parts.size() == 1 ? b->parts.front() : nullptr;
-        if (part >= 0 && static_cast<std::size_t>(part) < b->parts.size()) return b->parts[part];
+        if (part >= 0 && static_cast<std::size_t>(part) < b->parts.size()) return b->parts[static_cast<std::size_t>(part)];
     }
     return nullptr;
 }
