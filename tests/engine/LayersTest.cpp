@@ -40,6 +40,9 @@ const std::vector<Backend>& backends() {
     return table;
 }
 
+// A back end by the index libraryOf and folderOf give (never -1 here).
+const Backend& backend(int index) { return backends()[static_cast<std::size_t>(index)]; }
+
 const std::set<std::string> kGameFolders = {"app",   "gameplay", "slicing", "launching", "powerups",
                                             "menus", "customisation", "services", "platform", "scenes",
                                             "assets", "tools"};
@@ -106,8 +109,8 @@ private:
         if (!header) {
             if (const int lib = libraryOf(inc.name); lib >= 0) {
                 if (lib == home) return std::nullopt;
-                return "includes " + shown + ": only the " + backends()[lib].library + " back end (src/" +
-                       backends()[lib].folder + ") may include " + backends()[lib].library;
+                return "includes " + shown + ": only the " + backend(lib).library + " back end (src/" +
+                       backend(lib).folder + ") may include " + backend(lib).library;
             }
             if (inEngine(file) && !inc.angled) return outsideEngine(inc.name);
             return std::nullopt;
@@ -115,10 +118,10 @@ private:
         if (inEngine(file) && !inEngine(*header)) return outsideEngine(*header);
         const int owner = folderOf(*header);
         if (inEngine(file) && home < 0 && owner >= 0)
-            return "the engine core includes " + shown + " of the " + backends()[owner].library + " back end";
+            return "the engine core includes " + shown + " of the " + backend(owner).library + " back end";
         for (const auto& [lib, how] : reach(*header))
             if (lib != home)
-                return "includes " + shown + ", which brings in " + how + " (only src/" + backends()[lib].folder +
+                return "includes " + shown + ", which brings in " + how + " (only src/" + backend(lib).folder +
                        " may)";
         return std::nullopt;
     }
