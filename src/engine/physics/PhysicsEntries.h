@@ -58,6 +58,13 @@ struct BodyEntry {
     std::uint64_t stamp = 0;  // Transform::changeStamp after our last read or write of the pose
     glm::vec3 builtScale{1.0f};
 
+    // The inverse of the parent's world matrix the step last wrote a pose through, and the parent's
+    // state then: a body under a still parent (the halves of a cut) reuses it step after step.
+    const Transform* inverseOf = nullptr;
+    std::uint64_t inverseStamp = 0;
+    std::uint64_t inverseHierarchy = 0;
+    glm::mat4 inverse{1.0f};
+
     bool dynamic() const { return !kinematic; }
 };
 
