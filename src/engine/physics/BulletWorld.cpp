@@ -101,6 +101,7 @@ struct BulletWorld::Bullet {
 
 BulletWorld::BulletWorld(glm::vec3 gravity) : gravity_(gravity), placeholder_(std::make_unique<btSphereShape>(0.05f)) {
     layerMasks_.fill(0xffffffffu);
+    joinedBodies_.reserve(32);  // more joining between two syncs counts as all of them
     createWorld();
 }
 
@@ -216,7 +217,11 @@ void BulletWorld::add(RigidBody& body) {
     body.entry_ = b.get();
     bodies_.push_back(std::move(b));
     structureDirty_ = true;
-    ownersDirty_ = true;
+    // Only colliders on its object or below may now belong to it.
+    if (joinedBodies_.size() < joinedBodies_.capacity())
+        joinedBodies_.push_back(&body.object());
+    else
+        rehomeAll_ = true;
 }
 
 void BulletWorld::remove(RigidBody& body) {
@@ -244,8 +249,7 @@ void BulletWorld::remove(RigidBody& body) {
         spareBodies_.push_back(std::move(*it));
         bodies_.erase(it);
     }
-    structureDirty_ = true;
-    ownersDirty_ = true;
+    structureDirty_ = true;  // its colliders, unplaced above, find their owner again; no other had it
 }
 
 // ---- colliders ----
@@ -334,11 +338,17 @@ void BulletWorld::setObjectPose(ColliderEntry& e) {
 void BulletWorld::syncColliders() {
     // Owners change only when a body comes or goes, chains only when some object gets another parent.
     const std::uint64_t hierarchy = Transform::hierarchyStamp();
-    const bool rehome = referenceSync_ || ownersDirty_;
+    const bool rehomeAll = referenceSync_ || rehomeAll_;
     const bool reparented = referenceSync_ || hierarchy != hierarchySeen_;
+    auto underJoinedBody = [this](const Collider& c) {
+        for (const SceneObject* o = &c.object(); o; o = o->parent())
+            if (std::find(joinedBodies_.begin(), joinedBodies_.end(), o) != joinedBodies_.end()) return true;
+        return false;
+    };
     for (auto& up : colliders_) {
         ColliderEntry& e = *up;
         Collider& c = *e.collider;
+        const bool rehome = rehomeAll || (!joinedBodies_.empty() && underJoinedBody(c));
         if (rehome || !e.placed || (reparented && !sameChain(e))) {
             BodyEntry* owner = findOwner(c);
             if (!e.placed || owner != e.owner || !sameChain(e)) {
@@ -375,7 +385,8 @@ void BulletWorld::syncColliders() {
         e.stampValid = true;
     }
     structureDirty_ = false;
-    ownersDirty_ = false;
+    rehomeAll_ = false;
+    joinedBodies_.clear();
     hierarchySeen_ = hierarchy;
 }
 
@@ -700,6 +711,7 @@ std::uint64_t BulletWorld::poseDigest() const {
         }
     };
     auto object = [&](const btCollisionObject& o) {
+        h = (h ^ static_cast<std::uint32_t>(o.getCollisionFlags())) * 1099511628211ull;
         const btTransform& t = o.getWorldTransform();
         for (int r = 0; r < 3; ++r) mix(t.getBasis()[r]);
         mix(t.getOrigin());

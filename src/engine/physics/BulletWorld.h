@@ -63,7 +63,7 @@ public:
     /// Syncs the plain way, every entry checked in full and every pose made from the world
     /// matrix, before every query and push; the shortcuts must give the same world. For tests.
     void setReferenceSync(bool on) { referenceSync_ = on; }
-    /// Every Bullet object's pose and box, bit for bit, in registration order, hashed. For tests.
+    /// Every Bullet object's kind, pose and box, bit for bit, in registration order, hashed. For tests.
     std::uint64_t poseDigest() const;
     /// Brings one body up to date for a push: the whole world only when something it may hang on
     /// (registrations, parents, its compound's colliders) changed since the last sync.
@@ -101,7 +101,10 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // serial pairs after the last step
     std::uint64_t nextSerial_ = 1;
     bool structureDirty_ = false;  // something registered or left since the last sync
-    bool ownersDirty_ = false;     // a body did: colliders may move to another owner
+    // Objects of bodies registered since the last sync: colliders on them or below may have
+    // another owner now (all colliders when there were more than the list holds).
+    std::vector<const SceneObject*> joinedBodies_;
+    bool rehomeAll_ = false;
     std::uint64_t hierarchySeen_ = 0;  // Transform::hierarchyStamp at the last sync
     bool referenceSync_ = false;
     bool stepUpdatesAabbs_ = false;  // syncing for a step, which updates every box itself

@@ -76,7 +76,7 @@ public:
     /// For tests: syncs the plain way, every entry in full before every query and push, which
     /// the quicker sync must match bit for bit.
     void setReferenceSync(bool on);
-    /// For tests: a hash of every Bullet object's pose and box as they stand.
+    /// For tests: a hash of every Bullet object's kind (static, moving, trigger), pose and box as they stand.
     std::uint64_t bulletPoseDigest() const;
 
     void physicsStep(float seconds) override;

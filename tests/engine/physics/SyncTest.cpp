@@ -147,6 +147,13 @@ TEST(PhysicsSync, QueriesBetweenStepsSeeEveryKindOfMoveAtOnce) {
              f.setActive(true);
              return Moved{glm::vec2(14.0f, 14.0f)};
          }},
+        {"its body switched off, then on again above the collider already placed",
+         [](test::ShippedScene& s, eng::SceneObject& f, eng::SceneObject&) {
+             f.get<eng::RigidBody>()->setEnabled(false);
+             (void)physicsOf(s.h.engine).raycast(eng::Ray{glm::vec3(0, 0, -50), {0, 0, 1}}, 100.0f);  // placed static
+             f.get<eng::RigidBody>()->setEnabled(true);
+             return Moved{glm::vec2(0.0f), true};
+         }},
         {"destroyed, the frame run out",
          [](test::ShippedScene& s, eng::SceneObject& f, eng::SceneObject&) {
              s.world().destroy(f);
