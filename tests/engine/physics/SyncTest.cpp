@@ -154,6 +154,11 @@ TEST(PhysicsSync, QueriesBetweenStepsSeeEveryKindOfMoveAtOnce) {
              f.get<eng::RigidBody>()->setEnabled(true);
              return Moved{glm::vec2(0.0f), true};
          }},
+        {"destroyed, asked before the frame ends",  // a destroy takes effect at the end of the frame
+         [](test::ShippedScene& s, eng::SceneObject& f, eng::SceneObject&) {
+             s.world().destroy(f);
+             return Moved{glm::vec2(0.0f), true};
+         }},
         {"destroyed, the frame run out",
          [](test::ShippedScene& s, eng::SceneObject& f, eng::SceneObject&) {
              s.world().destroy(f);
