@@ -83,6 +83,25 @@ bool originOf(const Transform& t, glm::vec3& out) {
     return true;
 }
 
+/// A body without solid colliders (every thrown piece: their colliders are triggers of their own)
+/// meets nothing and no query sees it, so its box is never read.
+bool boxUnread(const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyEntry && static_cast<const BodyEntry*>(o->getUserPointer())->parts.empty();
+}
+
+/// Bullet's world, but the step brings up to date only the boxes something reads.
+struct SteppedWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!everyBox && boxUnread(o)) continue;
+            if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    }
+    bool everyBox = false;
+};
+
 }  // namespace
 
 struct BulletWorld::Bullet {
@@ -96,7 +115,7 @@ struct BulletWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 BulletWorld::BulletWorld(glm::vec3 gravity) : gravity_(gravity), placeholder_(std::make_unique<btSphereShape>(0.05f)) {
@@ -505,7 +524,7 @@ void BulletWorld::syncBody(BodyEntry& b) {
         b.rb->setInterpolationWorldTransform(pose);
         b.rb->updateInertiaTensor();
     }
-    if (!stepUpdatesAabbs_) bullet_->world.updateSingleAabb(b.rb.get());
+    if (!stepUpdatesAabbs_ && (referenceSync_ || !boxUnread(b.rb.get()))) bullet_->world.updateSingleAabb(b.rb.get());
     b.stamp = stamp;
 }
 
@@ -564,6 +583,7 @@ void BulletWorld::step(float seconds) {
         if (w.length2() > limit * limit) w *= limit / w.length();
         rb.setAngularVelocity(w);
     }
+    bullet_->world.everyBox = referenceSync_;
     bullet_->world.stepSimulation(seconds, 0, seconds);
     for (auto& b : bodies_) {
         if (!b->inWorld || b->kinematic) continue;
@@ -715,7 +735,7 @@ std::uint64_t BulletWorld::poseDigest() const {
         const btTransform& t = o.getWorldTransform();
         for (int r = 0; r < 3; ++r) mix(t.getBasis()[r]);
         mix(t.getOrigin());
-        if (o.getBroadphaseHandle()) {
+        if (o.getBroadphaseHandle() && !boxUnread(&o)) {
             mix(o.getBroadphaseHandle()->m_aabbMin);
             mix(o.getBroadphaseHandle()->m_aabbMax);
         }
