@@ -18,13 +18,15 @@ namespace {
 
 eng::PhysicsWorld& physicsOf(eng::Engine& e) { return *e.module<eng::PhysicsWorld>(); }
 
-// Physics brings Bullet up to date only where something moved, and makes a collider's pose
-// without its world matrix where the numbers allow. A whole Arcade round, the built-in player
-// cutting (recycled halves under their roots, the blade's hit boxes under the slicer, pushes and
-// power-ups), must leave every Bullet pose and box exactly as the plain sync does, frame by frame.
+// The sync takes shortcuts: a moved collider's pose without its world matrix where the numbers
+// allow, poses written back through a parent's kept inverse, owners and parent chains looked at
+// only when bodies or parents changed, pushes that sync only their body, and no boxes for bodies
+// nothing can meet. A whole Arcade round, the built-in player cutting (recycled halves under their
+// roots, the blade's hit boxes under the slicer, pushes and power-ups), must leave every Bullet
+// pose and every box something reads exactly as the plain sync does, frame by frame.
 TEST(PhysicsSync, AWholeRoundMatchesThePlainSyncBitForBit) {
     struct Run {
-        std::vector<std::uint64_t> frames;  // Bullet's poses and boxes after each frame
+        std::vector<std::uint64_t> frames;  // Bullet's poses and read boxes after each frame
         std::int64_t cut = 0;
         std::uint64_t bodies = 0;
     };
@@ -62,7 +64,7 @@ struct Probe {
     bool sphere = false;
     bool sweep = false;
     bool home = false;  // a ray where it was still finds it
-    std::uint64_t poses = 0;  // Bullet's poses and boxes, bit for bit
+    std::uint64_t poses = 0;  // Bullet's poses and read boxes, bit for bit
     std::uint64_t later = 0;  // the same and the bodies' poses a few steps on
     bool operator==(const Probe&) const = default;
 };
