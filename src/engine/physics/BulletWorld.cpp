@@ -343,15 +343,17 @@ void BulletWorld::removeObject(ColliderEntry& e) {
     e.inWorld = false;
 }
 
-void BulletWorld::setObjectPose(ColliderEntry& e) {
+glm::quat BulletWorld::setObjectPose(ColliderEntry& e) {
     const Transform& t = e.collider->transform();
     glm::vec3 origin;
     if (referenceSync_ || e.builtShape.center != glm::vec3(0.0f) || !originOf(t, origin))
         origin = t.transformPoint(e.builtShape.center);
-    const btTransform pose = toBt(origin, t.rotation());
+    const glm::quat rotation = t.rotation();
+    const btTransform pose = toBt(origin, rotation);
     e.object->setWorldTransform(pose);
     e.object->setInterpolationWorldTransform(pose);
     if (e.inWorld && !stepUpdatesAabbs_) bullet_->world.updateSingleAabb(e.object.get());
+    return rotation;
 }
 
 void BulletWorld::syncColliders() {
@@ -396,7 +398,11 @@ void BulletWorld::syncColliders() {
         } else if (!e.isPart() && !e.inWorld) {
             addObject(e);
         } else if (!e.isPart() && moved) {
-            setObjectPose(e);
+            const glm::quat rotation = setObjectPose(e);
+            // A trigger on its body's own object (every thrown piece): the body's sync after this
+            // one needs the same rotation and scale of the same transform.
+            if (e.owner && &e.owner->body->transform() == &t && !referenceSync_)
+                e.owner->seen = BodyEntry::Seen{syncSerial_, stamp, rotation, scale};
         } else if (e.isPart() && moved && stamp - e.owner->body->transform().changeStamp() != e.relativeStamp) {
             breakCompound(*e.owner);  // moved relative to its body
         }
@@ -509,7 +515,8 @@ void BulletWorld::syncBody(BodyEntry& b) {
     if (body.isKinematic != b.kinematic || body.mass != b.mass) b.dirty = true;
     const Transform& t = body.transform();
     const std::uint64_t stamp = t.changeStamp();
-    if (!b.dirty && stamp != b.stamp && t.lossyScale() != b.builtScale) breakCompound(b);
+    const bool seen = b.seen.sync == syncSerial_ && b.seen.stamp == stamp;
+    if (!b.dirty && stamp != b.stamp && (seen ? b.seen.scale : t.lossyScale()) != b.builtScale) breakCompound(b);
     if (b.dirty) {
         rebuildBody(b);
         return;
@@ -518,7 +525,7 @@ void BulletWorld::syncBody(BodyEntry& b) {
     if (stamp == b.stamp) return;
     // Moved by hand. A kinematic body keeps its last step's pose as the start of this move,
     // so the step turns the move into its velocity; a dynamic body is teleported.
-    const btTransform pose = toBt(t.position(), t.rotation());
+    const btTransform pose = toBt(t.position(), seen ? b.seen.rotation : t.rotation());
     b.rb->setWorldTransform(pose);
     if (b.dynamic()) {
         b.rb->setInterpolationWorldTransform(pose);
@@ -529,6 +536,7 @@ void BulletWorld::syncBody(BodyEntry& b) {
 }
 
 void BulletWorld::sync() {
+    ++syncSerial_;
     syncColliders();
     syncBodies();
 }
@@ -542,10 +550,12 @@ void BulletWorld::syncFor(BodyEntry& b) {
         const ColliderEntry& e = *colliders_[i];
         whole = e.owner == &b && e.collider->isTrigger != e.builtTrigger;
     }
-    if (whole)
+    if (whole) {
         sync();
-    else
+    } else {
+        ++syncSerial_;
         syncBody(b);
+    }
 }
 
 // ---- the step ----

@@ -78,7 +78,7 @@ private:
     void unplace(ColliderEntry& e);
     void addObject(ColliderEntry& e);
     void removeObject(ColliderEntry& e);
-    void setObjectPose(ColliderEntry& e);
+    glm::quat setObjectPose(ColliderEntry& e);  // returns the rotation it gave the object
     void buildShape(ColliderEntry& e, const ColliderShape& shape, glm::vec3 scale);
     BodyEntry* findOwner(const Collider& c) const;
     bool sameChain(const ColliderEntry& e) const;
@@ -107,6 +107,7 @@ private:
     bool rehomeAll_ = false;
     std::uint64_t hierarchySeen_ = 0;  // Transform::hierarchyStamp at the last sync
     bool referenceSync_ = false;
+    std::uint64_t syncSerial_ = 0;  // counts syncs, so what one sync saw of a transform is not taken for another's
     bool stepUpdatesAabbs_ = false;  // syncing for a step, which updates every box itself
 
     // Kept so that switching things on and off (pooled fruit, the blade's hit boxes) takes nothing

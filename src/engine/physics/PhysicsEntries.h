@@ -2,6 +2,8 @@
 // The Bullet side of each registered collider and rigid body; internal to the physics folder.
 #include <btBulletDynamicsCommon.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,6 +66,16 @@ struct BodyEntry {
     std::uint64_t inverseStamp = 0;
     std::uint64_t inverseHierarchy = 0;
     glm::mat4 inverse{1.0f};
+
+    // The rotation and lossy scale a sync just read from this body's own transform for a trigger
+    // on it, valid in that sync (BulletWorld's count) while the transform's stamp is as then.
+    struct Seen {
+        std::uint64_t sync = 0;
+        std::uint64_t stamp = 0;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    Seen seen;
 
     bool dynamic() const { return !kinematic; }
 };
