@@ -14,6 +14,7 @@ std::atomic<std::uint64_t> hierarchyGeneration{1};
 }  // namespace
 
 void Transform::hierarchyChanged() { hierarchyGeneration.fetch_add(1, std::memory_order_relaxed); }
+std::uint64_t Transform::hierarchyStamp() { return hierarchyGeneration.load(std::memory_order_relaxed); }
 
 Transform* Transform::parent() const {
     auto* p = owner_.parent();

@@ -54,6 +54,8 @@ public:
 
     /// Some object somewhere got another parent: cached world matrices are made afresh.
     static void hierarchyChanged();
+    /// Grows at every such change; unchanged means no object has another parent since.
+    static std::uint64_t hierarchyStamp();
 
 private:
     void touch() { ++stamp_; }

@@ -73,6 +73,11 @@ public:
 
     /// Bullet collision objects in the world (bodies and colliders of their own); for tests.
     int collisionObjectCount();
+    /// For tests: syncs the plain way, every entry in full before every query and push, which
+    /// the quicker sync must match bit for bit.
+    void setReferenceSync(bool on);
+    /// For tests: a hash of every Bullet object's kind (static, moving, trigger), pose and box as they stand.
+    std::uint64_t bulletPoseDigest() const;
 
     void physicsStep(float seconds) override;
     /// A fresh Bullet world for the next scene; objects kept across the load join it again.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/bullet/BulletMath.h"
@@ -41,6 +42,66 @@ btDefaultCollisionConstructionInfo poolSizes() {
     return info;
 }
 
+// Magnitudes far beyond any scene's, below which the products the world matrix is made of stay finite.
+constexpr float kPlain = 1e12f;
+constexpr float kPlainTurn = 1e3f;
+
+bool plain(glm::vec3 v) { return std::abs(v.x) <= kPlain && std::abs(v.y) <= kPlain && std::abs(v.z) <= kPlain; }
+bool plain(glm::quat q) {
+    return std::abs(q.x) <= kPlainTurn && std::abs(q.y) <= kPlainTurn && std::abs(q.z) <= kPlainTurn &&
+           std::abs(q.w) <= kPlainTurn;
+}
+bool plain(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!(std::abs(m[c][r]) <= kPlain)) return false;
+    return true;
+}
+
+/// t.transformPoint(0) without making t's own world matrix, which is most of a moved collider's
+/// cost. That point is the last column of parent matrix times local matrix: the other columns only
+/// add zeros to it, which change nothing while everything is finite, except that a -0 there would
+/// turn +0 or stay -0 by their signs. At the root it is the local position with any -0 made +0.
+/// False where that does not hold (a -0, or huge or non-finite numbers): the caller takes the long way.
+bool originOf(const Transform& t, glm::vec3& out) {
+    const glm::vec3 p = t.localPosition();
+    if (!plain(p) || !plain(t.localScale()) || !plain(t.localRotation())) return false;
+    // The local matrix's last column, as glm::translate makes it.
+    const glm::vec4 local(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f);
+    const Transform* parent = t.parent();
+    if (!parent) {
+        out = glm::vec3(local);
+        return true;
+    }
+    const glm::mat4 m = parent->worldMatrix();
+    if (!plain(m)) return false;
+    // In the order of glm's matrix product.
+    const glm::vec4 w = m[0] * local.x + m[1] * local.y + m[2] * local.z + m[3] * local.w;
+    auto negativeZero = [](float v) { return v == 0.0f && std::signbit(v); };
+    if (negativeZero(w.x) || negativeZero(w.y) || negativeZero(w.z)) return false;
+    out = glm::vec3(w);
+    return true;
+}
+
+/// A body without solid colliders (every thrown piece: their colliders are triggers of their own)
+/// meets nothing and no query sees it, so its box is never read.
+bool boxUnread(const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyEntry && static_cast<const BodyEntry*>(o->getUserPointer())->parts.empty();
+}
+
+/// Bullet's world, but the step brings up to date only the boxes something reads.
+struct SteppedWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!everyBox && boxUnread(o)) continue;
+            if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    }
+    bool everyBox = false;
+};
+
 }  // namespace
 
 struct BulletWorld::Bullet {
@@ -54,11 +115,12 @@ struct BulletWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 BulletWorld::BulletWorld(glm::vec3 gravity) : gravity_(gravity), placeholder_(std::make_unique<btSphereShape>(0.05f)) {
     layerMasks_.fill(0xffffffffu);
+    joinedBodies_.reserve(32);  // more joining between two syncs counts as all of them
     createWorld();
 }
 
@@ -174,6 +236,11 @@ void BulletWorld::add(RigidBody& body) {
     body.entry_ = b.get();
     bodies_.push_back(std::move(b));
     structureDirty_ = true;
+    // Only colliders on its object or below may now belong to it.
+    if (joinedBodies_.size() < joinedBodies_.capacity())
+        joinedBodies_.push_back(&body.object());
+    else
+        rehomeAll_ = true;
 }
 
 void BulletWorld::remove(RigidBody& body) {
@@ -201,7 +268,7 @@ void BulletWorld::remove(RigidBody& body) {
         spareBodies_.push_back(std::move(*it));
         bodies_.erase(it);
     }
-    structureDirty_ = true;
+    structureDirty_ = true;  // its colliders, unplaced above, find their owner again; no other had it
 }
 
 // ---- colliders ----
@@ -276,19 +343,34 @@ void BulletWorld::removeObject(ColliderEntry& e) {
     e.inWorld = false;
 }
 
-void BulletWorld::setObjectPose(ColliderEntry& e) {
+glm::quat BulletWorld::setObjectPose(ColliderEntry& e) {
     const Transform& t = e.collider->transform();
-    const btTransform pose = toBt(t.transformPoint(e.builtShape.center), t.rotation());
+    glm::vec3 origin;
+    if (referenceSync_ || e.builtShape.center != glm::vec3(0.0f) || !originOf(t, origin))
+        origin = t.transformPoint(e.builtShape.center);
+    const glm::quat rotation = t.rotation();
+    const btTransform pose = toBt(origin, rotation);
     e.object->setWorldTransform(pose);
     e.object->setInterpolationWorldTransform(pose);
     if (e.inWorld && !stepUpdatesAabbs_) bullet_->world.updateSingleAabb(e.object.get());
+    return rotation;
 }
 
 void BulletWorld::syncColliders() {
+    // Owners change only when a body comes or goes, chains only when some object gets another parent.
+    const std::uint64_t hierarchy = Transform::hierarchyStamp();
+    const bool rehomeAll = referenceSync_ || rehomeAll_;
+    const bool reparented = referenceSync_ || hierarchy != hierarchySeen_;
+    auto underJoinedBody = [this](const Collider& c) {
+        for (const SceneObject* o = &c.object(); o; o = o->parent())
+            if (std::find(joinedBodies_.begin(), joinedBodies_.end(), o) != joinedBodies_.end()) return true;
+        return false;
+    };
     for (auto& up : colliders_) {
         ColliderEntry& e = *up;
         Collider& c = *e.collider;
-        if (structureDirty_ || !e.placed || !sameChain(e)) {
+        const bool rehome = rehomeAll || (!joinedBodies_.empty() && underJoinedBody(c));
+        if (rehome || !e.placed || (reparented && !sameChain(e))) {
             BodyEntry* owner = findOwner(c);
             if (!e.placed || owner != e.owner || !sameChain(e)) {
                 unplace(e);
@@ -316,7 +398,11 @@ void BulletWorld::syncColliders() {
         } else if (!e.isPart() && !e.inWorld) {
             addObject(e);
         } else if (!e.isPart() && moved) {
-            setObjectPose(e);
+            const glm::quat rotation = setObjectPose(e);
+            // A trigger on its body's own object (every thrown piece): the body's sync after this
+            // one needs the same rotation and scale of the same transform.
+            if (e.owner && &e.owner->body->transform() == &t && !referenceSync_)
+                e.owner->seen = BodyEntry::Seen{syncSerial_, stamp, rotation, scale};
         } else if (e.isPart() && moved && stamp - e.owner->body->transform().changeStamp() != e.relativeStamp) {
             breakCompound(*e.owner);  // moved relative to its body
         }
@@ -324,6 +410,9 @@ void BulletWorld::syncColliders() {
         e.stampValid = true;
     }
     structureDirty_ = false;
+    rehomeAll_ = false;
+    joinedBodies_.clear();
+    hierarchySeen_ = hierarchy;
 }
 
 // ---- bodies ----
@@ -418,35 +507,55 @@ void BulletWorld::rebuildBody(BodyEntry& b) {
 }
 
 void BulletWorld::syncBodies() {
-    for (auto& up : bodies_) {
-        BodyEntry& b = *up;
-        RigidBody& body = *b.body;
-        if (body.isKinematic != b.kinematic || body.mass != b.mass) b.dirty = true;
-        const Transform& t = body.transform();
-        const std::uint64_t stamp = t.changeStamp();
-        if (!b.dirty && stamp != b.stamp && t.lossyScale() != b.builtScale) breakCompound(b);
-        if (b.dirty) {
-            rebuildBody(b);
-            continue;
-        }
-        applyFactorsAndGravity(b);
-        if (stamp == b.stamp) continue;
-        // Moved by hand. A kinematic body keeps its last step's pose as the start of this move,
-        // so the step turns the move into its velocity; a dynamic body is teleported.
-        const btTransform pose = toBt(t.position(), t.rotation());
-        b.rb->setWorldTransform(pose);
-        if (b.dynamic()) {
-            b.rb->setInterpolationWorldTransform(pose);
-            b.rb->updateInertiaTensor();
-        }
-        if (!stepUpdatesAabbs_) bullet_->world.updateSingleAabb(b.rb.get());
-        b.stamp = stamp;
+    for (auto& up : bodies_) syncBody(*up);
+}
+
+void BulletWorld::syncBody(BodyEntry& b) {
+    RigidBody& body = *b.body;
+    if (body.isKinematic != b.kinematic || body.mass != b.mass) b.dirty = true;
+    const Transform& t = body.transform();
+    const std::uint64_t stamp = t.changeStamp();
+    const bool seen = b.seen.sync == syncSerial_ && b.seen.stamp == stamp;
+    if (!b.dirty && stamp != b.stamp && (seen ? b.seen.scale : t.lossyScale()) != b.builtScale) breakCompound(b);
+    if (b.dirty) {
+        rebuildBody(b);
+        return;
     }
+    applyFactorsAndGravity(b);
+    if (stamp == b.stamp) return;
+    // Moved by hand. A kinematic body keeps its last step's pose as the start of this move,
+    // so the step turns the move into its velocity; a dynamic body is teleported.
+    const btTransform pose = toBt(t.position(), seen ? b.seen.rotation : t.rotation());
+    b.rb->setWorldTransform(pose);
+    if (b.dynamic()) {
+        b.rb->setInterpolationWorldTransform(pose);
+        b.rb->updateInertiaTensor();
+    }
+    if (!stepUpdatesAabbs_ && (referenceSync_ || !boxUnread(b.rb.get()))) bullet_->world.updateSingleAabb(b.rb.get());
+    b.stamp = stamp;
 }
 
 void BulletWorld::sync() {
+    ++syncSerial_;
     syncColliders();
     syncBodies();
+}
+
+void BulletWorld::syncFor(BodyEntry& b) {
+    // A body's mass and inertia hang on the rest of the world only through its compound (its solid
+    // colliders, and any trigger of it turned solid), registrations and parents; when none of
+    // these changed, what else moved can wait for the step or the next query.
+    bool whole = referenceSync_ || structureDirty_ || !b.parts.empty() || Transform::hierarchyStamp() != hierarchySeen_;
+    for (std::size_t i = 0; !whole && i < colliders_.size(); ++i) {
+        const ColliderEntry& e = *colliders_[i];
+        whole = e.owner == &b && e.collider->isTrigger != e.builtTrigger;
+    }
+    if (whole) {
+        sync();
+    } else {
+        ++syncSerial_;
+        syncBody(b);
+    }
 }
 
 // ---- the step ----
@@ -484,14 +593,35 @@ void BulletWorld::step(float seconds) {
         if (w.length2() > limit * limit) w *= limit / w.length();
         rb.setAngularVelocity(w);
     }
+    bullet_->world.everyBox = referenceSync_;
     bullet_->world.stepSimulation(seconds, 0, seconds);
     for (auto& b : bodies_) {
         if (!b->inWorld || b->kinematic) continue;
         const btTransform& pose = b->rb->getWorldTransform();
         Transform& t = b->body->transform();
-        t.setPositionAndRotation(toGlm(pose.getOrigin()), toGlm(pose.getRotation()));
+        writePose(*b, t, toGlm(pose.getOrigin()), toGlm(pose.getRotation()));
         b->stamp = t.changeStamp();
     }
+}
+
+void BulletWorld::writePose(BodyEntry& b, Transform& t, glm::vec3 position, glm::quat rotation) {
+    const Transform* parent = t.parent();
+    if (!parent || referenceSync_) {
+        t.setPositionAndRotation(position, rotation);
+        return;
+    }
+    // As Transform::setPosition makes the local position, with the parent's inverse kept while
+    // the parent and its chain stay as they were.
+    const std::uint64_t stamp = parent->changeStamp();
+    const std::uint64_t hierarchy = Transform::hierarchyStamp();
+    if (b.inverseOf != parent || b.inverseStamp != stamp || b.inverseHierarchy != hierarchy) {
+        b.inverse = glm::inverse(parent->worldMatrix());
+        b.inverseOf = parent;
+        b.inverseStamp = stamp;
+        b.inverseHierarchy = hierarchy;
+    }
+    t.setLocalPosition(glm::vec3(b.inverse * glm::vec4(position, 1.0f)));
+    t.setRotation(rotation);
 }
 
 const std::vector<TriggerContact>& BulletWorld::takeTriggerEnters() {
@@ -600,5 +730,32 @@ void BulletWorld::sweepCapsuleZ(glm::vec3 from, glm::vec3 to, float radius, floa
 }
 
 int BulletWorld::collisionObjectCount() const { return bullet_->world.getNumCollisionObjects(); }
+
+std::uint64_t BulletWorld::poseDigest() const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const btVector3& v) {
+        for (int i = 0; i < 3; ++i) {
+            std::uint32_t bits = 0;
+            const float f = v[i];
+            std::memcpy(&bits, &f, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+    };
+    auto object = [&](const btCollisionObject& o) {
+        h = (h ^ static_cast<std::uint32_t>(o.getCollisionFlags())) * 1099511628211ull;
+        const btTransform& t = o.getWorldTransform();
+        for (int r = 0; r < 3; ++r) mix(t.getBasis()[r]);
+        mix(t.getOrigin());
+        if (o.getBroadphaseHandle() && !boxUnread(&o)) {
+            mix(o.getBroadphaseHandle()->m_aabbMin);
+            mix(o.getBroadphaseHandle()->m_aabbMax);
+        }
+    };
+    for (const auto& e : colliders_)
+        if (e->inWorld) object(*e->object);
+    for (const auto& b : bodies_)
+        if (b->inWorld) object(*b->rb);
+    return h;
+}
 
 }  // namespace eng

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/physics/bullet/PhysicsEntries.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -58,6 +60,15 @@ public:
                        bool hitTriggers, std::vector<SweepHit>& out);
     int collisionObjectCount() const;
 
+    /// Syncs the plain way, every entry checked in full and every pose made from the world
+    /// matrix, before every query and push; the shortcuts must give the same world. For tests.
+    void setReferenceSync(bool on) { referenceSync_ = on; }
+    /// Every Bullet object's kind, pose and box, bit for bit, in registration order, hashed. For tests.
+    std::uint64_t poseDigest() const;
+    /// Brings one body up to date for a push: the whole world only when something it may hang on
+    /// (registrations, parents, its compound's colliders) changed since the last sync.
+    void syncFor(BodyEntry& b);
+
 private:
     struct Bullet;
     void createWorld();
@@ -67,7 +78,7 @@ private:
     void unplace(ColliderEntry& e);
     void addObject(ColliderEntry& e);
     void removeObject(ColliderEntry& e);
-    void setObjectPose(ColliderEntry& e);
+    glm::quat setObjectPose(ColliderEntry& e);  // returns the rotation it gave the object
     void buildShape(ColliderEntry& e, const ColliderShape& shape, glm::vec3 scale);
     BodyEntry* findOwner(const Collider& c) const;
     bool sameChain(const ColliderEntry& e) const;
@@ -76,8 +87,10 @@ private:
     void breakCompound(BodyEntry& b);
     void rebuildBody(BodyEntry& b);
     void applyFactorsAndGravity(BodyEntry& b);
+    void writePose(BodyEntry& b, Transform& t, glm::vec3 position, glm::quat rotation);
     void syncColliders();
     void syncBodies();
+    void syncBody(BodyEntry& b);
 
     glm::vec3 gravity_;
     std::array<std::uint32_t, 32> layerMasks_;
@@ -87,7 +100,14 @@ private:
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // serial pairs after the last step
     std::uint64_t nextSerial_ = 1;
-    bool structureDirty_ = false;
+    bool structureDirty_ = false;  // something registered or left since the last sync
+    // Objects of bodies registered since the last sync: colliders on them or below may have
+    // another owner now (all colliders when there were more than the list holds).
+    std::vector<const SceneObject*> joinedBodies_;
+    bool rehomeAll_ = false;
+    std::uint64_t hierarchySeen_ = 0;  // Transform::hierarchyStamp at the last sync
+    bool referenceSync_ = false;
+    std::uint64_t syncSerial_ = 0;  // counts syncs, so what one sync saw of a transform is not taken for another's
     bool stepUpdatesAabbs_ = false;  // syncing for a step, which updates every box itself
 
     // Kept so that switching things on and off (pooled fruit, the blade's hit boxes) takes nothing

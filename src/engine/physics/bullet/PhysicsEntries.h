@@ -2,6 +2,8 @@
 // The Bullet side of each registered collider and rigid body; internal to the physics folder.
 #include <btBulletDynamicsCommon.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,6 +59,23 @@ struct BodyEntry {
     std::uint32_t constraints = 0;
     std::uint64_t stamp = 0;  // Transform::changeStamp after our last read or write of the pose
     glm::vec3 builtScale{1.0f};
+
+    // The inverse of the parent's world matrix the step last wrote a pose through, and the parent's
+    // state then: a body under a still parent (the halves of a cut) reuses it step after step.
+    const Transform* inverseOf = nullptr;
+    std::uint64_t inverseStamp = 0;
+    std::uint64_t inverseHierarchy = 0;
+    glm::mat4 inverse{1.0f};
+
+    // The rotation and lossy scale a sync just read from this body's own transform for a trigger
+    // on it, valid in that sync (BulletWorld's count) while the transform's stamp is as then.
+    struct Seen {
+        std::uint64_t sync = 0;
+        std::uint64_t stamp = 0;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    Seen seen;
 
     bool dynamic() const { return !kinematic; }
 };

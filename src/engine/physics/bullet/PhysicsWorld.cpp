@@ -69,6 +69,10 @@ int PhysicsWorld::collisionObjectCount() {
     return bullet_->collisionObjectCount();
 }
 
+void PhysicsWorld::setReferenceSync(bool on) { bullet_->setReferenceSync(on); }
+
+std::uint64_t PhysicsWorld::bulletPoseDigest() const { return bullet_->poseDigest(); }
+
 void PhysicsWorld::physicsStep(float seconds) {
     bullet_->step(seconds);
     // Delivered only now: Bullet is idle, so handlers may move, switch off or query anything.

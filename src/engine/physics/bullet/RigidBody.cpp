@@ -57,7 +57,7 @@ void RigidBody::addForce(glm::vec3 force, ForceMode mode) {
         pendingForces_.push_back({force, false});  // applied by the step, after its sync
         return;
     }
-    bullet_->sync();  // mass and constraints as configured now
+    bullet_->syncFor(*entry_);  // mass and constraints as configured now
     if (entry_->kinematic) return;
     btRigidBody& rb = *entry_->rb;
     const btVector3 f = toBt(force);
@@ -75,7 +75,7 @@ void RigidBody::addTorque(glm::vec3 torque, ForceMode mode) {
         pendingForces_.push_back({torque, true});  // applied by the step, after its sync
         return;
     }
-    bullet_->sync();  // inertia of the colliders as they are now
+    bullet_->syncFor(*entry_);  // inertia of the colliders as they are now
     if (entry_->kinematic) return;
     btRigidBody& rb = *entry_->rb;
     const btVector3 t = toBt(torque);
