@@ -15,4 +15,3 @@ void BM_GenerateLibrary(benchmark::State& state) {
 BENCHMARK(BM_GenerateLibrary)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
-

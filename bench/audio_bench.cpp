@@ -38,4 +38,3 @@ void BM_Swipe(benchmark::State& state) {
 BENCHMARK(BM_Swipe)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -46,7 +46,8 @@ void BM_BladeSweep(benchmark::State& state) {
     for (int i = 0; i < objects; ++i) {
         std::string name;
         if (i % 10 == 8)
-            name = scenes::otherTemplate(static_cast<int>(i % 20 == 8 ? game::ObjectType::MinusTenBomb : game::ObjectType::GameOverBomb));
+            name = scenes::otherTemplate(
+                static_cast<int>(i % 20 == 8 ? game::ObjectType::MinusTenBomb : game::ObjectType::GameOverBomb));
         else if (i % 10 == 9)
             name = scenes::otherTemplate(static_cast<int>(game::ObjectType::FreezeBanana));
         else

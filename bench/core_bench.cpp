@@ -28,8 +28,8 @@ void BM_FrameLoop(benchmark::State& state) {
     for (int i = 0; i < n; ++i) engine.world().create("o" + std::to_string(i)).add<Spinner>();
     engine.frame(1.0 / 60.0);
     for (auto _ : state) engine.frame(1.0 / 60.0);
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -49,8 +49,8 @@ void BM_FrameLoopWithRoutines(benchmark::State& state) {
     for (int i = 0; i < n; ++i) engine.world().create("o").add<Busy>();
     engine.frame(1.0 / 60.0);
     for (auto _ : state) engine.frame(1.0 / 60.0);
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameLoopWithRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -106,4 +106,3 @@ void BM_SettingsSetInFrame(benchmark::State& state) {
 BENCHMARK(BM_SettingsSetInFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace
-

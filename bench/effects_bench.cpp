@@ -65,4 +65,3 @@ void BM_BladeTrail(benchmark::State& state) {
 BENCHMARK(BM_BladeTrail)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -71,4 +71,3 @@ void BM_PhysicsStep60ThrownBodies(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep60ThrownBodies)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace
-

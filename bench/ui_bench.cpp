@@ -29,7 +29,8 @@ struct Hud {
         auto& canvas = w.create("Canvas");
         canvas.add<eng::RectTransform>();
         canvas.add<eng::Canvas>();
-        auto rect = [&](const char* name, eng::SceneObject& parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) -> eng::SceneObject& {
+        auto rect = [&](const char* name, eng::SceneObject& parent, glm::vec2 anchor, glm::vec2 pos,
+                        glm::vec2 size) -> eng::SceneObject& {
             auto& o = w.create(name, &parent);
             auto& rt = o.add<eng::RectTransform>();
             rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
@@ -46,7 +47,8 @@ struct Hud {
         score = &text(rect("score", canvas, {0, 1}, {20, -20}, {400, 70}), "0", 56);
         text(rect("best", canvas, {0, 1}, {20, -90}, {400, 40}), "Best 2048", 28);
         text(rect("timer", canvas, {0.5f, 1}, {0, -20}, {200, 60}), "1:00", 44);
-        for (int i = 0; i < 3; ++i) rect("cross", canvas, {1, 1}, {-20.0f - 70.0f * static_cast<float>(i), -20}, {60, 60}).add<eng::UiImage>();
+        for (int i = 0; i < 3; ++i)
+            rect("cross", canvas, {1, 1}, {-20.0f - 70.0f * static_cast<float>(i), -20}, {60, 60}).add<eng::UiImage>();
         auto& pause = rect("pause", canvas, {1, 0}, {-20, 20}, {80, 80});
         pause.add<eng::UiImage>();
         pause.add<eng::Button>();

@@ -121,8 +121,17 @@ void BM_WindowArcadePeakMemory(benchmark::State& state) {
         return;
     }
     TempDir dir;
-    const std::vector<std::string> args = {"--scene", "3", "--autoplay", "--seed", "7", "--frame-dt", "0.0166667",
-                                           "--quit-after", "10", "--data-dir", (dir.path / "data").string()};
+    const std::vector<std::string> args = {"--scene",
+                                           "3",
+                                           "--autoplay",
+                                           "--seed",
+                                           "7",
+                                           "--frame-dt",
+                                           "0.0166667",
+                                           "--quit-after",
+                                           "10",
+                                           "--data-dir",
+                                           (dir.path / "data").string()};
     runGame({"--quit-after", "0", "--data-dir", (dir.path / "data").string()}, dir.path / "cache");
     std::vector<double> peaks;
     for (auto _ : state) {

@@ -89,7 +89,9 @@ bool Autoplay::planMenuSlice(eng::Engine& engine) {
     const float w = static_cast<float>(engine.screen().width);
     const float h = static_cast<float>(engine.screen().height);
     fruit.erase(std::remove_if(fruit.begin(), fruit.end(),
-                               [&](const Target& t) { return t.screen.x < 0 || t.screen.y < 0 || t.screen.x > w || t.screen.y > h; }),
+                               [&](const Target& t) {
+                                   return t.screen.x < 0 || t.screen.y < 0 || t.screen.x > w || t.screen.y > h;
+                               }),
                 fruit.end());
     if (fruit.empty()) return false;
     const Target& t = fruit[static_cast<std::size_t>(rng_.range(0, static_cast<int>(fruit.size())))];
@@ -113,8 +115,8 @@ bool Autoplay::planSwipe(eng::Engine& engine) {
     // Well inside the screen, and wanted; the lowest first, since it will fall out soonest.
     fruit.erase(std::remove_if(fruit.begin(), fruit.end(),
                                [&](const Target& t) {
-                                   return t.screen.x < 40 || t.screen.x > w - 40 || t.screen.y < 40 ||
-                                          t.screen.y > h - 30 || !wants(t.object);
+                                   return t.screen.x < 40 || t.screen.x > w - 40 || t.screen.y < 40 || t.screen.y > h - 30 ||
+                                          !wants(t.object);
                                }),
                 fruit.end());
     if (fruit.empty()) return false;
@@ -133,7 +135,8 @@ bool Autoplay::planSwipe(eng::Engine& engine) {
             float clearance = 1e9f;
             for (const Target& b : bombs)
                 for (float when : {0.0f, 0.5f, 1.0f, 1.5f})  // while the blade and its hit boxes are there
-                    clearance = std::min(clearance, distanceToSegment(b.screen + b.velocity * (seconds * when), from, to) - b.radius);
+                    clearance = std::min(clearance,
+                                         distanceToSegment(b.screen + b.velocity * (seconds * when), from, to) - b.radius);
             if (clearance > bestClearance) {
                 bestClearance = clearance;
                 bestDir = dir;

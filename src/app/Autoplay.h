@@ -29,9 +29,9 @@ private:
     /// Built and used within one frame; only `decided_` lasts longer, through handles.
     struct Target {
         eng::SceneObject* object;
-        glm::vec2 screen;     ///< window pixels, origin top left
-        glm::vec2 velocity;   ///< window pixels per second
-        float radius;         ///< pixels
+        glm::vec2 screen;    ///< window pixels, origin top left
+        glm::vec2 velocity;  ///< window pixels per second
+        float radius;        ///< pixels
     };
     bool pressButton(eng::Engine& engine, double now);
     bool planMenuSlice(eng::Engine& engine);
@@ -44,7 +44,7 @@ private:
     eng::Random rng_;
     std::vector<glm::vec2> path_;  ///< pointer positions still to visit, one per frame
     bool down_ = false;
-    int rest_ = 0;                  ///< frames to wait before the next action
+    int rest_ = 0;  ///< frames to wait before the next action
     bool menuSliced_ = false;
     unsigned buttonLook_ = 0;
     unsigned planTick_ = 0;

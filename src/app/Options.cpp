@@ -32,8 +32,7 @@ const CLI::Validator kFinite(
     },
     "NUMBER");
 
-const CLI::Validator kNonEmpty([](std::string& s) -> std::string { return s.empty() ? "must not be empty" : ""; },
-                               "PATH");
+const CLI::Validator kNonEmpty([](std::string& s) -> std::string { return s.empty() ? "must not be empty" : ""; }, "PATH");
 
 /// Why a file that the game writes at path cannot be written there; empty when it can. Only a
 /// regular file is ever replaced (never a device, a pipe or what a symbolic link points to).

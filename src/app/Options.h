@@ -11,13 +11,13 @@ struct Options {
     bool headless = false;
     int scene = 0;
     std::uint64_t seed = 1;
-    double frameDt = 1.0 / 60.0;   ///< fixed frame step; 0 = measured (window runs)
+    double frameDt = 1.0 / 60.0;  ///< fixed frame step; 0 = measured (window runs)
     bool frameDtGiven = false;
     std::string dataDir;            ///< empty: the XDG data directory
     std::optional<float> autoplay;  ///< skill in [0, 1]
     std::string inputFile;
     std::optional<double> quitAfter;
-    bool quitAtGameOver = false;    ///< quit at the end of the frame in which a round ends
+    bool quitAtGameOver = false;  ///< quit at the end of the frame in which a round ends
     std::string reportFile;
     std::string screenshotFile;
     double screenshotAt = 0.0;
@@ -26,7 +26,7 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     bool noSpots = false;  ///< rewarded house spots never load
-    int frameCapHz = 0;  ///< no option: the window's frame cap (negative never waits, for benchmarks)
+    int frameCapHz = 0;    ///< no option: the window's frame cap (negative never waits, for benchmarks)
 };
 
 /// What parsing decided: run with these options, or exit now with a status after printing text

@@ -30,7 +30,8 @@ std::uint64_t poseDigest(const eng::World& world) {
 std::string poseDigestLine(const eng::World& world) {
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(poseDigest(world)));
-    return "physics: " + std::to_string(world.findObjectsOfType<eng::RigidBody>(true).size()) + " rigid bodies, pose digest " + hex;
+    return "physics: " + std::to_string(world.findObjectsOfType<eng::RigidBody>(true).size()) +
+           " rigid bodies, pose digest " + hex;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <future>
 
+#include "ArtFingerprint.h"
 #include "app/Autoplay.h"
 #include "app/BuildChoices.h"
 #include "app/HeadlessPlatform.h"
@@ -14,7 +15,6 @@
 #include "app/Printable.h"
 #include "app/Report.h"
 #include "app/WindowPlatform.h"
-#include "ArtFingerprint.h"
 #include "assets/ArtCache.h"
 #include "assets/Library.h"
 #include "assets/sounds/GameSounds.h"
@@ -39,9 +39,7 @@ namespace {
 std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
-std::filesystem::path defaultDataDir() {
-    return eng::sdl::prefPath("pulpblade").value_or(std::filesystem::path("."));
-}
+std::filesystem::path defaultDataDir() { return eng::sdl::prefPath("pulpblade").value_or(std::filesystem::path(".")); }
 
 }  // namespace
 

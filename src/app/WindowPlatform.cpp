@@ -57,17 +57,17 @@ public:
         eng::sdl::SdlInput::Requests requests;
         input_.pollEvents(timer_, engineStart, dt, view, engine.input(), engine.screen(), requests);
         // F11 toggles the window; otherwise the window follows what the game asks for (settings).
-        if (requests.toggleFullscreen || engine.screen().fullscreen != window_->fullscreen())
-            window_->toggleFullscreen();
+        if (requests.toggleFullscreen || engine.screen().fullscreen != window_->fullscreen()) window_->toggleFullscreen();
         engine.screen().fullscreen = window_->fullscreen();
         if (requests.quit) closeRequested_ = true;
         updateScreen(engine.screen());
         return dt;
     }
 
-    void preload(eng::Engine& engine, const std::vector<eng::TexturePtr>& textures,
-                 const std::vector<eng::MeshPtr>& meshes, const std::vector<eng::AudioClipPtr>& clips) override {
-        if (eng::gl::GlRenderer* r = renderer_.get()) r->preload(textures, meshes, engine.screen().width, engine.screen().height, true);
+    void preload(eng::Engine& engine, const std::vector<eng::TexturePtr>& textures, const std::vector<eng::MeshPtr>& meshes,
+                 const std::vector<eng::AudioClipPtr>& clips) override {
+        if (eng::gl::GlRenderer* r = renderer_.get())
+            r->preload(textures, meshes, engine.screen().width, engine.screen().height, true);
         if (eng::AudioSystem* a = audio_) {
             a->preload(clips);
             for (const auto& clip : clips) eng::releaseSamples(clip);

@@ -92,8 +92,10 @@ std::shared_ptr<eng::Image> appIcon(int size) {
             vec4 sum(0.0f);
             for (int j = 0; j < n; ++j)
                 for (int i = 0; i < n; ++i) {
-                    const vec2 p(-1.0f + (static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / static_cast<float>(n)) * unit,
-                                 1.0f - (static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / static_cast<float>(n)) * unit);
+                    const vec2 p(-1.0f +
+                                     (static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / static_cast<float>(n)) * unit,
+                                 1.0f - (static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / static_cast<float>(n)) *
+                                            unit);
                     sum += paintAt(*melon, p, px);
                 }
             paint::putPremultiplied(*out, x, y, sum / static_cast<float>(n * n), kInk);

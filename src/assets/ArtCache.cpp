@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-
 namespace assets {
 
 namespace {
@@ -43,9 +42,12 @@ std::uint64_t checksum(const std::uint8_t* p, std::size_t n) {
 
 std::filesystem::path ArtCache::defaultDir(std::string_view version) {
     std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".cache";
-    else return {};
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".cache";
+    else
+        return {};
     return base / "pulpblade" / std::string(version);
 }
 
@@ -80,7 +82,8 @@ bool ArtCache::store(std::string_view name, const eng::Image& img) const {
     const std::filesystem::path path = pathOf(name);
     // Several threads and runs may store at once: each writes its own temporary file.
     std::filesystem::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    tmp += ".tmp" + std::to_string(::getpid()) + "-" +
+           std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     bool written = false;
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -107,7 +110,8 @@ void ArtCache::pruneOthers() const {
         // Only what we wrote ourselves: regular files named like entries or their temporaries.
         bool ours = true;
         for (const auto& f : std::filesystem::directory_iterator(folder.path(), ec))
-            if (!f.is_regular_file(ec) || f.is_symlink(ec) || f.path().filename().string().find(".art") == std::string::npos) {
+            if (!f.is_regular_file(ec) || f.is_symlink(ec) ||
+                f.path().filename().string().find(".art") == std::string::npos) {
                 ours = false;
                 break;
             }

@@ -75,11 +75,15 @@ struct Wood {
         const float ly = p.y - static_cast<float>(r) * kRowH;  // within the plank row
         const Board* b = &rows[r].back();
         for (const Board& c : rows[r])
-            if (p.x < c.x1) { b = &c; break; }
+            if (p.x < c.x1) {
+                b = &c;
+                break;
+            }
         // Grain: growth rings cut lengthwise, bent round the knot.
         const vec2 local(p.x, ly);
         const vec2 toKnot = local - b->knot;
-        const bool nearKnot = b->knotSize > 0.0f && std::abs(toKnot.x) < b->knotSize * 9.0f && std::abs(toKnot.y) < b->knotSize * 4.0f;
+        const bool nearKnot = b->knotSize > 0.0f && std::abs(toKnot.x) < b->knotSize * 9.0f &&
+                              std::abs(toKnot.y) < b->knotSize * 4.0f;
         float bend = 0.0f;
         if (nearKnot) {
             const vec2 q = toKnot / vec2(b->knotSize * 3.0f, b->knotSize);
@@ -124,8 +128,12 @@ struct Slate {
     std::array<float, kCoarse> coarse(vec2 p) const {
         // Split layers in two directions; each stone takes a blend of them.
         const vec2 u(0.92f, 0.39f), v(-0.39f, 0.92f);
-        return {n.fbm(p * 0.004f, 2), n.fbm(p * 0.004f + vec2(9.0f), 2), n.fbm(p * 0.006f + vec2(40.0f), 3), n.value(p * 0.003f),
-                n.value(p * 0.05f), n.fbm(vec2(glm::dot(p, u) * 0.004f, glm::dot(p, v) * 0.045f), 2),
+        return {n.fbm(p * 0.004f, 2),
+                n.fbm(p * 0.004f + vec2(9.0f), 2),
+                n.fbm(p * 0.006f + vec2(40.0f), 3),
+                n.value(p * 0.003f),
+                n.value(p * 0.05f),
+                n.fbm(vec2(glm::dot(p, u) * 0.004f, glm::dot(p, v) * 0.045f), 2),
                 n.fbm(vec2(glm::dot(p, v) * 0.004f, glm::dot(p, u) * 0.045f) + vec2(7.0f), 2)};
     }
 
@@ -163,7 +171,7 @@ struct Bamboo {
     static constexpr int kCoarse = 1;
     static constexpr float kBin = 32.0f;  // pixels per column bin
     Noise n{221};
-    std::vector<Stalk> stalks;  // back to front
+    std::vector<Stalk> stalks;           // back to front
     std::vector<std::vector<int>> bins;  // per column bin: the stalks that may cover it, back to front
 
     Bamboo() {
@@ -231,9 +239,18 @@ struct Night {
     static constexpr int kCoarse = 6;
     static constexpr float kCell = 14.0f;  // one star candidate per cell
     static constexpr int kCols = static_cast<int>(kW / kCell) + 2, kCellRows = static_cast<int>(kH / kCell) + 2;
-    struct Star { vec2 at; float bright; bool lit; };
-    struct Pine { float x, height, foot; };
-    struct Hill { float base, amp, freq, seed; vec3 col; };
+    struct Star {
+        vec2 at;
+        float bright;
+        bool lit;
+    };
+    struct Pine {
+        float x, height, foot;
+    };
+    struct Hill {
+        float base, amp, freq, seed;
+        vec3 col;
+    };
 
     Noise n{231};
     vec2 moon{790.0f, 120.0f};
@@ -284,7 +301,9 @@ struct Night {
         return {std::exp(-across * across) * (0.4f + 0.6f * smoothstep(-0.2f, 0.6f, n.fbm(p * 0.01f, 4))),
                 n.fbm(vec2(p.x * 0.003f, p.y * 0.012f) + vec2(3.0f), 4),
                 n.fbm((p - moon) / moonR * 2.2f + vec2(5.0f), 3),
-                std::exp(-dm / 90.0f), std::exp(-dm / 260.0f), std::exp(-dm / 150.0f)};
+                std::exp(-dm / 90.0f),
+                std::exp(-dm / 260.0f),
+                std::exp(-dm / 150.0f)};
     }
 
     vec3 colour(vec2 p, float px, const std::array<float, kCoarse>& k) const {
@@ -306,9 +325,11 @@ struct Night {
                     const float size = 0.6f + 1.3f * st.bright;
                     float s = 0.0f;
                     if (d2 < 16.0f * size * size) s = std::exp(-d2 / (size * size)) * (0.35f + 0.65f * st.bright);
-                    if (st.bright > 0.6f && (q.x < 1.5f || q.y < 1.5f)) {  // the brightest glint, faded out before the next cell
+                    if (st.bright > 0.6f &&
+                        (q.x < 1.5f || q.y < 1.5f)) {  // the brightest glint, faded out before the next cell
                         const float window = 1.0f - smoothstep(6.0f, 13.0f, std::max(q.x, q.y));
-                        s += 0.5f * st.bright * window * (std::exp(-q.y * 1.5f - q.x * 0.3f) + std::exp(-q.x * 1.5f - q.y * 0.3f));
+                        s += 0.5f * st.bright * window *
+                             (std::exp(-q.y * 1.5f - q.x * 0.3f) + std::exp(-q.x * 1.5f - q.y * 0.3f));
                     }
                     c += rgb(220, 225, 255) * s * (1.0f - 0.7f * h);
                 }
@@ -341,7 +362,8 @@ struct Night {
             for (int tier = 0; tier < 3; ++tier) {
                 const float tt = t.foot - t.height + static_cast<float>(tier) * t.height * 0.22f;
                 const float w = t.height * (0.18f + 0.08f * static_cast<float>(tier));
-                d = std::min(d, sdf::triangle(p, vec2(t.x, tt), vec2(t.x - w, tt + t.height * 0.42f), vec2(t.x + w, tt + t.height * 0.42f)));
+                d = std::min(d, sdf::triangle(p, vec2(t.x, tt), vec2(t.x - w, tt + t.height * 0.42f),
+                                              vec2(t.x + w, tt + t.height * 0.42f)));
             }
             d = std::min(d, sdf::roundBox(p, vec2(t.x, t.foot - 6.0f), vec2(2.5f, 10.0f), 1.0f));
             c = mix(c, rgb(6, 6, 14), sdf::coverage(d, px));
@@ -376,7 +398,8 @@ struct Dojo {
         c = mix(c, wood * 0.9f, sdf::coverage(bar, px));
         // Heavy posts between screens and the beam on top.
         const float toPost = std::min(sx, screenW - sx);
-        c = mix(c, wood * (0.8f + 0.4f * smoothstep(12.0f, 0.0f, std::abs(toPost - 6.0f))), sdf::coverage(toPost - 12.0f, px));
+        c = mix(c, wood * (0.8f + 0.4f * smoothstep(12.0f, 0.0f, std::abs(toPost - 6.0f))),
+                sdf::coverage(toPost - 12.0f, px));
         c = mix(c, wood * 0.9f, sdf::coverage(p.y - 30.0f, px));
         // The floor: boards running across, narrowing into the distance.
         const float panel = 440.0f - p.y;
@@ -417,13 +440,15 @@ public:
         v_.resize(static_cast<std::size_t>(cols_ * rows_));
         for (int r = 0; r < rows_; ++r)
             for (int q = 0; q < cols_; ++q)
-                v_[static_cast<std::size_t>(r * cols_ + q)] = fn(vec2((static_cast<float>(q) - 1.0f) * kStep, (y0_ + static_cast<float>(r)) * kStep));
+                v_[static_cast<std::size_t>(r * cols_ + q)] =
+                    fn(vec2((static_cast<float>(q) - 1.0f) * kStep, (y0_ + static_cast<float>(r)) * kStep));
     }
 
     Values at(vec2 p) const {
         const float gx = p.x / kStep + 1.0f, gy = p.y / kStep - y0_;
         const int x0 = std::clamp(static_cast<int>(gx), 0, cols_ - 2), yy = std::clamp(static_cast<int>(gy), 0, rows_ - 2);
-        const float fx = std::clamp(gx - static_cast<float>(x0), 0.0f, 1.0f), fy = std::clamp(gy - static_cast<float>(yy), 0.0f, 1.0f);
+        const float fx = std::clamp(gx - static_cast<float>(x0), 0.0f, 1.0f),
+                    fy = std::clamp(gy - static_cast<float>(yy), 0.0f, 1.0f);
         const Values& a = v_[static_cast<std::size_t>(yy * cols_ + x0)];
         const Values& b = v_[static_cast<std::size_t>(yy * cols_ + x0 + 1)];
         const Values& c = v_[static_cast<std::size_t>((yy + 1) * cols_ + x0)];
@@ -450,7 +475,8 @@ void paintWith(const Painter& painter, eng::Image& img, int y0, int y1) {
     if (y0 >= y1) return;
     const float sx = kW / static_cast<float>(img.width()), sy = kH / static_cast<float>(img.height());
     const float px = std::max(sx, sy);
-    const Coarse<Painter::kCoarse> coarse([&](vec2 p) { return painter.coarse(p); }, static_cast<float>(y0) * sy, static_cast<float>(y1) * sy);
+    const Coarse<Painter::kCoarse> coarse([&](vec2 p) { return painter.coarse(p); }, static_cast<float>(y0) * sy,
+                                          static_cast<float>(y1) * sy);
     for (int y = y0; y < y1; ++y)
         for (int x = 0; x < img.width(); ++x) {
             const vec2 p((static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(y) + 0.5f) * sy);
@@ -466,11 +492,16 @@ const std::vector<std::string>& backgroundThemes() {
 }
 
 void paintBackground(std::string_view theme, eng::Image& img, int y0, int y1) {
-    if (theme == "wood") paintWith(Wood(), img, y0, y1);
-    else if (theme == "slate") paintWith(Slate(), img, y0, y1);
-    else if (theme == "bamboo") paintWith(Bamboo(), img, y0, y1);
-    else if (theme == "night") paintWith(Night(), img, y0, y1);
-    else if (theme == "dojo") paintWith(Dojo(), img, y0, y1);
+    if (theme == "wood")
+        paintWith(Wood(), img, y0, y1);
+    else if (theme == "slate")
+        paintWith(Slate(), img, y0, y1);
+    else if (theme == "bamboo")
+        paintWith(Bamboo(), img, y0, y1);
+    else if (theme == "night")
+        paintWith(Night(), img, y0, y1);
+    else if (theme == "dojo")
+        paintWith(Dojo(), img, y0, y1);
 }
 
 }  // namespace assets::textures

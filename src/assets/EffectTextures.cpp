@@ -31,7 +31,8 @@ void greyAlpha(eng::Image& img, F&& fn) {
             const vec2 p((static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(w)) / half,
                          (0.5f * static_cast<float>(h) - static_cast<float>(y) - 0.5f) / half);
             const vec2 ga = fn(p, 1.0f / half);
-            std::uint8_t* px = img.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            std::uint8_t* px = img.data() +
+                               (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
             px[0] = px[1] = px[2] = paint::toByte(ga.x);
             px[3] = paint::toByte(ga.y);
         }
@@ -83,7 +84,8 @@ void smoke(eng::Image& img) {
 void droplet(eng::Image& img) {
     greyAlpha(img, [](vec2 p, float px) {
         // A drop flying up: round below, drawn to a point above.
-        const float d = sdf::smoothUnite(sdf::circle(p, vec2(0.0f, -0.3f), 0.48f), sdf::segment(p, vec2(0.0f, -0.1f), vec2(0.0f, 0.72f), 0.1f), 0.3f);
+        const float d = sdf::smoothUnite(sdf::circle(p, vec2(0.0f, -0.3f), 0.48f),
+                                         sdf::segment(p, vec2(0.0f, -0.1f), vec2(0.0f, 0.72f), 0.1f), 0.3f);
         const float grey = 0.8f + 0.2f * saturate(-d * 6.0f);
         const float shine = 1.0f - smoothstep(0.06f, 0.14f, glm::length(p - vec2(-0.17f, -0.15f)));
         return vec2(saturate(grey + shine), sdf::coverage(d, px));
@@ -114,7 +116,8 @@ void trail(eng::Image& img) {
 void ring(eng::Image& img) {
     greyAlpha(img, [](vec2 p, float) {
         const float r = glm::length(p);
-        return vec2(1.0f, std::exp(-std::pow((r - 0.78f) / 0.07f, 2.0f)) + 0.25f * std::exp(-std::pow((r - 0.7f) / 0.2f, 2.0f)) * fadeToEdge(r));
+        return vec2(1.0f, std::exp(-std::pow((r - 0.78f) / 0.07f, 2.0f)) +
+                              0.25f * std::exp(-std::pow((r - 0.7f) / 0.2f, 2.0f)) * fadeToEdge(r));
     });
 }
 
@@ -171,11 +174,19 @@ struct Recipe {
 };
 
 const Recipe kEffects[] = {
-    {"fx/glow", 128, 128, glow},       {"fx/spark", 64, 64, spark},          {"fx/star", 64, 64, star},
-    {"fx/smoke", 128, 128, smoke},     {"fx/droplet", 64, 64, droplet},      {"fx/slash", 256, 64, slash},
-    {"fx/trail", 64, 32, trail},       {"fx/ring", 128, 128, ring},          {"fx/snowflake", 64, 64, snowflake},
-    {"fx/flame", 64, 64, flame},       {"fx/frost_border", 512, 288, frostBorder},
-    {"fx/vignette", 256, 144, vignette}, {"fx/white", 8, 8, white},
+    {"fx/glow", 128, 128, glow},
+    {"fx/spark", 64, 64, spark},
+    {"fx/star", 64, 64, star},
+    {"fx/smoke", 128, 128, smoke},
+    {"fx/droplet", 64, 64, droplet},
+    {"fx/slash", 256, 64, slash},
+    {"fx/trail", 64, 32, trail},
+    {"fx/ring", 128, 128, ring},
+    {"fx/snowflake", 64, 64, snowflake},
+    {"fx/flame", 64, 64, flame},
+    {"fx/frost_border", 512, 288, frostBorder},
+    {"fx/vignette", 256, 144, vignette},
+    {"fx/white", 8, 8, white},
 };
 
 const Recipe* recipe(std::string_view name) {
@@ -212,8 +223,16 @@ std::shared_ptr<eng::Image> effect(std::string_view name) {
 namespace {
 
 // A splatter: a blob, a noisy circle with a few lobes; then droplets and streaks flung mostly upward.
-struct Lobe { vec2 c; float r; };
-struct Drop { vec2 a, b; float r; vec2 mid; float bound; };
+struct Lobe {
+    vec2 c;
+    float r;
+};
+struct Drop {
+    vec2 a, b;
+    float r;
+    vec2 mid;
+    float bound;
+};
 constexpr int kAngles = 512;  // steps of the blob's tabled radius around the circle
 constexpr int kBins = 16;     // drop bins across and down; each 16 x 16 pixels
 
@@ -305,12 +324,13 @@ std::shared_ptr<eng::Image> splatter(int variant) {
             const float dl = sdf::circle(p, l.c, l.r);
             if (dl < d + 0.08f) d = sdf::smoothUnite(d, dl, 0.08f);
         }
-        for (std::size_t i : bins[static_cast<std::size_t>(static_cast<int>(pix.y) / 16 * kBins + static_cast<int>(pix.x) / 16)]) {
+        for (std::size_t i :
+             bins[static_cast<std::size_t>(static_cast<int>(pix.y) / 16 * kBins + static_cast<int>(pix.x) / 16)]) {
             const Drop& dr = drops[i];
             d = sdf::smoothUnite(d, sdf::segment(p, dr.a, dr.b, dr.r), 0.015f);
         }
         if (d > 0.012f + px) return vec4(0.0f);  // clear of the blob even with the ragged rim
-        d += 0.012f * n.value(p * 30.0f);  // ragged rim
+        d += 0.012f * n.value(p * 30.0f);        // ragged rim
         const float cover = sdf::coverage(d, px);
         if (cover <= 0.0f) return vec4(0.0f);
         // Thin juice in the middle, pooled and darker at the rim.

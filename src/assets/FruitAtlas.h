@@ -17,8 +17,8 @@ constexpr int kSwatchSize = 28;                      ///< swatch edge, pixels
 /// The skin square in texture coordinates: u0, v0, u1, v1.
 constexpr glm::vec4 kSkinRect{0.0f, 0.0f, 0.5f, 1.0f};
 /// The flesh disc: centre u, v and radius in u and in v.
-constexpr glm::vec4 kFleshDisc{kFleshCentrePx.x / kWidth, kFleshCentrePx.y / kHeight,
-                               kFleshRadiusPx / kWidth, kFleshRadiusPx / kHeight};
+constexpr glm::vec4 kFleshDisc{kFleshCentrePx.x / kWidth, kFleshCentrePx.y / kHeight, kFleshRadiusPx / kWidth,
+                               kFleshRadiusPx / kHeight};
 
 /// Top left pixel of swatch 0..3 (top left, top right, bottom left, bottom right corner).
 constexpr glm::ivec2 swatchPx(int i) {

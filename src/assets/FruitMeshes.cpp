@@ -11,10 +11,26 @@ namespace {
 /// sin and cos of 2 pi k / n, exact at quarter turns.
 void exactSinCos(int k, int n, float& s, float& c) {
     const int m = ((k % n) + n) % n;
-    if (m == 0) { s = 0.0f; c = 1.0f; return; }
-    if (2 * m == n) { s = 0.0f; c = -1.0f; return; }
-    if (4 * m == n) { s = 1.0f; c = 0.0f; return; }
-    if (4 * m == 3 * n) { s = -1.0f; c = 0.0f; return; }
+    if (m == 0) {
+        s = 0.0f;
+        c = 1.0f;
+        return;
+    }
+    if (2 * m == n) {
+        s = 0.0f;
+        c = -1.0f;
+        return;
+    }
+    if (4 * m == n) {
+        s = 1.0f;
+        c = 0.0f;
+        return;
+    }
+    if (4 * m == 3 * n) {
+        s = -1.0f;
+        c = 0.0f;
+        return;
+    }
     const double a = 2.0 * 3.14159265358979323846 * m / n;
     s = static_cast<float>(std::sin(a));
     c = static_cast<float>(std::cos(a));
@@ -46,8 +62,10 @@ void addCutFace(MeshBuilder& b, const std::vector<glm::vec3>& loop, float normal
     for (std::size_t k = 0; k < rim.size(); ++k) {
         const auto p = rim[k], q = rim[(k + 1) % rim.size()];
         const glm::vec3 fn = glm::cross(b.vertices()[p].position - centre, b.vertices()[q].position - centre);
-        if (fn.x * normalX >= 0.0f) b.triangle(c, p, q);
-        else b.triangle(c, q, p);
+        if (fn.x * normalX >= 0.0f)
+            b.triangle(c, p, q);
+        else
+            b.triangle(c, q, p);
     }
 }
 
@@ -71,7 +89,8 @@ FruitMeshSet buildPolarFruit(const std::string& name, const PolarBody& body, con
         // Pole vertices take the middle of their segment, so the fan's texture does not shear.
         const bool pole = i == 0 || i == rows;
         const float u = (static_cast<float>(j) + (pole ? 0.5f : 0.0f)) / static_cast<float>(cols);
-        v.uv = glm::vec2(skin.x + (skin.z - skin.x) * std::min(u, 1.0f), skin.y + (skin.w - skin.y) * static_cast<float>(i) / static_cast<float>(rows));
+        v.uv = glm::vec2(skin.x + (skin.z - skin.x) * std::min(u, 1.0f),
+                         skin.y + (skin.w - skin.y) * static_cast<float>(i) / static_cast<float>(rows));
         const float g = body.shade ? body.shade(d) : 1.0f;
         v.color = glm::vec4(g, g, g, 1.0f);
         return v;
@@ -111,8 +130,9 @@ FruitMeshSet buildTubeFruit(const std::string& name, const std::vector<TubeRing>
 
     auto half = [&](bool right) {
         // The rings run from -x to +x: the left half is the first part up to the split ring.
-        std::vector<TubeRing> part = right ? std::vector<TubeRing>(rings.begin() + static_cast<std::ptrdiff_t>(split), rings.end())
-                                           : std::vector<TubeRing>(rings.begin(), rings.begin() + static_cast<std::ptrdiff_t>(split) + 1);
+        std::vector<TubeRing> part =
+            right ? std::vector<TubeRing>(rings.begin() + static_cast<std::ptrdiff_t>(split), rings.end())
+                  : std::vector<TubeRing>(rings.begin(), rings.begin() + static_cast<std::ptrdiff_t>(split) + 1);
         MeshBuilder h;
         h.tube(part, sides, atlas::kSkinRect, 1.0f, atlas::kFleshDisc, right ? 1 : 2);
         for (const auto& p : parts)

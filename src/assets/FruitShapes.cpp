@@ -47,8 +47,8 @@ MeshBuilder curvedTube(vec3 p0, vec3 p1, vec3 p2, float r0, float r1, int rings,
 }
 
 /// A leaf blade from `base` along `dir`, flat across `side`, curling towards `curl` at the tip.
-MeshBuilder leaf(vec3 base, vec3 dir, vec3 side, float length, float width, float thickness, vec3 curl,
-                 int swatch = kLeaf, int rings = 7, int sides = 6) {
+MeshBuilder leaf(vec3 base, vec3 dir, vec3 side, float length, float width, float thickness, vec3 curl, int swatch = kLeaf,
+                 int rings = 7, int sides = 6) {
     dir = glm::normalize(dir);
     std::vector<TubeRing> list;
     for (int k = 0; k <= rings; ++k) {
@@ -88,10 +88,12 @@ FruitMeshSet apple() {
     body.shade = [=](vec3 d) { return 1.0f - 0.45f * pit(d) - 0.2f * bottom(d); };
     const vec3 top = body.surface(vec3(0, 1, 0));
     std::vector<FruitPart> parts;
-    parts.push_back({curvedTube(top - vec3(0, 0.4f, 0), top + vec3(0.1f, 1.1f, 0), top + vec3(0.55f, 1.9f, 0.05f),
-                                0.2f, 0.12f, 6, 8, kStem), true});
-    parts.push_back({leaf(top + vec3(-0.05f, 1.2f, 0.0f), vec3(-1.0f, 0.55f, -0.25f), vec3(0.2f, 0.3f, -1.0f), 2.6f,
-                          0.75f, 0.09f, vec3(0.0f, -0.5f, -0.2f)), false});
+    parts.push_back({curvedTube(top - vec3(0, 0.4f, 0), top + vec3(0.1f, 1.1f, 0), top + vec3(0.55f, 1.9f, 0.05f), 0.2f,
+                                0.12f, 6, 8, kStem),
+                     true});
+    parts.push_back({leaf(top + vec3(-0.05f, 1.2f, 0.0f), vec3(-1.0f, 0.55f, -0.25f), vec3(0.2f, 0.3f, -1.0f), 2.6f, 0.75f,
+                          0.09f, vec3(0.0f, -0.5f, -0.2f)),
+                     false});
     return buildPolarFruit("fruit/apple", body, parts);
 }
 
@@ -134,8 +136,9 @@ FruitMeshSet watermelon() {
     body.surface = [=](vec3 d) { return ellipsoid(d, vec3(5.8f, 4.5f, 4.5f)) * (1.0f + 0.015f * n.value(d * 2.5f)); };
     std::vector<FruitPart> parts;
     const vec3 end = body.surface(vec3(-1, 0, 0));
-    parts.push_back({curvedTube(end + vec3(0.3f, 0, 0), end + vec3(-0.3f, 0.05f, 0), end + vec3(-0.6f, 0.25f, 0), 0.22f, 0.14f,
-                                3, 6, kStem), false});
+    parts.push_back({curvedTube(end + vec3(0.3f, 0, 0), end + vec3(-0.3f, 0.05f, 0), end + vec3(-0.6f, 0.25f, 0), 0.22f,
+                                0.14f, 3, 6, kStem),
+                     false});
     return buildPolarFruit("fruit/watermelon", body, parts);
 }
 
@@ -148,7 +151,9 @@ FruitMeshSet kiwi() {
     };
     std::vector<FruitPart> parts;
     const vec3 end = body.surface(vec3(1, 0, 0));
-    parts.push_back({curvedTube(end - vec3(0.2f, 0, 0), end + vec3(0.1f, 0, 0), end + vec3(0.25f, 0, 0), 0.22f, 0.16f, 2, 6, kStem), true});
+    parts.push_back(
+        {curvedTube(end - vec3(0.2f, 0, 0), end + vec3(0.1f, 0, 0), end + vec3(0.25f, 0, 0), 0.22f, 0.16f, 2, 6, kStem),
+         true});
     return buildPolarFruit("fruit/kiwi", body, parts);
 }
 
@@ -167,10 +172,12 @@ FruitMeshSet stoneFruit(const char* name, std::uint32_t seed, float R, float tal
     const vec3 top = body.surface(vec3(0, 1, 0));
     std::vector<FruitPart> parts;
     parts.push_back({curvedTube(top - vec3(0, 0.3f, 0), top + vec3(0.0f, 0.3f, 0), top + vec3(0.15f, 0.55f, 0), 0.16f, 0.12f,
-                                3, 6, kStem), true});
+                                3, 6, kStem),
+                     true});
     if (withLeaf)
-        parts.push_back({leaf(top + vec3(0.1f, 0.4f, 0.0f), vec3(1.0f, 0.35f, 0.3f), vec3(0.0f, 0.2f, -1.0f), 3.2f, 0.7f, 0.08f,
-                              vec3(0.0f, -0.7f, 0.0f)), true});
+        parts.push_back({leaf(top + vec3(0.1f, 0.4f, 0.0f), vec3(1.0f, 0.35f, 0.3f), vec3(0.0f, 0.2f, -1.0f), 3.2f, 0.7f,
+                              0.08f, vec3(0.0f, -0.7f, 0.0f)),
+                         true});
     return buildPolarFruit(std::string("fruit/") + name, body, parts);
 }
 
@@ -200,13 +207,15 @@ FruitMeshSet pineapple() {
         const float lean = ring == 0 ? 1.0f : (ring == 1 ? 0.55f : 0.2f);
         const float length = ring == 0 ? 3.0f : (ring == 1 ? 3.8f : 4.3f);
         for (int k = 0; k < count; ++k) {
-            const float a = 2.0f * kPi * (static_cast<float>(k) + 0.5f * static_cast<float>(ring)) / static_cast<float>(count) + 0.3f;
+            const float a =
+                2.0f * kPi * (static_cast<float>(k) + 0.5f * static_cast<float>(ring)) / static_cast<float>(count) + 0.3f;
             const vec3 out(std::sin(a), 0.0f, std::cos(a));
             const vec3 base = top + out * (0.35f + 0.25f * static_cast<float>(2 - ring)) - vec3(0, 0.3f, 0);
             const vec3 dir = glm::normalize(vec3(0, 1, 0) + out * lean);
             const vec3 side = glm::cross(vec3(0, 1, 0), out);
-            parts.push_back({leaf(base, dir, side, length, 0.55f, 0.12f, out * (0.5f + 0.4f * lean), ring == 2 ? kExtra : kLeaf, 6, 4),
-                             base.x >= 0.0f});
+            parts.push_back(
+                {leaf(base, dir, side, length, 0.55f, 0.12f, out * (0.5f + 0.4f * lean), ring == 2 ? kExtra : kLeaf, 6, 4),
+                 base.x >= 0.0f});
         }
     }
     return buildPolarFruit("fruit/pineapple", body, parts);
@@ -266,7 +275,8 @@ FruitMeshSet banana() {
     const vec3 tangent(std::cos(tEnd), std::sin(tEnd), 0.0f);
     std::vector<FruitPart> parts;
     parts.push_back({curvedTube(last.centre - tangent * 0.2f, last.centre + tangent * 0.6f,
-                                last.centre + tangent * 1.1f + vec3(0, -0.15f, 0), 0.34f, 0.26f, 4, 7, kStem), true});
+                                last.centre + tangent * 1.1f + vec3(0, -0.15f, 0), 0.34f, 0.26f, 4, 7, kStem),
+                     true});
     return buildTubeFruit("banana", rings, 20, stations / 2, parts);
 }
 
@@ -279,8 +289,9 @@ FruitMeshSet bomb(bool minusTen, vec3& fuseTip) {
     const vec3 top = body.surface(vec3(0, 1, 0));
     // Metal collar and the fuse coming out of it.
     const float collar = minusTen ? 0.65f : 0.95f;
-    parts.push_back({curvedTube(top - vec3(0, 0.5f, 0), top + vec3(0, 0.05f, 0), top + vec3(0, 0.55f, 0), collar, collar * 0.92f,
-                                3, 16, kMetal), true});
+    parts.push_back({curvedTube(top - vec3(0, 0.5f, 0), top + vec3(0, 0.05f, 0), top + vec3(0, 0.55f, 0), collar,
+                                collar * 0.92f, 3, 16, kMetal),
+                     true});
     const vec3 f0 = top + vec3(0, 0.4f, 0);
     const vec3 f2 = minusTen ? f0 + vec3(0.6f, 1.1f, 0.0f) : f0 + vec3(1.3f, 1.7f, 0.0f);
     parts.push_back({curvedTube(f0, f0 + vec3(0.0f, minusTen ? 0.7f : 1.2f, 0.0f), f2, 0.2f, 0.17f, 6, 7, kStem), true});
@@ -297,7 +308,8 @@ FruitMeshSet bomb(bool minusTen, vec3& fuseTip) {
         for (int sx = -1; sx <= 1; sx += 2)
             for (int sy = -1; sy <= 1; sy += 2)
                 for (int sz = -1; sz <= 1; sz += 2)
-                    dirs.push_back(glm::normalize(vec3(0.75f * static_cast<float>(sx), 0.4f * static_cast<float>(sy), 0.6f * static_cast<float>(sz))));
+                    dirs.push_back(glm::normalize(
+                        vec3(0.75f * static_cast<float>(sx), 0.4f * static_cast<float>(sy), 0.6f * static_cast<float>(sz))));
         for (const vec3& d : dirs) {
             const vec3 a = glm::normalize(glm::cross(d, std::abs(d.y) > 0.9f ? vec3(1, 0, 0) : vec3(0, 1, 0)));
             const vec3 b = glm::cross(d, a);

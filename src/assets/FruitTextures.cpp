@@ -40,7 +40,6 @@ struct FruitPaint {
                          {rgb(200, 205, 215), rgb(95, 100, 112)}};
 };
 
-
 /// Angle around +x (for fruit lying along x), radians.
 float aroundX(vec3 d) { return std::atan2(d.z, d.y); }
 
@@ -86,7 +85,8 @@ FruitPaint apple() {
     FruitPaint f;
     f.low = [=](vec3 d, vec2) {
         const float nearStem = std::acos(std::clamp(d.y, -1.0f, 1.0f)) / 0.22f;
-        return vec4(n.fbm(vec3(d.x * 7.0f, d.y * 1.6f, d.z * 7.0f), 3), n.fbm(d * 1.3f + vec3(4.0f), 3), std::exp(-nearStem * nearStem), 0);
+        return vec4(n.fbm(vec3(d.x * 7.0f, d.y * 1.6f, d.z * 7.0f), 3), n.fbm(d * 1.3f + vec3(4.0f), 3),
+                    std::exp(-nearStem * nearStem), 0);
     };
     f.skin = [=](vec3 d, vec2, vec4 low) {
         vec3 c = mix(rgb(215, 28, 36), rgb(140, 8, 22), smoothstep(-0.15f, 0.55f, low.x));
@@ -305,7 +305,8 @@ FruitPaint coconut() {
     const Noise n(110);
     FruitPaint f;
     auto hair = [=](vec3 d, float patch) {
-        const float strands = n.value(vec3(d.x * 26.0f, d.y * 3.0f, d.z * 26.0f)) + 0.5f * n.value(vec3(d.x * 55.0f, d.y * 6.0f, d.z * 55.0f));
+        const float strands = n.value(vec3(d.x * 26.0f, d.y * 3.0f, d.z * 26.0f)) +
+                              0.5f * n.value(vec3(d.x * 55.0f, d.y * 6.0f, d.z * 55.0f));
         vec3 c = mix(rgb(70, 42, 20), rgb(150, 100, 55), 0.5f + 0.35f * strands);
         return c * (0.9f + 0.15f * patch);
     };
@@ -347,8 +348,10 @@ FruitPaint banana(vec3 yellow, vec3 shade, vec3 neck, vec3 tip, bool frosty) {
         c = mix(c, shade * 0.8f, 0.6f * (1.0f - smoothstep(0.0f, 0.06f, rib)));
         c = mix(c, neck, smoothstep(0.75f, 0.97f, uv.y));
         c = mix(c, tip, 1.0f - smoothstep(0.03f, 0.08f, uv.y));
-        if (frosty) c = mix(c, vec3(1.0f), 0.5f * smoothstep(0.6f, 0.9f, n.value(around(uv, 60.0f, 40.0f))));
-        else c = mix(c, tip, 0.7f * smoothstep(0.8f, 0.92f, n.value(around(uv, 40.0f, 30.0f))));
+        if (frosty)
+            c = mix(c, vec3(1.0f), 0.5f * smoothstep(0.6f, 0.9f, n.value(around(uv, 60.0f, 40.0f))));
+        else
+            c = mix(c, tip, 0.7f * smoothstep(0.8f, 0.92f, n.value(around(uv, 40.0f, 30.0f))));
         return c;
     };
     f.flesh = [=](vec2 p) {
@@ -423,9 +426,11 @@ std::shared_ptr<eng::Image> render(const FruitPaint& f) {
     if (f.low)
         for (int j = 0; j < g; ++j)
             for (int i = 0; i < g; ++i) {
-                const vec2 uv(static_cast<float>(i * kStep) / static_cast<float>(s), static_cast<float>(j * kStep) / static_cast<float>(s));
+                const vec2 uv(static_cast<float>(i * kStep) / static_cast<float>(s),
+                              static_cast<float>(j * kStep) / static_cast<float>(s));
                 const float th = kPi * uv.y, ph = 2.0f * kPi * uv.x;
-                low[static_cast<std::size_t>(j * g + i)] = f.low(vec3(std::sin(th) * std::sin(ph), std::cos(th), std::sin(th) * std::cos(ph)), uv);
+                low[static_cast<std::size_t>(j * g + i)] =
+                    f.low(vec3(std::sin(th) * std::sin(ph), std::cos(th), std::sin(th) * std::cos(ph)), uv);
             }
     paint::fillOpaque(*img, 0, 0, s, s, [&](vec2 px) {
         const vec2 th = rowTrig[static_cast<std::size_t>(px.y)], ph = colTrig[static_cast<std::size_t>(px.x)];
@@ -464,23 +469,40 @@ std::shared_ptr<eng::Image> render(const FruitPaint& f) {
 
 std::shared_ptr<eng::Image> fruit(std::string_view kind) {
     FruitPaint f;
-    if (kind == "apple") f = apple();
-    else if (kind == "orange") f = orange();
-    else if (kind == "lemon") f = citrus(103, rgb(255, 232, 60), rgb(240, 200, 20), rgb(255, 250, 215), rgb(255, 232, 95), rgb(200, 210, 60));
-    else if (kind == "lime") f = citrus(104, rgb(140, 205, 50), rgb(60, 140, 30), rgb(230, 245, 200), rgb(165, 215, 75), rgb(90, 150, 40));
-    else if (kind == "watermelon") f = watermelon();
-    else if (kind == "kiwi") f = kiwi();
-    else if (kind == "peach") f = stoneFruit(107, true);
-    else if (kind == "plum") f = stoneFruit(108, false);
-    else if (kind == "pineapple") f = pineapple();
-    else if (kind == "coconut") f = coconut();
-    else if (kind == "banana") f = banana(rgb(255, 222, 60), rgb(225, 170, 30), rgb(165, 190, 55), rgb(70, 48, 25), false);
-    else if (kind == "banana_freeze") f = banana(rgb(200, 235, 255), rgb(110, 175, 235), rgb(150, 210, 250), rgb(40, 80, 140), true);
-    else if (kind == "banana_frenzy") f = banana(rgb(255, 150, 40), rgb(230, 70, 20), rgb(255, 190, 60), rgb(110, 30, 10), false);
-    else if (kind == "banana_double") f = banana(rgb(255, 200, 45), rgb(195, 115, 8), rgb(255, 232, 130), rgb(130, 70, 8), true);
-    else if (kind == "bomb/round") f = bomb(false);
-    else if (kind == "bomb/minus10") f = bomb(true);
-    else return nullptr;
+    if (kind == "apple")
+        f = apple();
+    else if (kind == "orange")
+        f = orange();
+    else if (kind == "lemon")
+        f = citrus(103, rgb(255, 232, 60), rgb(240, 200, 20), rgb(255, 250, 215), rgb(255, 232, 95), rgb(200, 210, 60));
+    else if (kind == "lime")
+        f = citrus(104, rgb(140, 205, 50), rgb(60, 140, 30), rgb(230, 245, 200), rgb(165, 215, 75), rgb(90, 150, 40));
+    else if (kind == "watermelon")
+        f = watermelon();
+    else if (kind == "kiwi")
+        f = kiwi();
+    else if (kind == "peach")
+        f = stoneFruit(107, true);
+    else if (kind == "plum")
+        f = stoneFruit(108, false);
+    else if (kind == "pineapple")
+        f = pineapple();
+    else if (kind == "coconut")
+        f = coconut();
+    else if (kind == "banana")
+        f = banana(rgb(255, 222, 60), rgb(225, 170, 30), rgb(165, 190, 55), rgb(70, 48, 25), false);
+    else if (kind == "banana_freeze")
+        f = banana(rgb(200, 235, 255), rgb(110, 175, 235), rgb(150, 210, 250), rgb(40, 80, 140), true);
+    else if (kind == "banana_frenzy")
+        f = banana(rgb(255, 150, 40), rgb(230, 70, 20), rgb(255, 190, 60), rgb(110, 30, 10), false);
+    else if (kind == "banana_double")
+        f = banana(rgb(255, 200, 45), rgb(195, 115, 8), rgb(255, 232, 130), rgb(130, 70, 8), true);
+    else if (kind == "bomb/round")
+        f = bomb(false);
+    else if (kind == "bomb/minus10")
+        f = bomb(true);
+    else
+        return nullptr;
     auto img = render(f);
     img->name = std::string(kind);
     return img;

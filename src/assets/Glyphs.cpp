@@ -20,7 +20,8 @@ vec2 rotate(vec2 p, float a) { return vec2(std::cos(a) * p.x - std::sin(a) * p.y
 }  // namespace
 
 float pause(vec2 p) {
-    return unite(roundBox(p, vec2(-0.27f, 0.0f), vec2(0.14f, 0.55f), 0.07f), roundBox(p, vec2(0.27f, 0.0f), vec2(0.14f, 0.55f), 0.07f));
+    return unite(roundBox(p, vec2(-0.27f, 0.0f), vec2(0.14f, 0.55f), 0.07f),
+                 roundBox(p, vec2(0.27f, 0.0f), vec2(0.14f, 0.55f), 0.07f));
 }
 
 float play(vec2 p) { return triangle(p, vec2(-0.32f, 0.52f), vec2(-0.32f, -0.52f), vec2(0.55f, 0.0f)) - 0.07f; }
@@ -74,12 +75,14 @@ float replay(vec2 p) {
     float d = arc(p, vec2(0.0f), r, 0.1f, a0, a1);
     const vec2 e(r * std::cos(a0), r * std::sin(a0));
     const vec2 radial(std::cos(a0), std::sin(a0)), ahead(std::sin(a0), -std::cos(a0));  // clockwise
-    d = unite(d, triangle(p, e + ahead * 0.3f, e + radial * 0.26f - ahead * 0.02f, e - radial * 0.26f - ahead * 0.02f) - 0.02f);
+    d = unite(d,
+              triangle(p, e + ahead * 0.3f, e + radial * 0.26f - ahead * 0.02f, e - radial * 0.26f - ahead * 0.02f) - 0.02f);
     return d;
 }
 
 float cross(vec2 p, float t) {
-    return unite(segment(p, vec2(-0.45f, -0.45f), vec2(0.45f, 0.45f), t), segment(p, vec2(-0.45f, 0.45f), vec2(0.45f, -0.45f), t));
+    return unite(segment(p, vec2(-0.45f, -0.45f), vec2(0.45f, 0.45f), t),
+                 segment(p, vec2(-0.45f, 0.45f), vec2(0.45f, -0.45f), t));
 }
 
 float gear(vec2 p) {
@@ -101,13 +104,16 @@ float lock(vec2 p) {
 }
 
 float check(vec2 p) {
-    return unite(segment(p, vec2(-0.5f, 0.02f), vec2(-0.16f, -0.36f), 0.13f), segment(p, vec2(-0.16f, -0.36f), vec2(0.55f, 0.45f), 0.13f));
+    return unite(segment(p, vec2(-0.5f, 0.02f), vec2(-0.16f, -0.36f), 0.13f),
+                 segment(p, vec2(-0.16f, -0.36f), vec2(0.55f, 0.45f), 0.13f));
 }
 
 float trophy(vec2 p) {
-    const float cup = intersect(smoothUnite(roundBox(p, vec2(0.0f, 0.42f), vec2(0.4f, 0.16f), 0.04f), circle(p, vec2(0.0f, 0.2f), 0.4f), 0.1f),
+    const float cup = intersect(smoothUnite(roundBox(p, vec2(0.0f, 0.42f), vec2(0.4f, 0.16f), 0.04f),
+                                            circle(p, vec2(0.0f, 0.2f), 0.4f), 0.1f),
                                 p.y - 0.58f);
-    const float handles = unite(arc(p, vec2(-0.42f, 0.3f), 0.16f, 0.055f, 1.2f, 4.6f), arc(p, vec2(0.42f, 0.3f), 0.16f, 0.055f, -1.45f, 1.95f));
+    const float handles = unite(arc(p, vec2(-0.42f, 0.3f), 0.16f, 0.055f, 1.2f, 4.6f),
+                                arc(p, vec2(0.42f, 0.3f), 0.16f, 0.055f, -1.45f, 1.95f));
     const float stem = roundBox(p, vec2(0.0f, -0.3f), vec2(0.07f, 0.18f), 0.02f);
     const float base = roundBox(p, vec2(0.0f, -0.56f), vec2(0.34f, 0.1f), 0.05f);
     return unite(unite(cup, handles), unite(stem, base));
@@ -130,7 +136,8 @@ float share(vec2 p) {
 float shield(vec2 p) {
     const float top = roundBox(p, vec2(0.0f, 0.28f), vec2(0.5f, 0.34f), 0.1f);
     const float point = triangle(p, vec2(-0.5f, 0.2f), vec2(0.5f, 0.2f), vec2(0.0f, -0.72f)) - 0.04f;
-    const float tick = unite(segment(p, vec2(-0.22f, 0.05f), vec2(-0.05f, -0.14f), 0.07f), segment(p, vec2(-0.05f, -0.14f), vec2(0.26f, 0.3f), 0.07f));
+    const float tick = unite(segment(p, vec2(-0.22f, 0.05f), vec2(-0.05f, -0.14f), 0.07f),
+                             segment(p, vec2(-0.05f, -0.14f), vec2(0.26f, 0.3f), 0.07f));
     return subtract(unite(top, point), tick);
 }
 
@@ -138,7 +145,10 @@ float info(vec2 p) {
     return unite(circle(p, vec2(0.0f, 0.46f), 0.13f), roundBox(p, vec2(0.0f, -0.18f), vec2(0.11f, 0.4f), 0.05f));
 }
 
-float arrowLeft(vec2 p) { return unite(segment(p, vec2(0.22f, 0.5f), vec2(-0.25f, 0.0f), 0.13f), segment(p, vec2(-0.25f, 0.0f), vec2(0.22f, -0.5f), 0.13f)); }
+float arrowLeft(vec2 p) {
+    return unite(segment(p, vec2(0.22f, 0.5f), vec2(-0.25f, 0.0f), 0.13f),
+                 segment(p, vec2(-0.25f, 0.0f), vec2(0.22f, -0.5f), 0.13f));
+}
 
 float arrowRight(vec2 p) { return arrowLeft(vec2(-p.x, p.y)); }
 
@@ -184,9 +194,11 @@ float snowflake(vec2 p) {
 
 float flame(vec2 p) {
     // An outer tongue with a notch, like a drawn flame.
-    const float outer = smoothUnite(circle(p, vec2(0.0f, -0.28f), 0.42f), triangle(p, vec2(-0.36f, -0.12f), vec2(0.32f, -0.1f), vec2(0.08f, 0.8f)), 0.2f);
+    const float outer = smoothUnite(circle(p, vec2(0.0f, -0.28f), 0.42f),
+                                    triangle(p, vec2(-0.36f, -0.12f), vec2(0.32f, -0.1f), vec2(0.08f, 0.8f)), 0.2f);
     const float lick = triangle(p, vec2(-0.42f, -0.2f), vec2(-0.18f, 0.05f), vec2(-0.36f, 0.42f)) - 0.02f;
-    const float hole = smoothUnite(circle(p, vec2(0.0f, -0.38f), 0.17f), triangle(p, vec2(-0.15f, -0.34f), vec2(0.15f, -0.34f), vec2(0.02f, 0.1f)), 0.1f);
+    const float hole = smoothUnite(circle(p, vec2(0.0f, -0.38f), 0.17f),
+                                   triangle(p, vec2(-0.15f, -0.34f), vec2(0.15f, -0.34f), vec2(0.02f, 0.1f)), 0.1f);
     return subtract(smoothUnite(outer, lick, 0.08f), hole);
 }
 

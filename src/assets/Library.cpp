@@ -22,7 +22,9 @@ namespace assets {
 
 namespace {
 
-eng::Color rgba(int r, int g, int b) { return eng::Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f); }
+eng::Color rgba(int r, int g, int b) {
+    return eng::Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f);
+}
 
 struct FruitRow {
     const char* name;
@@ -31,16 +33,11 @@ struct FruitRow {
 };
 
 const FruitRow kFruit[] = {
-    {"apple", rgba(245, 236, 170), rgba(210, 25, 35), 3.6f},
-    {"orange", rgba(255, 150, 20), rgba(255, 140, 15), 3.7f},
-    {"lemon", rgba(255, 232, 70), rgba(255, 225, 50), 3.3f},
-    {"lime", rgba(150, 215, 60), rgba(110, 185, 45), 3.0f},
-    {"watermelon", rgba(240, 45, 60), rgba(40, 110, 35), 5.0f},
-    {"kiwi", rgba(130, 200, 45), rgba(130, 90, 45), 2.9f},
-    {"peach", rgba(255, 175, 70), rgba(245, 130, 70), 3.4f},
-    {"plum", rgba(200, 40, 110), rgba(95, 25, 85), 3.1f},
-    {"pineapple", rgba(255, 215, 70), rgba(210, 150, 40), 3.8f},
-    {"coconut", rgba(245, 245, 235), rgba(120, 80, 40), 4.0f},
+    {"apple", rgba(245, 236, 170), rgba(210, 25, 35), 3.6f},     {"orange", rgba(255, 150, 20), rgba(255, 140, 15), 3.7f},
+    {"lemon", rgba(255, 232, 70), rgba(255, 225, 50), 3.3f},     {"lime", rgba(150, 215, 60), rgba(110, 185, 45), 3.0f},
+    {"watermelon", rgba(240, 45, 60), rgba(40, 110, 35), 5.0f},  {"kiwi", rgba(130, 200, 45), rgba(130, 90, 45), 2.9f},
+    {"peach", rgba(255, 175, 70), rgba(245, 130, 70), 3.4f},     {"plum", rgba(200, 40, 110), rgba(95, 25, 85), 3.1f},
+    {"pineapple", rgba(255, 215, 70), rgba(210, 150, 40), 3.8f}, {"coconut", rgba(245, 245, 235), rgba(120, 80, 40), 4.0f},
 };
 constexpr std::size_t kFruitCount = std::size(kFruit);
 
@@ -89,11 +86,13 @@ public:
         jobs.clear();
         std::atomic<bool> failed{false};
         for (auto& e : entries_)
-            if (!e.loaded) jobs.emplace_back([this, &e, &failed] {
-                if (!cache_.store(e.name, *e.image)) failed = true;
-            });
+            if (!e.loaded)
+                jobs.emplace_back([this, &e, &failed] {
+                    if (!cache_.store(e.name, *e.image)) failed = true;
+                });
         runParallel(jobs);
-        if (failed) eng::log("assets: cannot keep painted art in " + cache_.dir().string() + "; the next start paints it again");
+        if (failed)
+            eng::log("assets: cannot keep painted art in " + cache_.dir().string() + "; the next start paints it again");
     }
 
 private:
@@ -166,11 +165,13 @@ void Library::Painting::addBackgrounds() {
 // Thrown things: meshes and textures.
 void Library::Painting::addBodies() {
     for (const auto& f : kFruit) bodyTextures.push_back(f.name);
-    for (const char* t : {"banana", "banana_freeze", "banana_frenzy", "banana_double", "bomb/round", "bomb/minus10"}) bodyTextures.push_back(t);
+    for (const char* t : {"banana", "banana_freeze", "banana_frenzy", "banana_double", "bomb/round", "bomb/minus10"})
+        bodyTextures.push_back(t);
     for (std::size_t i = 0; i < bodyTextures.size(); ++i)
         bodyImages.push_back(easel.add(i < kFruitCount ? "fruit/" + bodyTextures[i] : bodyTextures[i], atlas::kWidth,
                                        atlas::kHeight, [kind = bodyTextures[i]] { return textures::fruit(kind); }));
-    for (std::size_t i = 0; i < kFruitCount; ++i) jobs.emplace_back([this, i] { bodies[i] = shapes::fruit(kFruit[i].name); });
+    for (std::size_t i = 0; i < kFruitCount; ++i)
+        jobs.emplace_back([this, i] { bodies[i] = shapes::fruit(kFruit[i].name); });
     jobs.emplace_back([this] { bodies[kFruitCount] = shapes::banana(); });
     jobs.emplace_back([this] { bodies[kFruitCount + 1] = shapes::bomb(false, fuseTips[0]); });
     jobs.emplace_back([this] { bodies[kFruitCount + 2] = shapes::bomb(true, fuseTips[1]); });
@@ -268,7 +269,8 @@ void Library::nameBodies(const Painting& p) {
     };
     bombs_ = {
         {"round", 3.3f, p.fuseTips[0], "bomb/round", "bomb/round/left", "bomb/round/right", "bomb/round", ""},
-        {"minus10", 3.2f, p.fuseTips[1], "bomb/minus10", "bomb/minus10/left", "bomb/minus10/right", "bomb/minus10", "ui/minus10"},
+        {"minus10", 3.2f, p.fuseTips[1], "bomb/minus10", "bomb/minus10/left", "bomb/minus10/right", "bomb/minus10",
+         "ui/minus10"},
     };
     for (const auto& m : p.plain) meshes_[m->name] = m;
 }

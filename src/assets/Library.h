@@ -15,33 +15,33 @@ namespace assets {
 
 /// A fruit kind as the scenes use it: what to draw whole and cut, and the colours of its juice.
 struct FruitKind {
-    std::string name;          ///< "apple"
-    eng::Color juice{1.0f};    ///< splatter and juice particle colour
-    eng::Color skin{1.0f};     ///< the skin's main colour (icons, menu text)
-    float radius = 3.5f;       ///< sphere collider radius, world units
-    std::string mesh;          ///< "fruit/apple"
-    std::string leftHalf;      ///< "fruit/apple/left": the x <= 0 half, cut face towards +x
-    std::string rightHalf;     ///< "fruit/apple/right": the x >= 0 half, cut face towards -x
-    std::string texture;       ///< "fruit/apple": skin, flesh and stem in one texture for all three
-    std::string flesh;         ///< sprite of the cut face's disc, "fruit/apple/flesh"
+    std::string name;        ///< "apple"
+    eng::Color juice{1.0f};  ///< splatter and juice particle colour
+    eng::Color skin{1.0f};   ///< the skin's main colour (icons, menu text)
+    float radius = 3.5f;     ///< sphere collider radius, world units
+    std::string mesh;        ///< "fruit/apple"
+    std::string leftHalf;    ///< "fruit/apple/left": the x <= 0 half, cut face towards +x
+    std::string rightHalf;   ///< "fruit/apple/right": the x >= 0 half, cut face towards -x
+    std::string texture;     ///< "fruit/apple": skin, flesh and stem in one texture for all three
+    std::string flesh;       ///< sprite of the cut face's disc, "fruit/apple/flesh"
 };
 
 /// A power-up banana: the same banana shape with its own skin, glow and badge.
 struct PowerUpKind {
-    std::string name;       ///< "freeze", "frenzy", "double"
-    eng::Color glow{1.0f};  ///< colour of its halo (draw "fx/glow" additively behind it)
+    std::string name;                       ///< "freeze", "frenzy", "double"
+    eng::Color glow{1.0f};                  ///< colour of its halo (draw "fx/glow" additively behind it)
     std::string mesh, leftHalf, rightHalf;  ///< "banana", "banana/left", "banana/right"
-    std::string texture;    ///< "banana_freeze", ...
-    std::string icon;       ///< "ui/powerup_freeze", ...
-    glm::vec2 size{8.0f, 2.5f};  ///< length along x and thickness, world units (a capsule collider)
+    std::string texture;                    ///< "banana_freeze", ...
+    std::string icon;                       ///< "ui/powerup_freeze", ...
+    glm::vec2 size{8.0f, 2.5f};             ///< length along x and thickness, world units (a capsule collider)
 };
 
 struct BombKind {
-    std::string name;       ///< "round" (ends the game) or "minus10"
-    float radius = 3.3f;    ///< sphere collider radius, world units
+    std::string name;         ///< "round" (ends the game) or "minus10"
+    float radius = 3.3f;      ///< sphere collider radius, world units
     glm::vec3 fuseTip{0.0f};  ///< where the spark sits, mesh coordinates
     std::string mesh, leftHalf, rightHalf, texture;
-    std::string mark;       ///< badge sprite shown on or over it ("ui/minus10"), empty for none
+    std::string mark;  ///< badge sprite shown on or over it ("ui/minus10"), empty for none
 };
 
 struct ThemeInfo {
@@ -51,9 +51,9 @@ struct ThemeInfo {
 };
 
 struct BladeInfo {
-    std::string name;  ///< "1".."6"
+    std::string name;                   ///< "1".."6"
     eng::Color core{1.0f}, glow{1.0f};  ///< trail colours: the hot middle and the soft edge
-    std::string icon;  ///< swatch sprite for the shop
+    std::string icon;                   ///< swatch sprite for the shop
 };
 
 /// Every procedural asset, made once at start-up and kept in memory, found by name. Meshes wind

@@ -46,7 +46,8 @@ std::uint32_t MeshBuilder::grid(int rows, int cols, const std::function<eng::Ver
     return base;
 }
 
-void MeshBuilder::tube(const std::vector<TubeRing>& rings, int sides, glm::vec4 uvRect, float shade, glm::vec4 capDisc, int discCaps) {
+void MeshBuilder::tube(const std::vector<TubeRing>& rings, int sides, glm::vec4 uvRect, float shade, glm::vec4 capDisc,
+                       int discCaps) {
     MeshBuilder part;
     const int rows = static_cast<int>(rings.size()) - 1;
     const float du = uvRect.z - uvRect.x, dv = uvRect.w - uvRect.y;
@@ -89,9 +90,12 @@ void MeshBuilder::tube(const std::vector<TubeRing>& rings, int sides, glm::vec4 
         }
         for (int j = 0; j < sides; ++j) {
             const auto a = ring[static_cast<std::size_t>(j)], b = ring[static_cast<std::size_t>((j + 1) % sides)];
-            const glm::vec3 fn = glm::cross(part.vertices_[a].position - c.position, part.vertices_[b].position - c.position);
-            if (glm::dot(fn, n) >= 0.0f) part.triangle(ci, a, b);
-            else part.triangle(ci, b, a);
+            const glm::vec3 fn = glm::cross(part.vertices_[a].position - c.position,
+                                            part.vertices_[b].position - c.position);
+            if (glm::dot(fn, n) >= 0.0f)
+                part.triangle(ci, a, b);
+            else
+                part.triangle(ci, b, a);
         }
     };
     cap(rings.front(), 0, true);

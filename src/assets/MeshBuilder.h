@@ -17,7 +17,7 @@ struct TubeRing {
     glm::vec3 b{0.0f, 0.0f, 1.0f};
     float radiusA = 1.0f;
     float radiusB = 1.0f;
-    float v = 0.0f;  ///< texture v of the ring, 0..1 along the tube
+    float v = 0.0f;      ///< texture v of the ring, 0..1 along the tube
     float lobes = 0.0f;  ///< radius swells by this fraction at `lobeCount` ridges around the ring
     int lobeCount = 0;
 };

@@ -22,7 +22,8 @@ inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 Noise::Noise(std::uint32_t seed) : seed_(seed) {
     for (int i = 0; i <= kMask; ++i) perm_[static_cast<std::size_t>(i)] = i;
     // Fisher-Yates shuffle driven by the hash, so the table depends only on the seed.
-    for (int i = kMask; i > 0; --i) std::swap(perm_[static_cast<std::size_t>(i)], perm_[hash(i, 0, 13) % static_cast<std::uint32_t>(i + 1)]);
+    for (int i = kMask; i > 0; --i)
+        std::swap(perm_[static_cast<std::size_t>(i)], perm_[hash(i, 0, 13) % static_cast<std::uint32_t>(i + 1)]);
     // Values sit behind one more permutation step: the value at (x, y) is val(perm(x) + y).
     for (int i = 0; i <= kMask; ++i) values_[static_cast<std::size_t>(i)] = hash01(perm(i), 0, 11);
 }
@@ -54,7 +55,8 @@ float Noise::value(glm::vec3 p) const {
     const int px0 = perm(x0), px1 = perm(x0 + 1);
     const int q00 = perm(px0 + y0), q10 = perm(px1 + y0), q01 = perm(px0 + y0 + 1), q11 = perm(px1 + y0 + 1);
     const float v0 = lerp(lerp(val(q00 + z0), val(q10 + z0), fx), lerp(val(q01 + z0), val(q11 + z0), fx), fy);
-    const float v1 = lerp(lerp(val(q00 + z0 + 1), val(q10 + z0 + 1), fx), lerp(val(q01 + z0 + 1), val(q11 + z0 + 1), fx), fy);
+    const float v1 = lerp(lerp(val(q00 + z0 + 1), val(q10 + z0 + 1), fx), lerp(val(q01 + z0 + 1), val(q11 + z0 + 1), fx),
+                          fy);
     return lerp(v0, v1, fz) * 2.0f - 1.0f;
 }
 

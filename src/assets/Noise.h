@@ -24,9 +24,9 @@ public:
     float fbm(glm::vec3 p, int octaves, float lacunarity = 2.0f, float gain = 0.5f) const;
 
     struct Cell {
-        float d1 = 0.0f;  ///< distance to the nearest feature point (lattice units)
-        float d2 = 0.0f;  ///< distance to the second nearest
-        std::uint32_t id = 0;  ///< hash of the nearest point's cell
+        float d1 = 0.0f;         ///< distance to the nearest feature point (lattice units)
+        float d2 = 0.0f;         ///< distance to the second nearest
+        std::uint32_t id = 0;    ///< hash of the nearest point's cell
         glm::vec2 centre{0.0f};  ///< the nearest feature point
     };
     /// Worley pattern with one jittered point per unit cell; `jitter` 0..1.

@@ -29,13 +29,16 @@ inline vec4 over(vec4 dst, vec3 colour, float coverage, float alpha = 1.0f) {
 }
 
 /// Opaque colour from 0..255 channels: rgb(0xff, 0x80, 0x10).
-constexpr vec3 rgb(int r, int g, int b) { return vec3(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f); }
+constexpr vec3 rgb(int r, int g, int b) {
+    return vec3(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f);
+}
 
 inline std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(saturate(v) * 255.0f + 0.5f); }
 
 /// Writes an opaque colour at (x, y); no bounds check.
 inline void put(eng::Image& img, int x, int y, vec3 c) {
-    std::uint8_t* p = img.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width()) + static_cast<std::size_t>(x)) * 4;
+    std::uint8_t* p =
+        img.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width()) + static_cast<std::size_t>(x)) * 4;
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
     p[2] = toByte(c.b);
@@ -45,7 +48,8 @@ inline void put(eng::Image& img, int x, int y, vec3 c) {
 /// Writes a premultiplied colour at (x, y) as straight alpha; fully transparent pixels take
 /// `bleed` as their colour so bilinear filtering at shape edges does not pull in black.
 inline void putPremultiplied(eng::Image& img, int x, int y, vec4 c, vec3 bleed) {
-    std::uint8_t* p = img.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width()) + static_cast<std::size_t>(x)) * 4;
+    std::uint8_t* p =
+        img.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width()) + static_cast<std::size_t>(x)) * 4;
     const vec3 straight = c.a > 0.5f / 255.0f ? vec3(c) / c.a : bleed;
     p[0] = toByte(straight.r);
     p[1] = toByte(straight.g);
@@ -66,7 +70,8 @@ template <class F>
 void fillPremultiplied(eng::Image& img, int x0, int y0, int w, int h, vec3 bleed, F&& fn) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            putPremultiplied(img, x0 + x, y0 + y, fn(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)), bleed);
+            putPremultiplied(img, x0 + x, y0 + y, fn(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)),
+                             bleed);
 }
 
 /// Box-filters `src` into `dst`, whose size must divide src's evenly (thumbnails).
@@ -78,11 +83,17 @@ inline void shrink(const eng::Image& src, eng::Image& dst) {
             for (int ch = 0; ch < 4; ++ch) {
                 int sum = 0;
                 for (int j = 0; j < fy; ++j) {
-                    const std::uint8_t* row = src.data() + (static_cast<std::size_t>(y * fy + j) * static_cast<std::size_t>(src.width()) + static_cast<std::size_t>(x * fx)) * 4 + ch;
+                    const std::uint8_t* row = src.data() +
+                                              (static_cast<std::size_t>(y * fy + j) * static_cast<std::size_t>(src.width()) +
+                                               static_cast<std::size_t>(x * fx)) *
+                                                  4 +
+                                              ch;
                     for (int i = 0; i < fx; ++i) sum += row[i * 4];
                 }
-                dst.data()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width()) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(ch)] =
-                    static_cast<std::uint8_t>((sum + n / 2) / n);
+                dst.data()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width()) +
+                            static_cast<std::size_t>(x)) *
+                               4 +
+                           static_cast<std::size_t>(ch)] = static_cast<std::uint8_t>((sum + n / 2) / n);
             }
 }
 

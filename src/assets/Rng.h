@@ -20,9 +20,7 @@ public:
     /// Uniform in [lo, hi).
     float range(float lo, float hi) { return lo + (hi - lo) * value(); }
     /// Uniform integer in [lo, hi); lo when hi <= lo.
-    int range(int lo, int hi) {
-        return hi <= lo ? lo : lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo));
-    }
+    int range(int lo, int hi) { return hi <= lo ? lo : lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo)); }
 
 private:
     std::uint64_t state_;

@@ -50,13 +50,21 @@ eng::MeshPtr capsule(float radius, float height, int sides) {
     const float straight = std::max(0.0f, height * 0.5f - radius);
     for (int k = 0; k <= half; ++k) {  // bottom end, pole first
         const float a = -0.5f * kPi + 0.5f * kPi * static_cast<float>(k) / static_cast<float>(half);
-        rings.push_back({glm::vec3(0, -straight + radius * std::sin(a), 0), {1, 0, 0}, {0, 0, 1},
-                         k == 0 ? 0.0f : radius * std::cos(a), k == 0 ? 0.0f : radius * std::cos(a), 0.0f});
+        rings.push_back({glm::vec3(0, -straight + radius * std::sin(a), 0),
+                         {1, 0, 0},
+                         {0, 0, 1},
+                         k == 0 ? 0.0f : radius * std::cos(a),
+                         k == 0 ? 0.0f : radius * std::cos(a),
+                         0.0f});
     }
     for (int k = 0; k <= half; ++k) {  // top end, pole last
         const float a = 0.5f * kPi * static_cast<float>(k) / static_cast<float>(half);
-        rings.push_back({glm::vec3(0, straight + radius * std::sin(a), 0), {1, 0, 0}, {0, 0, 1},
-                         k == half ? 0.0f : radius * std::cos(a), k == half ? 0.0f : radius * std::cos(a), 0.0f});
+        rings.push_back({glm::vec3(0, straight + radius * std::sin(a), 0),
+                         {1, 0, 0},
+                         {0, 0, 1},
+                         k == half ? 0.0f : radius * std::cos(a),
+                         k == half ? 0.0f : radius * std::cos(a),
+                         0.0f});
     }
     const float total = 2.0f * (straight + radius);
     for (auto& r : rings) r.v = 1.0f - (r.centre.y + straight + radius) / total;

@@ -11,7 +11,8 @@ SpriteAtlas::SpriteAtlas(std::string name, std::vector<SpriteSpec> specs, int wi
     : specs_(std::move(specs)), places_(specs_.size()) {
     std::vector<std::size_t> order(specs_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return specs_[a].height > specs_[b].height; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return specs_[a].height > specs_[b].height; });
     // Skyline packing: each sprite goes where its top is highest, leftmost on a tie. Shelves left
     // the space beside short sprites on a tall shelf empty, more than half of the image.
     std::vector<int> sky(static_cast<std::size_t>(width), padding);  // first free row of each column

@@ -54,7 +54,8 @@ public:
             x1 = y1 = -(1 << 20);
             for (std::size_t i = 0; i < text.size(); ++i) {
                 int bx0, by0, bx1, by1;
-                stbtt_GetCodepointBitmapBoxSubpixel(&info_, static_cast<int>(text[i]), s, s, pen - std::floor(pen), 0.0f, &bx0, &by0, &bx1, &by1);
+                stbtt_GetCodepointBitmapBoxSubpixel(&info_, static_cast<int>(text[i]), s, s, pen - std::floor(pen), 0.0f,
+                                                    &bx0, &by0, &bx1, &by1);
                 const int ix = static_cast<int>(std::floor(pen));
                 x0 = std::min(x0, ix + bx0);
                 x1 = std::max(x1, ix + bx1);
@@ -64,7 +65,9 @@ public:
                 stbtt_GetCodepointHMetrics(&info_, static_cast<int>(text[i]), &adv, &lsb);
                 pen += static_cast<float>(adv) * s;
                 if (i + 1 < text.size())
-                    pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&info_, static_cast<int>(text[i]), static_cast<int>(text[i + 1]))) * s;
+                    pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&info_, static_cast<int>(text[i]),
+                                                                            static_cast<int>(text[i + 1]))) *
+                           s;
             }
         };
         int x0, y0, x1, y1;
@@ -101,7 +104,8 @@ public:
             int adv, lsb;
             stbtt_GetCodepointHMetrics(&info_, cp, &adv, &lsb);
             pen += static_cast<float>(adv) * scale;
-            if (i + 1 < text.size()) pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&info_, cp, static_cast<int>(text[i + 1]))) * scale;
+            if (i + 1 < text.size())
+                pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&info_, cp, static_cast<int>(text[i + 1]))) * scale;
         }
         return out;
     }
@@ -130,9 +134,12 @@ void distance1d(const float* f, float* d, int n, std::vector<int>& v, std::vecto
         float s;
         while (true) {
             const int p = v[static_cast<std::size_t>(k)];
-            s = ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) / static_cast<float>(2 * q - 2 * p);
-            if (s <= z[static_cast<std::size_t>(k)] && k > 0) --k;
-            else break;
+            s = ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) /
+                static_cast<float>(2 * q - 2 * p);
+            if (s <= z[static_cast<std::size_t>(k)] && k > 0)
+                --k;
+            else
+                break;
         }
         ++k;
         v[static_cast<std::size_t>(k)] = q;
@@ -207,7 +214,8 @@ SpriteSpec text(std::string name, std::u32string words, int w, int h, float pixe
     auto field = std::make_shared<TextField>();
     const float margin = style.outlinePx + 6.0f;
     s.prepare = [=] {
-        field->cov = Font::bold().coverage(words, pixelHeight, w, h, static_cast<float>(w) - 2.0f * margin, field->top, field->bottom);
+        field->cov = Font::bold().coverage(words, pixelHeight, w, h, static_cast<float>(w) - 2.0f * margin, field->top,
+                                           field->bottom);
         field->dist = distanceToInk(field->cov, w, h);
     };
     s.paint = [=](vec2 p) { return textPixel(*field, w, h, p, style, backdrop ? backdrop(p) : vec4(0.0f)); };
@@ -228,7 +236,8 @@ std::vector<SpriteSpec> textSprites() {
 
     std::vector<SpriteSpec> list;
     for (char32_t d = U'3'; d <= U'9'; ++d)
-        list.push_back(text("ui/combo_" + std::string(1, static_cast<char>(d)), std::u32string(1, d), 128, 128, 112.0f, combo));
+        list.push_back(
+            text("ui/combo_" + std::string(1, static_cast<char>(d)), std::u32string(1, d), 128, 128, 112.0f, combo));
     list.push_back(text("ui/text_combo", U"COMBO", 320, 96, 72.0f, combo));
     list.push_back(text("ui/text_60", U"60", 192, 128, 112.0f, round));
     list.push_back(text("ui/text_90", U"90", 192, 128, 112.0f, round));
@@ -242,7 +251,9 @@ std::vector<SpriteSpec> textSprites() {
     list.push_back(text("ui/minus10", U"\u221210", 160, 96, 66.0f, badgeInk, [](vec2 p) {
         const float d = sdf::roundBox(p, vec2(80.0f, 48.0f), vec2(74.0f, 42.0f), 18.0f);
         vec4 c(0.0f);
-        c = over(c, vec3(0.0f), saturate(0.5f - sdf::roundBox(p - vec2(0.0f, 3.0f), vec2(80.0f, 48.0f), vec2(74.0f, 42.0f), 18.0f) / 4.0f), 0.35f);
+        c = over(c, vec3(0.0f),
+                 saturate(0.5f - sdf::roundBox(p - vec2(0.0f, 3.0f), vec2(80.0f, 48.0f), vec2(74.0f, 42.0f), 18.0f) / 4.0f),
+                 0.35f);
         c = over(c, rgb(30, 20, 15), sdf::coverage(d, 1.0f));
         c = over(c, mix(rgb(255, 230, 90), rgb(245, 175, 20), saturate(p.y / 96.0f)), sdf::coverage(d + 4.0f, 1.0f));
         return c;

@@ -45,8 +45,8 @@ vec4 styled(const F& shape, vec2 p, float px, vec3 top, vec3 bottom, vec3 outlin
     return c;
 }
 
-SpriteSpec icon(std::string name, int size, std::function<float(vec2)> shape, vec3 top = vec3(1.0f), vec3 bottom = rgb(222, 228, 240),
-                vec3 outline = kInk) {
+SpriteSpec icon(std::string name, int size, std::function<float(vec2)> shape, vec3 top = vec3(1.0f),
+                vec3 bottom = rgb(222, 228, 240), vec3 outline = kInk) {
     SpriteSpec s;
     s.name = std::move(name);
     s.width = s.height = size;
@@ -62,7 +62,8 @@ vec4 buttonPixel(vec2 p, vec2 size, float radius, vec3 base, bool round) {
     const vec2 c = size * 0.5f;
     const float lip = 7.0f;
     auto shape = [&](vec2 q, float grow) {
-        return round ? sdf::circle(q, c, c.x - 4.0f + grow) : sdf::roundBox(q, c, c - vec2(4.0f) + vec2(grow), radius + grow);
+        return round ? sdf::circle(q, c, c.x - 4.0f + grow)
+                     : sdf::roundBox(q, c, c - vec2(4.0f) + vec2(grow), radius + grow);
     };
     vec4 col(0.0f);
     col = over(col, vec3(0.0f), saturate(0.5f - (shape(p - vec2(0.0f, 3.0f), 0.0f)) / 5.0f), 0.35f);
@@ -76,7 +77,8 @@ vec4 buttonPixel(vec2 p, vec2 size, float radius, vec3 base, bool round) {
     col = over(col, f, sdf::coverage(face, 1.0f));
     // Gloss: a pale band across the top of the face.
     const float gloss = round ? sdf::circle(p, c - vec2(0.0f, size.y * 0.2f), c.x * 0.55f)
-                              : sdf::roundBox(p, vec2(c.x, 4.0f + size.y * 0.2f), vec2(c.x - 14.0f, size.y * 0.11f), radius * 0.5f);
+                              : sdf::roundBox(p, vec2(c.x, 4.0f + size.y * 0.2f), vec2(c.x - 14.0f, size.y * 0.11f),
+                                              radius * 0.5f);
     col = over(col, vec3(1.0f), sdf::coverage(std::max(gloss, face + 3.0f), 1.0f), 0.22f);
     return col;
 }
@@ -110,7 +112,8 @@ SpriteSpec panel(const std::string& name, vec3 top, vec3 bottom, vec3 rim, float
         const vec2 c(64.0f);
         const float d = sdf::roundBox(p, c, vec2(60.0f), 30.0f);
         vec4 col(0.0f);
-        col = over(col, vec3(0.0f), saturate(0.5f - sdf::roundBox(p - vec2(0.0f, 3.0f), c, vec2(60.0f), 30.0f) / 4.0f), 0.3f);
+        col = over(col, vec3(0.0f), saturate(0.5f - sdf::roundBox(p - vec2(0.0f, 3.0f), c, vec2(60.0f), 30.0f) / 4.0f),
+                   0.3f);
         col = over(col, rim, sdf::coverage(d, 1.0f), alpha);
         const vec3 face = mix(top, bottom, saturate(p.y / 128.0f));
         col = over(col, face, sdf::coverage(d + 4.0f, 1.0f), alpha);
@@ -134,14 +137,16 @@ SpriteSpec ribbon() {
         for (float side : {-1.0f, 1.0f}) {
             const float cx = side < 0.0f ? 30.0f : 226.0f;
             float tail = sdf::roundBox(p, vec2(cx, 58.0f), vec2(30.0f, 24.0f), 3.0f);
-            tail = sdf::subtract(tail, sdf::triangle(p, vec2(side < 0.0f ? -2.0f : 258.0f, 34.0f), vec2(side < 0.0f ? -2.0f : 258.0f, 82.0f),
+            tail = sdf::subtract(tail, sdf::triangle(p, vec2(side < 0.0f ? -2.0f : 258.0f, 34.0f),
+                                                     vec2(side < 0.0f ? -2.0f : 258.0f, 82.0f),
                                                      vec2(side < 0.0f ? 20.0f : 236.0f, 58.0f)));
             col = over(col, rgb(30, 6, 8), sdf::coverage(tail, 1.0f));
             col = over(col, rgb(150, 20, 28), sdf::coverage(tail + 3.0f, 1.0f));
         }
         const float band = sdf::roundBox(p, vec2(128.0f, 44.0f), vec2(104.0f, 30.0f), 6.0f);
         col = over(col, rgb(30, 6, 8), sdf::coverage(band, 1.0f));
-        col = over(col, mix(rgb(245, 70, 70), rgb(190, 25, 35), saturate((p.y - 16.0f) / 56.0f)), sdf::coverage(band + 3.0f, 1.0f));
+        col = over(col, mix(rgb(245, 70, 70), rgb(190, 25, 35), saturate((p.y - 16.0f) / 56.0f)),
+                   sdf::coverage(band + 3.0f, 1.0f));
         col = over(col, vec3(1.0f), sdf::coverage(std::max(band + 3.0f, std::abs(p.y - 24.0f) - 5.0f), 1.0f), 0.18f);
         return col;
     };
@@ -230,7 +235,8 @@ SpriteSpec slider(std::string name, int w, int h, vec3 top, vec3 bottom, bool kn
         const vec2 c(static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f);
         const float d = knob ? sdf::circle(p, c, c.x - 4.0f) : sdf::roundBox(p, c, c - vec2(2.0f), c.y - 2.0f);
         vec4 col(0.0f);
-        if (knob) col = over(col, vec3(0.0f), saturate(0.5f - sdf::circle(p - vec2(0.0f, 2.0f), c, c.x - 4.0f) / 3.0f), 0.35f);
+        if (knob)
+            col = over(col, vec3(0.0f), saturate(0.5f - sdf::circle(p - vec2(0.0f, 2.0f), c, c.x - 4.0f) / 3.0f), 0.35f);
         col = over(col, kInk, sdf::coverage(d, 1.0f));
         col = over(col, mix(top, bottom, saturate(p.y / static_cast<float>(h))), sdf::coverage(d + 2.5f, 1.0f));
         return col;
@@ -242,17 +248,23 @@ SpriteSpec slider(std::string name, int w, int h, vec3 top, vec3 bottom, bool kn
 
 const std::vector<BladeStyle>& bladeStyles() {
     static const std::vector<BladeStyle> styles = {
-        {"1", vec3(1.0f), rgb(160, 200, 255), "ui/blade_1"},          {"2", rgb(255, 245, 200), rgb(255, 120, 20), "ui/blade_2"},
-        {"3", rgb(230, 250, 255), rgb(60, 180, 255), "ui/blade_3"},   {"4", rgb(230, 255, 220), rgb(60, 230, 80), "ui/blade_4"},
-        {"5", rgb(255, 225, 255), rgb(190, 70, 255), "ui/blade_5"},   {"6", rgb(255, 250, 215), rgb(255, 190, 30), "ui/blade_6"},
+        {"1", vec3(1.0f), rgb(160, 200, 255), "ui/blade_1"},
+        {"2", rgb(255, 245, 200), rgb(255, 120, 20), "ui/blade_2"},
+        {"3", rgb(230, 250, 255), rgb(60, 180, 255), "ui/blade_3"},
+        {"4", rgb(230, 255, 220), rgb(60, 230, 80), "ui/blade_4"},
+        {"5", rgb(255, 225, 255), rgb(190, 70, 255), "ui/blade_5"},
+        {"6", rgb(255, 250, 215), rgb(255, 190, 30), "ui/blade_6"},
     };
     return styles;
 }
 
 std::vector<SpriteSpec> shapeSprites() {
     std::vector<SpriteSpec> list;
-    const struct { const char* name; vec3 base; } colours[] = {
-        {"green", rgb(70, 190, 60)}, {"blue", rgb(50, 130, 230)}, {"red", rgb(225, 55, 50)},
+    const struct {
+        const char* name;
+        vec3 base;
+    } colours[] = {
+        {"green", rgb(70, 190, 60)},   {"blue", rgb(50, 130, 230)},   {"red", rgb(225, 55, 50)},
         {"orange", rgb(250, 150, 30)}, {"purple", rgb(150, 80, 210)}, {"grey", rgb(130, 138, 150)},
     };
     for (const auto& c : colours) {
@@ -289,9 +301,13 @@ std::vector<SpriteSpec> shapeSprites() {
     list.push_back(icon("ui/star_empty", kIcon, glyphs::star, rgb(120, 128, 150), rgb(80, 86, 104)));
     list.push_back(icon("ui/lock", kIcon, glyphs::lock, rgb(255, 220, 110), rgb(215, 140, 30), rgb(80, 40, 10)));
     list.push_back(icon("ui/check", kIcon, glyphs::check, rgb(150, 240, 100), rgb(40, 170, 50), rgb(15, 60, 20)));
-    list.push_back(icon("ui/cross_red", kIcon, [](vec2 p) { return glyphs::cross(p, 0.16f); }, rgb(255, 110, 90), rgb(205, 25, 25), rgb(70, 8, 8)));
-    list.push_back(icon("ui/cross_blue", kIcon, [](vec2 p) { return glyphs::cross(p, 0.16f); }, rgb(170, 195, 230), rgb(90, 118, 165)));
-    list.push_back(icon("ui/cross_grey", kIcon, [](vec2 p) { return glyphs::cross(p, 0.16f); }, rgb(175, 180, 190), rgb(110, 115, 125)));
+    list.push_back(icon(
+        "ui/cross_red", kIcon, [](vec2 p) { return glyphs::cross(p, 0.16f); }, rgb(255, 110, 90), rgb(205, 25, 25),
+        rgb(70, 8, 8)));
+    list.push_back(icon(
+        "ui/cross_blue", kIcon, [](vec2 p) { return glyphs::cross(p, 0.16f); }, rgb(170, 195, 230), rgb(90, 118, 165)));
+    list.push_back(icon(
+        "ui/cross_grey", kIcon, [](vec2 p) { return glyphs::cross(p, 0.16f); }, rgb(175, 180, 190), rgb(110, 115, 125)));
 
     list.push_back(tile("ui/item_locked", rgb(110, 116, 128), glyphs::lock, rgb(255, 220, 110), rgb(215, 140, 30)));
     list.push_back(tile("ui/item_in_use", rgb(70, 185, 60), glyphs::check, vec3(1.0f), rgb(220, 240, 215)));

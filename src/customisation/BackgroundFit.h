@@ -12,7 +12,7 @@ namespace game {
 class BackgroundFit : public eng::Component {
 public:
     glm::vec2 pictureAspect{16.0f, 9.0f};  ///< width : height of the texture shown
-    float margin = 1.5f;  ///< world units beyond each edge of the view (the camera shakes)
+    float margin = 1.5f;                   ///< world units beyond each edge of the view (the camera shakes)
 
     /// The scale (x, y) at which the surface covers the main camera's view; (1, 1) without one.
     glm::vec2 coveringScale() const;

@@ -8,7 +8,8 @@ namespace game {
 class BladeManager : public ShopManager {
 public:
     static inline bool isBladevideo = false;
-    static constexpr ShopKeys kKeys{keys::bladeShopMarker, "abcf2", keys::bladeInUse, "11", "isAvailable2", keys::bladeSelect, true};
+    static constexpr ShopKeys kKeys{keys::bladeShopMarker, "abcf2", keys::bladeInUse, "11", "isAvailable2",
+                                    keys::bladeSelect,     true};
     BladeManager() : ShopManager(kKeys) {}
     /// The number of the item in use, as the play field shows it.
     static int inUse(const eng::SettingsStore* store) { return numberInUse(store, kKeys); }

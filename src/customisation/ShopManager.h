@@ -7,19 +7,19 @@
 namespace eng {
 class SceneObject;
 class SettingsStore;
-}
+}  // namespace eng
 
 namespace game {
 
 /// The stored keys and values that make one shop (blades or themes).
 struct ShopKeys {
-    const char* marker;         ///< first-run marker key
+    const char* marker;  ///< first-run marker key
     const char* markerValue;
-    const char* selectedName;   ///< key of the item in use
+    const char* selectedName;  ///< key of the item in use
     const char* defaultItem;
-    const char* available;      ///< an unlocked item's value
-    const char* selection;      ///< key of the selection number
-    bool numberFromLastDigit;   ///< blades: the name's last character; themes: the whole name
+    const char* available;     ///< an unlocked item's value
+    const char* selection;     ///< key of the selection number
+    bool numberFromLastDigit;  ///< blades: the name's last character; themes: the whole name
 };
 
 /// A shop of the main menu: its items are the buttons among its children, named by their

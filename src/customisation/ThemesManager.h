@@ -8,7 +8,8 @@ namespace game {
 class ThemesManager : public ShopManager {
 public:
     static inline bool isthemevideo = false;
-    static constexpr ShopKeys kKeys{keys::themeShopMarker, "abcf1", keys::themeInUse, "1", "isAvailable1", keys::themeSelect, false};
+    static constexpr ShopKeys kKeys{keys::themeShopMarker, "abcf1", keys::themeInUse, "1", "isAvailable1",
+                                    keys::themeSelect,     false};
     ThemesManager() : ShopManager(kKeys) {}
     /// The number of the item in use, as the play field shows it.
     static int inUse(const eng::SettingsStore* store) { return numberInUse(store, kKeys); }

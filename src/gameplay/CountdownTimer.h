@@ -15,9 +15,9 @@ namespace game {
 /// and plays a warning sound in the last 6 seconds.
 class CountdownTimer : public eng::Component {
 public:
-    float timeTextStartsFlashing = 10.0f;        ///< seconds left
-    float timeBetweenTimerTextFlashes = 0.25f;   ///< seconds shown, then blanked
-    float timeLeft = 0.0f;                       ///< seconds
+    float timeTextStartsFlashing = 10.0f;       ///< seconds left
+    float timeBetweenTimerTextFlashes = 0.25f;  ///< seconds shown, then blanked
+    float timeLeft = 0.0f;                      ///< seconds
     bool stop = true;
     int minutes = 0;
     int seconds = 0;

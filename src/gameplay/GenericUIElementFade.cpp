@@ -36,11 +36,12 @@ void GenericUIElementFade::FadeOutImages() {
 }
 
 void GenericUIElementFade::FadeOutGoImageOnly() {
-    startRoutine(FadeRoundStartText(goTextImage, fadeOutDelayTimeForGoText, fadeOutCompletedValueForGoText,
-                                    fadeOutSpeedForGoText));
+    startRoutine(
+        FadeRoundStartText(goTextImage, fadeOutDelayTimeForGoText, fadeOutCompletedValueForGoText, fadeOutSpeedForGoText));
 }
 
-eng::Routine GenericUIElementFade::FadeRoundStartText(eng::Ref<eng::UiImage> img, float initFadeDelay, float aValue, float aTime) {
+eng::Routine GenericUIElementFade::FadeRoundStartText(eng::Ref<eng::UiImage> img, float initFadeDelay, float aValue,
+                                                      float aTime) {
     co_await eng::waitSeconds(initFadeDelay);
     if (!img) co_return;
     const eng::Color start = img->color;

@@ -16,9 +16,9 @@ public:
     eng::UiImage* secondsTextImage = nullptr;
     eng::UiImage* amtTextImage = nullptr;
     eng::UiImage* goTextImage = nullptr;
-    float fadeOutDelayTime = 1.5f;  ///< game seconds
+    float fadeOutDelayTime = 1.5f;       ///< game seconds
     float fadeOutCompletedValue = 0.0f;  ///< target alpha
-    float fadeOutSpeed = 0.5f;  ///< the fade's duration, game seconds
+    float fadeOutSpeed = 0.5f;           ///< the fade's duration, game seconds
     float fadeOutDelayTimeForGoText = 3.0f;
     float fadeOutCompletedValueForGoText = 0.0f;
     float fadeOutSpeedForGoText = 0.5f;

@@ -36,15 +36,15 @@ constexpr std::size_t kObjectTypes = 5;
 /// here, so a mode is changed in one place.
 struct ModeRules {
     GameModes mode;
-    int scene;          ///< build index of the mode's scene
-    const char* name;   ///< "Classic": the log line at the round's start, the achievements' goals
-    const char* title;  ///< the info pop-up's heading and the in-game menu's cut-fruit label
-    const char* info;   ///< the info pop-up's text
-    float roundStartDelay;  ///< game seconds from the continue button to the round's start
-    float roundSeconds;     ///< the round's length in game seconds; 0: no timer
+    int scene;                 ///< build index of the mode's scene
+    const char* name;          ///< "Classic": the log line at the round's start, the achievements' goals
+    const char* title;         ///< the info pop-up's heading and the in-game menu's cut-fruit label
+    const char* info;          ///< the info pop-up's text
+    float roundStartDelay;     ///< game seconds from the continue button to the round's start
+    float roundSeconds;        ///< the round's length in game seconds; 0: no timer
     const char* warningSound;  ///< the game controller's sound: a miss, or the last seconds
     SalvoRules salvos;
-    std::span<const LaunchStage> ramp;  ///< the opening (empty: the salvo values for good)
+    std::span<const LaunchStage> ramp;     ///< the opening (empty: the salvo values for good)
     std::array<int, kObjectTypes> pooled;  ///< bombs and bananas pooled, by `ObjectType`
     const char* leaderboard;
     const char* highestKey;   ///< the stored best score
@@ -61,16 +61,36 @@ namespace detail {
 // Three misses end a Classic game, so it opens gently: single fruit with time to read each
 // throw, then small, tight salvos that one swipe can take together, bombs later.
 inline constexpr LaunchStage kClassicRamp[] = {
-    {.from = 0.0f, .timeBetweenLaunches = 2.6f, .maxWaitTime = 0.4f, .maximumSimultaneousFruitLaunches = 2,
-     .resetFruitLauncherAmount = 1, .bombs = false},
-    {.from = 10.0f, .timeBetweenLaunches = 2.4f, .maxWaitTime = 0.1f, .maximumSimultaneousFruitLaunches = 4,
-     .resetFruitLauncherAmount = 2, .bombs = false},
-    {.from = 20.0f, .timeBetweenLaunches = 2.3f, .maxWaitTime = 0.1f, .maximumSimultaneousFruitLaunches = 5,
-     .resetFruitLauncherAmount = 3, .bombs = false},
-    {.from = 30.0f, .timeBetweenLaunches = 2.3f, .maxWaitTime = 0.2f, .maximumSimultaneousFruitLaunches = 6,
-     .resetFruitLauncherAmount = 3, .maxBombSalvoAmt = 2},
-    {.from = 50.0f, .timeBetweenLaunches = 2.2f, .maxWaitTime = 0.4f, .maximumSimultaneousFruitLaunches = 6,
-     .resetFruitLauncherAmount = 3, .maxBombSalvoAmt = 3},
+    {.from = 0.0f,
+     .timeBetweenLaunches = 2.6f,
+     .maxWaitTime = 0.4f,
+     .maximumSimultaneousFruitLaunches = 2,
+     .resetFruitLauncherAmount = 1,
+     .bombs = false},
+    {.from = 10.0f,
+     .timeBetweenLaunches = 2.4f,
+     .maxWaitTime = 0.1f,
+     .maximumSimultaneousFruitLaunches = 4,
+     .resetFruitLauncherAmount = 2,
+     .bombs = false},
+    {.from = 20.0f,
+     .timeBetweenLaunches = 2.3f,
+     .maxWaitTime = 0.1f,
+     .maximumSimultaneousFruitLaunches = 5,
+     .resetFruitLauncherAmount = 3,
+     .bombs = false},
+    {.from = 30.0f,
+     .timeBetweenLaunches = 2.3f,
+     .maxWaitTime = 0.2f,
+     .maximumSimultaneousFruitLaunches = 6,
+     .resetFruitLauncherAmount = 3,
+     .maxBombSalvoAmt = 2},
+    {.from = 50.0f,
+     .timeBetweenLaunches = 2.2f,
+     .maxWaitTime = 0.4f,
+     .maximumSimultaneousFruitLaunches = 6,
+     .resetFruitLauncherAmount = 3,
+     .maxBombSalvoAmt = 3},
 };
 
 // Indexed by `GameModes`.
@@ -96,7 +116,8 @@ inline constexpr ModeRules kModeRules[] = {
      .scene = scenes::kArcade,
      .name = "Arcade",
      .title = "ARCADE",
-     .info = "60 seconds: slice all you can.\nBombs cost 10 points.\nBananas freeze time, start a frenzy\nor double your score.",
+     .info =
+         "60 seconds: slice all you can.\nBombs cost 10 points.\nBananas freeze time, start a frenzy\nor double your score.",
      .roundStartDelay = 3.5f,
      .roundSeconds = 60.0f,
      .warningSound = "timerWarning",

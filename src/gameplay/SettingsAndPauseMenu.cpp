@@ -114,9 +114,18 @@ void SettingsAndPauseMenu::Vok_SlowUpdate() {
     const char* key = nullptr;
     const int* running = nullptr;
     switch (world().currentScene()) {
-        case scenes::kClassic: key = keys::highestClassic; running = &gv().ClassicModeScore; break;
-        case scenes::kArcade: key = keys::highestArcade; running = &gv().ArcadeModeScore; break;
-        case scenes::kRelax: key = keys::highestRelax; running = &gv().RelaxModeScore; break;
+        case scenes::kClassic:
+            key = keys::highestClassic;
+            running = &gv().ClassicModeScore;
+            break;
+        case scenes::kArcade:
+            key = keys::highestArcade;
+            running = &gv().ArcadeModeScore;
+            break;
+        case scenes::kRelax:
+            key = keys::highestRelax;
+            running = &gv().RelaxModeScore;
+            break;
         default: break;
     }
     if (key && menuScoreField) menuScoreField->text = std::to_string(store ? store->getInt(key, 0) : 0);

@@ -16,7 +16,7 @@ class ObjectPoolScript;
 /// given kind, with a random speed inside a fan in its own up-and-sideways plane.
 class FruitLauncher : public eng::Component {
 public:
-    float force = 0.0f;       ///< units/s of the last throw
+    float force = 0.0f;  ///< units/s of the last throw
     float forceMin = 65.0f;
     float forceMax = 80.0f;
     float minXValue = -0.1f;  ///< sideways part of the direction, launcher frame

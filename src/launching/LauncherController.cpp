@@ -42,7 +42,8 @@ void LauncherController::onStart() { initialTimeBetweenLaunches = timeBetweenLau
 
 void LauncherController::followRamp() {
     int stage = rampStage;
-    while (stage + 1 < static_cast<int>(ramp.size()) && playSeconds >= ramp[static_cast<std::size_t>(stage + 1)].from) ++stage;
+    while (stage + 1 < static_cast<int>(ramp.size()) && playSeconds >= ramp[static_cast<std::size_t>(stage + 1)].from)
+        ++stage;
     if (stage == rampStage) return;
     rampStage = stage;
     const LaunchStage& s = ramp[static_cast<std::size_t>(stage)];
@@ -59,9 +60,7 @@ void LauncherController::followRamp() {
     if (BombSalvoAmount > maxBombSalvoAmt) BombSalvoAmount = maxBombSalvoAmt;
 }
 
-bool LauncherController::bombsHeldBack() const {
-    return rampStage >= 0 && !ramp[static_cast<std::size_t>(rampStage)].bombs;
-}
+bool LauncherController::bombsHeldBack() const { return rampStage >= 0 && !ramp[static_cast<std::size_t>(rampStage)].bombs; }
 
 void LauncherController::ReduceLaunchTimersAndLaunchObjects() {
     const float dt = engine().time().deltaTime();
@@ -138,7 +137,8 @@ void LauncherController::powerUpChoice() {
     switch (second) {
         case 0:
             if (freezeEffectReference && !freezeEffectReference->freezeEffectIsOn && numOfTimesFreezeBananaLaunched <= 1) {
-                RequestOtherObjectSalvoFromBottomLauncher(freezeBananaPowerUpCount, static_cast<int>(ObjectType::FreezeBanana));
+                RequestOtherObjectSalvoFromBottomLauncher(freezeBananaPowerUpCount,
+                                                          static_cast<int>(ObjectType::FreezeBanana));
                 ++numOfTimesFreezeBananaLaunched;
             } else {
                 fruitInstead();
@@ -146,7 +146,8 @@ void LauncherController::powerUpChoice() {
             break;
         case 1:
             if (frenzyEffectReference && !frenzyEffectReference->frenzyEffectIsOn && numOfTimesFrenzyBananaLaunched <= 1) {
-                RequestOtherObjectSalvoFromBottomLauncher(frenzyBananaPowerUpCount, static_cast<int>(ObjectType::FrenzyBanana));
+                RequestOtherObjectSalvoFromBottomLauncher(frenzyBananaPowerUpCount,
+                                                          static_cast<int>(ObjectType::FrenzyBanana));
                 ++numOfTimesFrenzyBananaLaunched;
             } else {
                 fruitInstead();

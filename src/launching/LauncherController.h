@@ -26,7 +26,7 @@ public:
     int bottomLauncherSalvoAmount = 1;
     std::vector<eng::SceneObject*> sideFruitLaunchers;
     int sideLauncherSalvoAmount = 4;
-    float minWaitTime = 0.0f;   ///< game seconds before each object of a bottom salvo
+    float minWaitTime = 0.0f;  ///< game seconds before each object of a bottom salvo
     float maxWaitTime = 0.9f;
     float timeBetweenLaunches = 2.2f;  ///< countdown to the next decision, game seconds
     float timeBetweenRandomLaunches = 0.0f;

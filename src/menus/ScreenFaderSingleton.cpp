@@ -23,14 +23,22 @@ void ScreenFaderSingleton::onStart() {
 void ScreenFaderSingleton::schedule(const char* step, float delay) {
     const std::string name = step;
     invoke(name, delay, [this, name] {
-        if (name == "FadeOut") FadeOut();
-        else if (name == "FadeIn") FadeIn();
-        else if (name == "LoadLevel") LoadLevel();
-        else if (name == "ZeroOutPlayerScore") ZeroOutPlayerScore();
-        else if (name == "ReloadCurrentLevel") ReloadCurrentLevel();
-        else if (name == "ReturnToPreviousScene") ReturnToPreviousScene();
-        else if (name == "LoadMainMenu") LoadMainMenu();
-        else if (name == "ExitApplication") ExitApplication();
+        if (name == "FadeOut")
+            FadeOut();
+        else if (name == "FadeIn")
+            FadeIn();
+        else if (name == "LoadLevel")
+            LoadLevel();
+        else if (name == "ZeroOutPlayerScore")
+            ZeroOutPlayerScore();
+        else if (name == "ReloadCurrentLevel")
+            ReloadCurrentLevel();
+        else if (name == "ReturnToPreviousScene")
+            ReturnToPreviousScene();
+        else if (name == "LoadMainMenu")
+            LoadMainMenu();
+        else if (name == "ExitApplication")
+            ExitApplication();
     });
 }
 
@@ -93,8 +101,10 @@ void ScreenFaderSingleton::DelayedFadeOut() { schedule("FadeOut", 1.1f); }
 
 void ScreenFaderSingleton::LoadLevel() {
     const int scene = world().currentScene();
-    if (scene == scenes::kStart) world().loadScene(scenes::kMainMenu);
-    else if (scene == scenes::kMainMenu) world().loadScene(scenes::kClassic);
+    if (scene == scenes::kStart)
+        world().loadScene(scenes::kMainMenu);
+    else if (scene == scenes::kMainMenu)
+        world().loadScene(scenes::kClassic);
 }
 
 eng::Routine ScreenFaderSingleton::LoadSpecificLevel(float waitTime, int levelToLoad) {

@@ -16,7 +16,7 @@ public:
     static constexpr const char* kTypeName = "ScreenFaderSingleton";
 
     eng::Ref<eng::RawImage> screenFadeTexture;
-    float fadeInDuration = 0.85f;   ///< real seconds
+    float fadeInDuration = 0.85f;  ///< real seconds
     float fadeOutDuration = 0.95f;
     float fadeInAlpha = 0.0f;
     float fadeOutAlpha = 1.0f;

@@ -22,8 +22,10 @@ namespace {
 void flipStored(eng::SettingsStore* store, const char* key) {
     if (!store) return;
     const std::string v = store->getString(key);
-    if (v == "true") store->setString(key, "false");
-    else if (v == "false") store->setString(key, "true");
+    if (v == "true")
+        store->setString(key, "false");
+    else if (v == "false")
+        store->setString(key, "true");
 }
 }  // namespace
 

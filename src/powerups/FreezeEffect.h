@@ -18,7 +18,7 @@ public:
     eng::SceneObject* freezeEffectGameObject = nullptr;
     eng::SceneObject* snowParticleSystemGameObject = nullptr;
     std::vector<eng::SpriteRenderer*> freezeScreenSprites;  ///< 0 the text, 1 the border
-    float textFadeInSpeed = 1.0f;       ///< seconds
+    float textFadeInSpeed = 1.0f;                           ///< seconds
     float textFadeOutSpeed = 1.0f;
     float textFreezeDuration = 3.0f;
     float borderFadeInSpeed = 1.0f;

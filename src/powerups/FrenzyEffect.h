@@ -22,7 +22,7 @@ public:
     eng::Color startAndEndColor{1.0f};
     std::vector<eng::SpriteRenderer*> frenzyScreenSprites;  ///< 0 the frenzy text
     eng::SpriteRenderer* changingColorSprite = nullptr;
-    float textFadeInSpeed = 0.5f;     ///< seconds
+    float textFadeInSpeed = 0.5f;  ///< seconds
     float textFadeOutSpeed = 0.5f;
     float textFreezeDuration = 3.0f;
     float psDuration = 2.0f;

@@ -5,13 +5,11 @@
 #include "customisation/ThemesManager.h"
 #include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/effects/TrailRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "scenes/ThrownObjects.h"
-#include "slicing/VokTouchSlicer.h"
-#include "engine/core/Engine.h"
-#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessEffect.h"
 #include "engine/render/Renderer.h"
@@ -21,18 +19,20 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameVariables.h"
+#include "gameplay/PremiumFeaturesManager.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
-#include "gameplay/PremiumFeaturesManager.h"
 #include "menus/FaderCaller.h"
-#include "platform/HouseAds.h"
-#include "scenes/Palette.h"
-#include "scenes/UiKit.h"
-#include "services/ScoreReporter.h"
 #include "menus/FaderReferenceSetup.h"
+#include "platform/HouseAds.h"
 #include "powerups/ChromaticAberration.h"
 #include "powerups/SimpleCameraShake.h"
+#include "scenes/Palette.h"
 #include "scenes/Resources.h"
+#include "scenes/ThrownObjects.h"
+#include "scenes/UiKit.h"
+#include "services/ScoreReporter.h"
+#include "slicing/VokTouchSlicer.h"
 
 namespace scenes {
 
@@ -114,8 +114,8 @@ Blade blade(eng::World& w, bool hitBoxes) {
     tr.endWidth = 0.0f;
     tr.minVertexDistance = 0.4f;
     // Bright where the blade is, fading to nothing behind it.
-    tr.color = eng::Gradient({{0.0f, eng::Color(1.0f)}, {0.6f, eng::Color(1.0f, 1.0f, 1.0f, 0.6f)},
-                              {1.0f, eng::Color(1.0f, 1.0f, 1.0f, 0.0f)}});
+    tr.color = eng::Gradient(
+        {{0.0f, eng::Color(1.0f)}, {0.6f, eng::Color(1.0f, 1.0f, 1.0f, 0.6f)}, {1.0f, eng::Color(1.0f, 1.0f, 1.0f, 0.0f)}});
     tr.coreWhiteness = 0.8f;
     auto& cut = trail.add<game::cutmanager>();
     cut.trailMaterials = bladeTrailMaterials();
@@ -146,13 +146,14 @@ void houseAds(eng::World& w) {
     ads.banner = &strip.object();
     eng::SceneObject& spot = u::node(w, c, "FullScreen", u::fill());
     u::image(w, spot, "Dim", u::fill(), nullptr, eng::Color(0.02f, 0.02f, 0.05f, 0.94f));
-    eng::UiImage& panel = u::image(w, spot, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 760.0f, 420.0f), art().sprite("ui/panel"));
+    eng::UiImage& panel = u::image(w, spot, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 760.0f, 420.0f),
+                                   art().sprite("ui/panel"));
     ads.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -70.0f, 700.0f, 90.0f), "",
                          {.size = 56, .color = palette::kGold});
     ads.body = &u::text(w, panel.object(), "Body", u::at(0.5f, 0.5f, 0.0f, -10.0f, 680.0f, 160.0f), "",
                         {.size = 32, .color = eng::Color(1.0f), .bold = false});
-    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
-                  art().sprite("ui/icon_close"), [&ads] { ads.closeInterstitial(); });
+    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f),
+                  art().sprite("ui/button_round_red"), art().sprite("ui/icon_close"), [&ads] { ads.closeInterstitial(); });
     ads.interstitial = &spot;
 }
 }  // namespace

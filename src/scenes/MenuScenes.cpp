@@ -8,17 +8,17 @@
 #include "customisation/ThemesManager.h"
 #include "customisation/UIDojoSelector.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Slider.h"
-#include "engine/store/SettingsStore.h"
-#include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameModes.h"
 #include "gameplay/ModeRules.h"
@@ -29,15 +29,15 @@
 #include "menus/SettingsPanel.h"
 #include "menus/homemanager.h"
 #include "pb_config.h"
-#include "services/ShareIntent.h"
 #include "platform/ServicesScreen.h"
-#include "services/AdmobController.h"
 #include "powerups/RotateObject.h"
 #include "scenes/Field.h"
 #include "scenes/Palette.h"
 #include "scenes/Resources.h"
 #include "scenes/ThrownObjects.h"
 #include "scenes/UiKit.h"
+#include "services/AdmobController.h"
+#include "services/ShareIntent.h"
 #include "slicing/DestroyFruit.h"
 
 namespace scenes {
@@ -99,7 +99,8 @@ void servicesScreen(World& w, SceneObject& trail, SceneObject& slicer) {
     SceneObject& pop = u::node(w, c, "Services", u::fill());
     u::image(w, pop, "Dim", u::fill(), nullptr, kDim);
     eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 860.0f, 560.0f), art().sprite("ui/panel"));
-    screen.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -60.0f, 700.0f, 80.0f), "", {.size = 50, .color = kGold});
+    screen.title = &u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -60.0f, 700.0f, 80.0f), "",
+                            {.size = 50, .color = kGold});
     // Three columns: a name and a goal from the left edge, the score or the state flush right.
     struct Column {
         float x, width;
@@ -114,15 +115,16 @@ void servicesScreen(World& w, SceneObject& trail, SceneObject& slicer) {
         for (int k = 0; k < 3; ++k) {
             const Column& col = columns[k];
             row[static_cast<std::size_t>(k)] =
-                &u::text(w, panel.object(), "Cell" + std::to_string(r) + std::to_string(k), u::at(0.5f, 0.5f, col.x, y, col.width, 40.0f),
-                         "", {.size = r == 0 ? 22 : 26, .color = r == 0 ? kGold : kCream, .align = col.align, .bold = r == 0});
+                &u::text(w, panel.object(), "Cell" + std::to_string(r) + std::to_string(k),
+                         u::at(0.5f, 0.5f, col.x, y, col.width, 40.0f), "",
+                         {.size = r == 0 ? 22 : 26, .color = r == 0 ? kGold : kCream, .align = col.align, .bold = r == 0});
         }
         screen.rows.push_back(row);
     }
     screen.footer = &u::text(w, panel.object(), "Footer", u::at(0.5f, 0.0f, 0.0f, 50.0f, 700.0f, 36.0f), "",
                              {.size = 22, .color = kCream, .bold = false});
-    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
-                  art().sprite("ui/icon_close"), [&screen] { screen.close(); });
+    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f),
+                  art().sprite("ui/button_round_red"), art().sprite("ui/icon_close"), [&screen] { screen.close(); });
     screen.panel = &pop;
     screen.hideWhileOpen = {&trail, &slicer};
     pop.setActive(false);
@@ -150,12 +152,13 @@ void shopRow(World& w, game::ShopManager& shop, SceneObject& row, const std::vec
     for (const ShopItem& it : items) {
         eng::Button& item = u::button(w, row, it.name, u::at(0.5f, 0.5f, x, 0.0f, 100.0f, 100.0f), shop.lock1, "",
                                       [&shop] { shop.Onbuttonclick(); });
-        eng::UiImage& look = u::image(w, item.object(), "Swatch", u::at(0.5f, 1.0f, 0.0f, 4.0f, 120.0f, 56.0f), art().sprite(it.swatch));
+        eng::UiImage& look = u::image(w, item.object(), "Swatch", u::at(0.5f, 1.0f, 0.0f, 4.0f, 120.0f, 56.0f),
+                                      art().sprite(it.swatch));
         look.object().get<eng::RectTransform>()->pivot = glm::vec2(0.5f, 0.0f);
         look.preserveAspect = true;
         look.raycastTarget = false;
-        eng::UiImage& inside = u::image(w, item.object(), game::ShopManager::kPreview, u::at(0.5f, 0.5f, 0.0f, 0.0f, 70.0f, 70.0f),
-                                        art().sprite(it.swatch));
+        eng::UiImage& inside = u::image(w, item.object(), game::ShopManager::kPreview,
+                                        u::at(0.5f, 0.5f, 0.0f, 0.0f, 70.0f, 70.0f), art().sprite(it.swatch));
         inside.preserveAspect = true;
         inside.raycastTarget = false;
         inside.object().setActive(false);
@@ -193,8 +196,9 @@ void themeShop(World& w, SceneObject& p) {
     SceneObject& stepper = u::node(w, p, "DojoSelector", u::at(0.5f, 1.0f, 0.0f, -460.0f, 960.0f, 100.0f));
     soundSource(stepper, "click");
     auto& selector = stepper.add<game::UIDojoSelector>();
-    u::iconButton(w, stepper, "Previous", u::at(0.5f, 0.5f, -415.0f, 0.0f, 64.0f, 64.0f), art().sprite("ui/button_round_blue"),
-                  art().sprite("ui/icon_arrow_left"), [&selector] { selector.RunChangePrevious(); });
+    u::iconButton(w, stepper, "Previous", u::at(0.5f, 0.5f, -415.0f, 0.0f, 64.0f, 64.0f),
+                  art().sprite("ui/button_round_blue"), art().sprite("ui/icon_arrow_left"),
+                  [&selector] { selector.RunChangePrevious(); });
     u::iconButton(w, stepper, "Next", u::at(0.5f, 0.5f, 415.0f, 0.0f, 64.0f, 64.0f), art().sprite("ui/button_round_blue"),
                   art().sprite("ui/icon_arrow_right"), [&selector] { selector.RunChangeNext(); });
 }
@@ -204,13 +208,16 @@ void rewardedSpot(World& w) {
     SceneObject& spotCanvas = u::canvas(w, "SpotCanvas", 60);
     SceneObject& spot = u::node(w, spotCanvas, "Spot", u::fill());
     u::image(w, spot, "Dim", u::fill(), nullptr, Color(0.02f, 0.02f, 0.05f, 0.97f));
-    u::text(w, spot, "Reward", u::at(0.5f, 0.0f, 0.0f, 170.0f, 600.0f, 40.0f), "your reward in", {.size = 28, .color = kCream, .bold = false});
+    u::text(w, spot, "Reward", u::at(0.5f, 0.0f, 0.0f, 170.0f, 600.0f, 40.0f), "your reward in",
+            {.size = 28, .color = kCream, .bold = false});
     title(w, spot, -200.0f, 96);
     u::text(w, spot, "Tip", u::at(0.5f, 0.5f, 0.0f, -20.0f, 900.0f, 120.0f),
-            "Tip: three fruit in one swipe make a combo.\nThe longer the combo, the bigger the bonus!", {.size = 32, .color = kCream, .bold = false});
+            "Tip: three fruit in one swipe make a combo.\nThe longer the combo, the bigger the bonus!",
+            {.size = 32, .color = kCream, .bold = false});
     auto& ads = spotCanvas.add<game::AdmobController>();
     ads.videoPanel = &spot;
-    ads.countdown = &u::text(w, spot, "Countdown", u::at(0.5f, 0.0f, 0.0f, 90.0f, 200.0f, 80.0f), "", {.size = 60, .color = kGold});
+    ads.countdown = &u::text(w, spot, "Countdown", u::at(0.5f, 0.0f, 0.0f, 90.0f, 200.0f, 80.0f), "",
+                             {.size = 60, .color = kGold});
     u::iconButton(w, spot, "Close", u::at(1.0f, 1.0f, -60.0f, -60.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
                   art().sprite("ui/icon_close"), [&ads] { ads.closeVideo(); });
     u::text(w, spot, "CloseHint", u::at(1.0f, 1.0f, -260.0f, -60.0f, 300.0f, 30.0f), "close now: no reward",
@@ -243,18 +250,20 @@ SceneObject& popupPanel(World& w, const char* name, const char* heading, glm::ve
     SceneObject& c = u::canvas(w, std::string(name) + "Canvas", 40);
     pop = &u::node(w, c, name, u::fill());
     pop->add<eng::Animator>();
-    eng::UiImage& panel = u::image(w, *pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, size.x, size.y), art().sprite("ui/panel"));
+    eng::UiImage& panel = u::image(w, *pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, size.x, size.y),
+                                   art().sprite("ui/panel"));
     u::text(w, panel.object(), "Heading", u::at(0.5f, 1.0f, 0.0f, -60.0f, size.x - 80.0f, 80.0f), heading,
             {.size = 54, .color = kGold});
-    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
-                  art().sprite("ui/icon_close"), std::move(close));
+    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f),
+                  art().sprite("ui/button_round_red"), art().sprite("ui/icon_close"), std::move(close));
     return panel.object();
 }
 
 /// The settings pop-up: a label on the left of each row, its control on the right.
 SceneObject& settingsPopup(World& w, game::homemanager& hm) {
     SceneObject* pop = nullptr;
-    SceneObject& p = popupPanel(w, "Settings", "SETTINGS", {720.0f, 640.0f}, [&hm] { hm.onCloseSetting(); }, pop);
+    SceneObject& p = popupPanel(
+        w, "Settings", "SETTINGS", {720.0f, 640.0f}, [&hm] { hm.onCloseSetting(); }, pop);
     auto& panel = pop->add<game::SettingsPanel>();
     panel.home = &hm;
     panel.onLook = art().sprite("ui/button_green");
@@ -267,16 +276,19 @@ SceneObject& settingsPopup(World& w, game::homemanager& hm) {
         y -= 64.0f;
         return at;
     };
-    auto toggle = [&](const char* name, const char* label, game::SettingsPanel::Switch& sw, void (game::SettingsPanel::*handler)()) {
+    auto toggle = [&](const char* name, const char* label, game::SettingsPanel::Switch& sw,
+                      void (game::SettingsPanel::*handler)()) {
         const float at = row(name, label);
-        eng::Button& b = u::button(w, p, name, u::at(0.5f, 0.5f, 200.0f, at, 150.0f, 58.0f), panel.offLook, "OFF",
-                                   [&panel, handler] { (panel.*handler)(); }, 28);
+        eng::Button& b = u::button(
+            w, p, name, u::at(0.5f, 0.5f, 200.0f, at, 150.0f, 58.0f), panel.offLook, "OFF",
+            [&panel, handler] { (panel.*handler)(); }, 28);
         sw.image = b.object().get<eng::UiImage>();
         sw.label = b.object().findChild("Label")->get<eng::Text>();
     };
     auto volume = [&](const char* name, const char* label, void (game::SettingsPanel::*handler)(float)) -> eng::Slider* {
         const float at = row(name, label);
-        eng::UiImage& track = u::image(w, p, name, u::at(0.5f, 0.5f, 200.0f, at, 240.0f, 24.0f), art().sprite("ui/slider_track"));
+        eng::UiImage& track = u::image(w, p, name, u::at(0.5f, 0.5f, 200.0f, at, 240.0f, 24.0f),
+                                       art().sprite("ui/slider_track"));
         auto& slider = track.object().add<eng::Slider>();
         slider.minValue = 0.0f;
         slider.maxValue = 100.0f;
@@ -286,7 +298,8 @@ SceneObject& settingsPopup(World& w, game::homemanager& hm) {
         fill.raycastTarget = false;
         slider.fillRect = fill.object().get<eng::RectTransform>();
         SceneObject& area = u::node(w, track.object(), "HandleArea", u::fill());
-        eng::UiImage& knob = u::image(w, area, "Knob", u::at(0.5f, 0.5f, 0.0f, 0.0f, 44.0f, 44.0f), art().sprite("ui/slider_knob"));
+        eng::UiImage& knob = u::image(w, area, "Knob", u::at(0.5f, 0.5f, 0.0f, 0.0f, 44.0f, 44.0f),
+                                      art().sprite("ui/slider_knob"));
         slider.handleRect = knob.object().get<eng::RectTransform>();
         slider.onValueChanged.push_back([&panel, handler](float v) { (panel.*handler)(v); });
         return &slider;
@@ -306,23 +319,25 @@ SceneObject& settingsPopup(World& w, game::homemanager& hm) {
 /// What the "i" button shows: the version, where progress is kept, privacy and the licences.
 SceneObject& aboutPopup(World& w, game::homemanager& hm) {
     SceneObject* pop = nullptr;
-    SceneObject& p = popupPanel(w, "About", "ABOUT", {900.0f, 640.0f}, [&hm] { hm.onCloseAbout(); }, pop);
+    SceneObject& p = popupPanel(
+        w, "About", "ABOUT", {900.0f, 640.0f}, [&hm] { hm.onCloseAbout(); }, pop);
     const eng::SettingsStore* store = w.engine().store();
-    const std::string where = store && !store->path().empty() ? store->path().string() : std::string("(kept in memory only)");
+    const std::string where = store && !store->path().empty() ? store->path().string()
+                                                              : std::string("(kept in memory only)");
     const bool page = !game::ShareIntent::privacyPage().empty();
-    const std::string body =
-        std::string("Pulp Blade ") + PB_VERSION + "\n\nYour progress is kept in\n" + where +
-        "\n\nPrivacy: scores, settings and unlocks stay on this computer.\nNothing is sent anywhere." +
-        (page ? " The privacy policy opens in your browser." : "") +
-        "\n\nFonts: DejaVu (Bitstream Vera licence)\n"
-        "SDL2, SDL2_ttf, Bullet: zlib  -  OpenAL Soft: LGPL 2.1  -  FreeType: FTL\n"
-        "libepoxy, GLM, nlohmann/json, CLI11: MIT  -  SQLite, stb: public domain\n"
-        "Licence texts: /usr/share/doc/<package>/copyright";
+    const std::string body = std::string("Pulp Blade ") + PB_VERSION + "\n\nYour progress is kept in\n" + where +
+                             "\n\nPrivacy: scores, settings and unlocks stay on this computer.\nNothing is sent anywhere." +
+                             (page ? " The privacy policy opens in your browser." : "") +
+                             "\n\nFonts: DejaVu (Bitstream Vera licence)\n"
+                             "SDL2, SDL2_ttf, Bullet: zlib  -  OpenAL Soft: LGPL 2.1  -  FreeType: FTL\n"
+                             "libepoxy, GLM, nlohmann/json, CLI11: MIT  -  SQLite, stb: public domain\n"
+                             "Licence texts: /usr/share/doc/<package>/copyright";
     u::text(w, p, "Body", u::at(0.5f, 0.5f, 0.0f, 20.0f, 840.0f, 420.0f), body,
-                           {.size = 22, .color = kCream, .bold = false});
+            {.size = 22, .color = kCream, .bold = false});
     if (page)
-        u::button(w, p, "Privacy", u::at(0.5f, 0.0f, 0.0f, 64.0f, 320.0f, 70.0f), art().sprite("ui/button_blue"), "PRIVACY POLICY",
-                  [&hm] { hm.openPrivacyPage(); }, 26);
+        u::button(
+            w, p, "Privacy", u::at(0.5f, 0.0f, 0.0f, 64.0f, 320.0f, 70.0f), art().sprite("ui/button_blue"), "PRIVACY POLICY",
+            [&hm] { hm.openPrivacyPage(); }, 26);
     pop->setActive(false);
     return *pop;
 }
@@ -423,12 +438,16 @@ void menuButtons(World& w, SceneObject& ui, game::homemanager& hm) {
     eng::Button& mus = round(g1, "Music", u::at(1.0f, 1.0f, -56.0f, -60.0f, 84.0f, 84.0f), "blue", "ui/icon_music_on",
                              &game::homemanager::musicbtn);
     hm.musicButton = mus.object().findChild("Icon")->get<eng::UiImage>();
-    round(g1, "Settings", u::at(0.0f, 1.0f, 60.0f, -60.0f, 84.0f, 84.0f), "grey", "ui/icon_settings", &game::homemanager::onSetting);
+    round(g1, "Settings", u::at(0.0f, 1.0f, 60.0f, -60.0f, 84.0f, 84.0f), "grey", "ui/icon_settings",
+          &game::homemanager::onSetting);
     const std::pair<const char*, void (game::homemanager::*)()> bottom[] = {
-        {"ui/icon_store", &game::homemanager::OnStore},         {"ui/icon_trophy", &game::homemanager::onMission},
+        {"ui/icon_store", &game::homemanager::OnStore},
+        {"ui/icon_trophy", &game::homemanager::onMission},
         {"ui/icon_leaderboard", &game::homemanager::onShowLeaderBoardClick},
-        {"ui/star", &game::homemanager::onShowAchivmentClick}, {"ui/icon_share", &game::homemanager::shareApp},
-        {"ui/icon_rate", &game::homemanager::rateUs},          {"ui/icon_info", &game::homemanager::aboutus}};
+        {"ui/star", &game::homemanager::onShowAchivmentClick},
+        {"ui/icon_share", &game::homemanager::shareApp},
+        {"ui/icon_rate", &game::homemanager::rateUs},
+        {"ui/icon_info", &game::homemanager::aboutus}};
     float x = -360.0f;
     for (const auto& [icon, handler] : bottom) {
         // Rate wears green so its star does not read as the achievements' one.
@@ -464,11 +483,12 @@ SceneObject& missionsPopup(World& w, game::homemanager& hm) {
     SceneObject& pop = u::node(w, c, "Missions", u::fill());
     pop.add<eng::Animator>();
     eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 440.0f), art().sprite("ui/panel"));
-    u::text(w, panel.object(), "Heading", u::at(0.5f, 1.0f, 0.0f, -60.0f, 560.0f, 80.0f), "MISSIONS", {.size = 54, .color = kGold});
+    u::text(w, panel.object(), "Heading", u::at(0.5f, 1.0f, 0.0f, -60.0f, 560.0f, 80.0f), "MISSIONS",
+            {.size = 54, .color = kGold});
     u::text(w, panel.object(), "Body", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 200.0f), missionsText(),
             {.size = 28, .color = kCream, .bold = false});
-    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
-                  art().sprite("ui/icon_close"), [&hm] { hm.onMissionBack(); });
+    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f),
+                  art().sprite("ui/button_round_red"), art().sprite("ui/icon_close"), [&hm] { hm.onMissionBack(); });
     pop.setActive(false);
     return pop;
 }

@@ -164,8 +164,13 @@ SceneObject& freezeEffect(World& w) {
     SceneObject& snow = w.create("Snow", &o);
     snow.transform().setPosition({0.0f, 32.0f, 10.0f});
     auto& ps = snow.add<eng::ParticleSystem>();
-    ps.main = {.duration = 5.0f, .looping = true, .startLifetime = {3.0f, 4.5f}, .startSpeed = {-14.0f, -8.0f},
-               .startSize = {0.8f, 1.8f}, .startRotation = {0.0f, 360.0f}, .startColor = Color(0.9f, 0.96f, 1.0f, 0.9f),
+    ps.main = {.duration = 5.0f,
+               .looping = true,
+               .startLifetime = {3.0f, 4.5f},
+               .startSpeed = {-14.0f, -8.0f},
+               .startSize = {0.8f, 1.8f},
+               .startRotation = {0.0f, 360.0f},
+               .startColor = Color(0.9f, 0.96f, 1.0f, 0.9f),
                .maxParticles = 300};
     ps.emission = {.rateOverTime = 60.0f};
     ps.shape = {.type = eng::EmitShape::Box, .boxSize = {120.0f, 1.0f, 10.0f}};
@@ -209,9 +214,14 @@ game::FrenzyEffect& frenzyEffect(World& w) {
     SceneObject& sparks = w.create("FrenzySparks", &o);
     sparks.transform().setPosition({0.0f, -30.0f, 5.0f});
     auto& ps = sparks.add<eng::ParticleSystem>();
-    ps.main = {.duration = 2.0f, .looping = true, .startLifetime = {1.0f, 2.0f}, .startSpeed = {20.0f, 40.0f},
-               .startSize = {0.8f, 1.6f}, .startColor = {Color(1.0f, 0.8f, 0.2f, 1.0f), Color(1.0f, 0.4f, 0.1f, 1.0f)},
-               .gravityModifier = 0.4f, .maxParticles = 200};
+    ps.main = {.duration = 2.0f,
+               .looping = true,
+               .startLifetime = {1.0f, 2.0f},
+               .startSpeed = {20.0f, 40.0f},
+               .startSize = {0.8f, 1.6f},
+               .startColor = {Color(1.0f, 0.8f, 0.2f, 1.0f), Color(1.0f, 0.4f, 0.1f, 1.0f)},
+               .gravityModifier = 0.4f,
+               .maxParticles = 200};
     ps.emission = {.rateOverTime = 70.0f};
     ps.shape = {.type = eng::EmitShape::Cone, .radius = 40.0f, .angle = 20.0f};
     ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
@@ -257,10 +267,12 @@ Hud hud(World& w, const game::ModeRules& rules) {
     } else {  // three misses end an untimed round: show them
         for (int i = 0; i < 3; ++i) {
             const float x = -150.0f - 62.0f * static_cast<float>(2 - i);
-            eng::UiImage& blue = u::image(w, c, "MissMark", u::at(1.0f, 1.0f, x, -50.0f, 52.0f, 52.0f), art().sprite("ui/cross_grey"));
+            eng::UiImage& blue = u::image(w, c, "MissMark", u::at(1.0f, 1.0f, x, -50.0f, 52.0f, 52.0f),
+                                          art().sprite("ui/cross_grey"));
             blue.raycastTarget = false;
             blue.object().setActive(false);
-            eng::UiImage& red = u::image(w, c, "MissMarkRed", u::at(1.0f, 1.0f, x, -50.0f, 56.0f, 56.0f), art().sprite("ui/cross_red"));
+            eng::UiImage& red = u::image(w, c, "MissMarkRed", u::at(1.0f, 1.0f, x, -50.0f, 56.0f, 56.0f),
+                                         art().sprite("ui/cross_red"));
             red.raycastTarget = false;
             red.object().setActive(false);
             h.blueX.push_back(&blue.object());
@@ -285,8 +297,10 @@ InfoPopup infoPopup(World& w, const game::ModeRules& rules) {
     SceneObject& c = u::canvas(w, "InfoCanvas", 20);
     u::image(w, c, "Dim", u::fill(), nullptr, palette::kDim);
     eng::UiImage& panel = u::image(w, c, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 430.0f), art().sprite("ui/panel"));
-    u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -62.0f, 560.0f, 80.0f), rules.title, {.size = 60, .color = kGold});
-    u::text(w, panel.object(), "Info", u::at(0.5f, 0.5f, 0.0f, 10.0f, 560.0f, 190.0f), rules.info, {.size = 26, .color = kCream, .bold = false});
+    u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -62.0f, 560.0f, 80.0f), rules.title,
+            {.size = 60, .color = kGold});
+    u::text(w, panel.object(), "Info", u::at(0.5f, 0.5f, 0.0f, 10.0f, 560.0f, 190.0f), rules.info,
+            {.size = 26, .color = kCream, .bold = false});
     eng::Button& cont = u::button(w, panel.object(), "Continue", u::at(0.5f, 0.0f, 0.0f, 68.0f, 300.0f, 84.0f),
                                   art().sprite("ui/button_green"), "CONTINUE", nullptr, 34);
     eng::Button& back = u::iconButton(w, panel.object(), "Back", u::at(0.0f, 1.0f, 30.0f, -30.0f, 76.0f, 76.0f),
@@ -304,9 +318,11 @@ struct PausePopup {
 
 PausePopup pausePopup(World& w) {
     SceneObject& c = u::canvas(w, "PauseCanvas", 40);
-    eng::UiImage& panel = u::image(w, c, "PausePanel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 400.0f), art().sprite("ui/panel"));
+    eng::UiImage& panel = u::image(w, c, "PausePanel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 400.0f),
+                                   art().sprite("ui/panel"));
     panel.object().add<eng::Animator>();
-    u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -64.0f, 480.0f, 80.0f), "PAUSED", {.size = 58, .color = kGold});
+    u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -64.0f, 480.0f, 80.0f), "PAUSED",
+            {.size = 58, .color = kGold});
     eng::Button& resume = u::button(w, panel.object(), "Resume", u::at(0.5f, 0.5f, 0.0f, 10.0f, 320.0f, 80.0f),
                                     art().sprite("ui/button_green"), "RESUME", nullptr, 32);
     eng::Button& home = u::iconButton(w, panel.object(), "Home", u::at(0.5f, 0.0f, -90.0f, 80.0f, 96.0f, 96.0f),
@@ -346,7 +362,8 @@ InGameMenu inGameMenu(World& w, const game::ModeRules& rules) {
     eng::UiImage& tint = u::image(w, content, "Tint", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.35f));
     tint.object().setActive(false);
     menu.tintedColorBG = &tint.object();
-    eng::UiImage& panel = u::image(w, content, "Panel", u::at(0.5f, 0.5f, 0.0f, -900.0f, 600.0f, 500.0f), art().sprite("ui/panel"));
+    eng::UiImage& panel = u::image(w, content, "Panel", u::at(0.5f, 0.5f, 0.0f, -900.0f, 600.0f, 500.0f),
+                                   art().sprite("ui/panel"));
     menu.pauseMenu = &panel.object();
     SceneObject& p = panel.object();
     eng::Text& paused = u::text(w, p, "PauseHeading", u::at(0.5f, 1.0f, 0.0f, -66.0f, 520.0f, 80.0f), "PAUSED",
@@ -372,7 +389,8 @@ InGameMenu inGameMenu(World& w, const game::ModeRules& rules) {
     cutLabel.fontSize = 24;
     menu.Fruitcut = &u::text(w, p, "FruitCut", u::at(0.5f, 0.5f, 130.0f, -20.0f, 160.0f, 40.0f), "0", value);
     menu.newBestMark = &u::text(w, p, "NewBest", u::at(0.5f, 0.5f, 0.0f, -66.0f, 400.0f, 44.0f), "NEW BEST!",
-                                {.size = 34, .color = kGold}).object();
+                                {.size = 34, .color = kGold})
+                            .object();
     u::iconButton(w, p, "Replay", u::at(0.5f, 0.0f, -140.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_green"),
                   art().sprite("ui/icon_replay"), [&menu] { menu.FaderReloadLevel(); });
     u::iconButton(w, p, "Home", u::at(0.5f, 0.0f, 0.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_orange"),
@@ -405,17 +423,20 @@ SceneObject& comboCanvas(World& w) {
     SceneObject& holder = u::node(w, rect, "Holder", u::at(0.5f, 0.5f, 0.0f, 20.0f, 150.0f, 150.0f));
     eng::UiImage& number = u::image(w, holder, "Number", u::fill(), art().sprite("ui/combo_3"));
     number.raycastTarget = false;
-    eng::UiImage& word = u::image(w, rect, "Word", u::at(0.5f, 0.0f, 0.0f, 10.0f, 200.0f, 60.0f), art().sprite("ui/text_combo"));
+    eng::UiImage& word = u::image(w, rect, "Word", u::at(0.5f, 0.0f, 0.0f, 10.0f, 200.0f, 60.0f),
+                                  art().sprite("ui/text_combo"));
     word.raycastTarget = false;
     word.preserveAspect = true;
-    eng::Text& text = u::text(w, rect, "NumberText", u::at(0.5f, 0.5f, 0.0f, 20.0f, 150.0f, 150.0f), "", {.size = 96, .color = kGold});
+    eng::Text& text = u::text(w, rect, "NumberText", u::at(0.5f, 0.5f, 0.0f, 20.0f, 150.0f, 150.0f), "",
+                              {.size = 96, .color = kGold});
     text.object().tag = game::Tags::comboNumTag;
     auto& combo = c.add<game::FruitDestroyCombo>();
     combo.useImagesForComboNum = true;
-    for (char d = '3'; d <= '9'; ++d) combo.comboNumberSpritesFromAtlas.push_back(art().sprite(std::string("ui/combo_") + d));
+    for (char d = '3'; d <= '9'; ++d)
+        combo.comboNumberSpritesFromAtlas.push_back(art().sprite(std::string("ui/combo_") + d));
     // Where the number may appear, in the field.
-    for (glm::vec2 p : {glm::vec2(-32, 14), glm::vec2(0, 18), glm::vec2(32, 14), glm::vec2(-30, -6), glm::vec2(30, -6),
-                        glm::vec2(0, 0)}) {
+    for (glm::vec2 p :
+         {glm::vec2(-32, 14), glm::vec2(0, 18), glm::vec2(32, 14), glm::vec2(-30, -6), glm::vec2(30, -6), glm::vec2(0, 0)}) {
         SceneObject& a = w.create("ComboAnchor");
         a.tag = game::Tags::comboTextLocations;
         a.transform().setPosition({p.x, p.y, 0.0f});
@@ -428,7 +449,8 @@ SceneObject& roundStart(World& w, eng::Text& cutLabel) {
     SceneObject& c = u::canvas(w, "RoundStart", 12);
     c.setActive(false);
     eng::UiImage& amount = u::image(w, c, "Amount", u::at(0.5f, 0.5f, -150.0f, 60.0f, 240.0f, 160.0f), nullptr);
-    eng::UiImage& secs = u::image(w, c, "Seconds", u::at(0.5f, 0.5f, 120.0f, 60.0f, 360.0f, 90.0f), art().sprite("ui/text_seconds"));
+    eng::UiImage& secs = u::image(w, c, "Seconds", u::at(0.5f, 0.5f, 120.0f, 60.0f, 360.0f, 90.0f),
+                                  art().sprite("ui/text_seconds"));
     eng::UiImage& go = u::image(w, c, "Go", u::at(0.5f, 0.5f, 0.0f, -70.0f, 300.0f, 150.0f), art().sprite("ui/text_go"));
     for (eng::UiImage* i : {&amount, &secs, &go}) {
         i->raycastTarget = false;
@@ -521,7 +543,9 @@ SceneObject& gameController(World& w, GameModes mode, const game::ModeRules& rul
     gc.slicerGO = &slicer;
     gc.waitForMenuAtEnd = 1.6f;
     gc.gameOverPanel = &gameOverBanner(w);
-    (mode == GameModes::Classic ? gc.classicHighestText : mode == GameModes::Arcade ? gc.arcadeHighestText : gc.relaxHighestText) = h.best;
+    (mode == GameModes::Classic  ? gc.classicHighestText
+     : mode == GameModes::Arcade ? gc.arcadeHighestText
+                                 : gc.relaxHighestText) = h.best;
     countdownTimer(ctl, h);
     launcherController(ctl, rules, frenzy);
     soundSource(ctl, rules.warningSound, 0.8f);

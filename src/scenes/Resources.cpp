@@ -25,8 +25,8 @@ const assets::Library& art() {
 }
 
 const assets::SoundBank& sounds() {
-    static const assets::SoundBank bank =
-        g_providedSounds ? std::move(*g_providedSounds) : assets::makeGameSounds(/*samples=*/false);
+    static const assets::SoundBank bank = g_providedSounds ? std::move(*g_providedSounds)
+                                                           : assets::makeGameSounds(/*samples=*/false);
     return bank;
 }
 
@@ -36,8 +36,8 @@ namespace {
 eng::MaterialPtr cached(eng::Shading shading, std::string_view texture, eng::Color color) {
     static std::map<std::string, eng::MaterialPtr> cache;
     const std::string key = std::to_string(static_cast<int>(shading)) + "|" + std::string(texture) + "|" +
-                            std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) +
-                            "," + std::to_string(color.a);
+                            std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) + "," +
+                            std::to_string(color.a);
     auto& m = cache[key];
     if (!m) {
         m = eng::makeMaterial(shading, color, texture.empty() ? nullptr : art().texture(texture));
@@ -62,12 +62,12 @@ void registerAnimatorControllers() {
         return eng::AnimationTrack{.path = "", .property = AnimatedProperty::LocalScale, .keys = std::move(keys)};
     };
     // Pop-ups grow in with a small overshoot and shrink away (0.3 s, the handlers' wait).
-    eng::AnimatorController popIn{.states = {{.name = "PopIn",
-                                              .clip = {.tracks = {scaleTrack({{0.0f, glm::vec3(0.2f), Ease::BackOut},
-                                                                              {0.3f, glm::vec3(1.0f)}})}}}}};
-    eng::AnimatorController popOut{.states = {{.name = "PopOut",
-                                               .clip = {.tracks = {scaleTrack({{0.0f, glm::vec3(1.0f), Ease::EaseIn},
-                                                                               {0.3f, glm::vec3(0.0f)}})}}}}};
+    eng::AnimatorController popIn{
+        .states = {{.name = "PopIn",
+                    .clip = {.tracks = {scaleTrack({{0.0f, glm::vec3(0.2f), Ease::BackOut}, {0.3f, glm::vec3(1.0f)}})}}}}};
+    eng::AnimatorController popOut{
+        .states = {{.name = "PopOut",
+                    .clip = {.tracks = {scaleTrack({{0.0f, glm::vec3(1.0f), Ease::EaseIn}, {0.3f, glm::vec3(0.0f)}})}}}}};
     eng::AnimatorController::registerController("Pausepop", popIn);
     eng::AnimatorController::registerController("Pausepopout", popOut);
     eng::AnimatorController::registerController("Setting", popIn);

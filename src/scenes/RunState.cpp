@@ -20,8 +20,8 @@ void resetRunState() {
     game::GlobalValue::isMusic = game::GlobalValue::isSound = true;
     game::GameController::FruitcutscoreClassic = game::GameController::FruitcutscoreArcade =
         game::GameController::FruitcutscoreRelax = 0;
-    game::StaterClassic::ishowinfopop = game::ArcadeGamePlay::ishowinfopopAracde =
-        game::Relaxmodeplay::ishowinfopopRelax = false;
+    game::StaterClassic::ishowinfopop = game::ArcadeGamePlay::ishowinfopopAracde = game::Relaxmodeplay::ishowinfopopRelax =
+        false;
     game::FaderReferenceSetup::ourFaderReference.reset();
     game::FaderReferenceSetup::applicationIsQuiting = false;
     game::ScreenFaderSingleton::forgetForNewRun();

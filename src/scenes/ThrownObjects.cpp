@@ -49,8 +49,8 @@ SceneObject& meshChild(World& w, SceneObject& parent, const std::string& mesh, c
     return m;
 }
 
-SceneObject& spriteChild(World& w, SceneObject& parent, const std::string& name, const std::string& sprite,
-                         Color color, float scale, glm::vec3 local, eng::MaterialPtr material = nullptr) {
+SceneObject& spriteChild(World& w, SceneObject& parent, const std::string& name, const std::string& sprite, Color color,
+                         float scale, glm::vec3 local, eng::MaterialPtr material = nullptr) {
     SceneObject& s = w.create(name, &parent);
     s.transform().setLocalPosition(local);
     s.transform().setLocalScale(glm::vec3(scale));
@@ -102,20 +102,26 @@ SceneObject& halves(World& w, const std::string& left, const std::string& right,
 
 void juiceBurst(World& w, const std::string& name, Color juice) {
     w.registerTemplate(name, [juice](World& world) -> SceneObject& {
-        SceneObject& o = world.create("JuiceBurst");
-        auto& ps = o.add<eng::ParticleSystem>();
-        ps.main = {.duration = 0.3f, .looping = false, .startLifetime = {0.35f, 0.75f}, .startSpeed = {14.0f, 34.0f},
-                   .startSize = {0.7f, 1.6f}, .startColor = {juice, juice * 0.75f + Color(0, 0, 0, 0.25f)},
-                   .gravityModifier = 1.0f, .drag = 1.5f, .maxParticles = 60};
-        ps.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.0f, .count = 36}}};
-        ps.shape = {.type = eng::EmitShape::Sphere, .radius = 1.5f};
-        ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
-        ps.sizeOverLifetime = eng::Curve({{0.0f, 0.6f}, {0.2f, 1.0f}, {1.0f, 0.2f}});
-        ps.render = {.mode = eng::ParticleRenderMode::Stretched, .lengthScale = 1.0f, .velocityScale = 0.04f};
-        ps.material = alphaMaterial("fx/droplet");
-        o.add<game::DestroyGameObject>().delay = 1.2f;
-        return o;
-    }).recycle = true;
+         SceneObject& o = world.create("JuiceBurst");
+         auto& ps = o.add<eng::ParticleSystem>();
+         ps.main = {.duration = 0.3f,
+                    .looping = false,
+                    .startLifetime = {0.35f, 0.75f},
+                    .startSpeed = {14.0f, 34.0f},
+                    .startSize = {0.7f, 1.6f},
+                    .startColor = {juice, juice * 0.75f + Color(0, 0, 0, 0.25f)},
+                    .gravityModifier = 1.0f,
+                    .drag = 1.5f,
+                    .maxParticles = 60};
+         ps.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.0f, .count = 36}}};
+         ps.shape = {.type = eng::EmitShape::Sphere, .radius = 1.5f};
+         ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+         ps.sizeOverLifetime = eng::Curve({{0.0f, 0.6f}, {0.2f, 1.0f}, {1.0f, 0.2f}});
+         ps.render = {.mode = eng::ParticleRenderMode::Stretched, .lengthScale = 1.0f, .velocityScale = 0.04f};
+         ps.material = alphaMaterial("fx/droplet");
+         o.add<game::DestroyGameObject>().delay = 1.2f;
+         return o;
+     }).recycle = true;
 }
 
 /// A fruit as thrown in a round (a trigger sphere) or as it waits on the menu (a kinematic
@@ -143,8 +149,8 @@ SceneObject& fruit(World& world, const assets::FruitKind& k, std::size_t splatCo
     df.fruitExplosionParticleSystem = world.findTemplate("burst/" + base);
     const eng::Template** gibs[] = {&df.gibsForVerticalCuts, &df.gibsForHorizontalCuts, &df.gibsFor1DiagonalCuts,
                                     &df.gibsForDiagonalCuts};
-    const eng::Template** slices[] = {&df.sliceForVerticalCuts, &df.sliceForHorizontalCuts,
-                                      &df.sliceFor1DiagonalCuts, &df.sliceForDiagonalCuts};
+    const eng::Template** slices[] = {&df.sliceForVerticalCuts, &df.sliceForHorizontalCuts, &df.sliceFor1DiagonalCuts,
+                                      &df.sliceForDiagonalCuts};
     for (int n = 0; n < 4; ++n) {
         *gibs[n] = world.findTemplate("gibs/" + base + "/" + std::to_string(n));
         *slices[n] = world.findTemplate("slice/" + base + "/" + std::to_string(n));
@@ -164,33 +170,36 @@ void registerFruit(World& w, const assets::FruitKind& k, int index) {
     for (int n = 0; n < 4; ++n) {
         // What a cut leaves is copied many times a second: recycled rather than built afresh.
         w.registerTemplate("gibs/" + base + "/" + std::to_string(n), [k, skin, n, index](World& world) -> SceneObject& {
-            return halves(world, k.leftHalf, k.rightHalf, skin, n, index % 2 ? 1.0f : -1.0f);
-        }).recycle = true;
+             return halves(world, k.leftHalf, k.rightHalf, skin, n, index % 2 ? 1.0f : -1.0f);
+         }).recycle = true;
         w.registerTemplate("slice/" + base + "/" + std::to_string(n), [k, n](World& world) -> SceneObject& {
-            SceneObject& o = world.create("Slice");
-            Color c = glm::mix(Color(1.0f), k.juice, 0.35f);
-            c.a = 0.95f;
-            // The streak runs along the swipe: perpendicular to the cut's x-split. The turn sits on
-            // the child, as the copier sets the root's rotation.
-            SceneObject& streak = spriteChild(world, o, "Streak", "fx/slash", c, 1.0f, glm::vec3(0.0f), additiveMaterial("fx/slash"));
-            streak.transform().setLocalRotation(eng::eulerDegrees({0.0f, 0.0f, cutTurn(n) + 90.0f}));
-            streak.transform().setLocalScale({1.5f, 1.0f, 1.0f});
-            o.add<game::SliceFlash>();
-            return o;
-        }).recycle = true;
+             SceneObject& o = world.create("Slice");
+             Color c = glm::mix(Color(1.0f), k.juice, 0.35f);
+             c.a = 0.95f;
+             // The streak runs along the swipe: perpendicular to the cut's x-split. The turn sits on
+             // the child, as the copier sets the root's rotation.
+             SceneObject& streak = spriteChild(world, o, "Streak", "fx/slash", c, 1.0f, glm::vec3(0.0f),
+                                               additiveMaterial("fx/slash"));
+             streak.transform().setLocalRotation(eng::eulerDegrees({0.0f, 0.0f, cutTurn(n) + 90.0f}));
+             streak.transform().setLocalScale({1.5f, 1.0f, 1.0f});
+             o.add<game::SliceFlash>();
+             return o;
+         }).recycle = true;
     }
     const auto& splats = art().splatters();
     for (std::size_t i = 0; i < splats.size(); ++i) {
-        w.registerTemplate("splatter/" + base + "/" + std::to_string(i), [k, name = splats[i], i](World& world) -> SceneObject& {
-            SceneObject& o = world.create("Splatter");
-            Color c = k.juice;
-            c.a = 0.8f;
-            // About one and a half fruit across.
-            const float size = 0.9f * k.radius * (0.9f + 0.1f * static_cast<float>(i % 3));
-            spriteChild(world, o, "Quad", name, c, size, glm::vec3(0.0f));
-            o.add<game::SplatterFade>().timeBeforeFadeStarts = 4.0f;
-            return o;
-        }).recycle = true;
+        w.registerTemplate("splatter/" + base + "/" + std::to_string(i),
+                           [k, name = splats[i], i](World& world) -> SceneObject& {
+                               SceneObject& o = world.create("Splatter");
+                               Color c = k.juice;
+                               c.a = 0.8f;
+                               // About one and a half fruit across.
+                               const float size = 0.9f * k.radius * (0.9f + 0.1f * static_cast<float>(i % 3));
+                               spriteChild(world, o, "Quad", name, c, size, glm::vec3(0.0f));
+                               o.add<game::SplatterFade>().timeBeforeFadeStarts = 4.0f;
+                               return o;
+                           })
+            .recycle = true;
     }
     juiceBurst(w, "burst/" + base, k.juice);
 
@@ -204,49 +213,67 @@ void registerFruit(World& w, const assets::FruitKind& k, int index) {
 /// The blast: a fiery flash, a shock ring and smoke, with the boom.
 void registerBombBlast(World& w) {
     w.registerTemplate("fx/bombBlast", [](World& world) -> SceneObject& {
-        SceneObject& o = world.create("BombBlast");
-        auto& fire = o.add<eng::ParticleSystem>();
-        fire.main = {.duration = 0.2f, .looping = false, .startLifetime = {0.3f, 0.7f}, .startSpeed = {10.0f, 45.0f},
-                     .startSize = {3.0f, 7.0f}, .startColor = {Color(1.0f, 0.85f, 0.4f, 1.0f), Color(1.0f, 0.45f, 0.1f, 1.0f)},
-                     .drag = 2.5f, .maxParticles = 80};
-        fire.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.0f, .count = 60}}};
-        fire.shape = {.type = eng::EmitShape::Sphere, .radius = 2.0f};
-        fire.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
-        fire.sizeOverLifetime = eng::Curve({{0.0f, 0.5f}, {0.3f, 1.0f}, {1.0f, 1.4f}});
-        fire.material = additiveMaterial("fx/flame");
-        SceneObject& smoke = world.create("Smoke", &o);
-        auto& s = smoke.add<eng::ParticleSystem>();
-        s.main = {.duration = 0.3f, .looping = false, .startLifetime = {0.9f, 1.6f}, .startSpeed = {4.0f, 14.0f},
-                  .startSize = {5.0f, 9.0f}, .startColor = {Color(0.2f, 0.2f, 0.22f, 0.7f), Color(0.35f, 0.33f, 0.3f, 0.6f)},
-                  .gravityModifier = -0.05f, .drag = 1.2f, .maxParticles = 30};
-        s.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.05f, .count = 24}}};
-        s.shape = {.type = eng::EmitShape::Sphere, .radius = 3.0f};
-        s.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
-        s.sizeOverLifetime = eng::Curve({{0.0f, 0.6f}, {1.0f, 1.6f}});
-        s.material = alphaMaterial("fx/smoke");
-        auto& d = o.add<game::DestroyGameObject>();
-        d.delay = 2.0f;
-        d.destroySound = sound(assets::sound::kBombBoom);
-        return o;
-    }).recycle = true;
+         SceneObject& o = world.create("BombBlast");
+         auto& fire = o.add<eng::ParticleSystem>();
+         fire.main = {.duration = 0.2f,
+                      .looping = false,
+                      .startLifetime = {0.3f, 0.7f},
+                      .startSpeed = {10.0f, 45.0f},
+                      .startSize = {3.0f, 7.0f},
+                      .startColor = {Color(1.0f, 0.85f, 0.4f, 1.0f), Color(1.0f, 0.45f, 0.1f, 1.0f)},
+                      .drag = 2.5f,
+                      .maxParticles = 80};
+         fire.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.0f, .count = 60}}};
+         fire.shape = {.type = eng::EmitShape::Sphere, .radius = 2.0f};
+         fire.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+         fire.sizeOverLifetime = eng::Curve({{0.0f, 0.5f}, {0.3f, 1.0f}, {1.0f, 1.4f}});
+         fire.material = additiveMaterial("fx/flame");
+         SceneObject& smoke = world.create("Smoke", &o);
+         auto& s = smoke.add<eng::ParticleSystem>();
+         s.main = {.duration = 0.3f,
+                   .looping = false,
+                   .startLifetime = {0.9f, 1.6f},
+                   .startSpeed = {4.0f, 14.0f},
+                   .startSize = {5.0f, 9.0f},
+                   .startColor = {Color(0.2f, 0.2f, 0.22f, 0.7f), Color(0.35f, 0.33f, 0.3f, 0.6f)},
+                   .gravityModifier = -0.05f,
+                   .drag = 1.2f,
+                   .maxParticles = 30};
+         s.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.05f, .count = 24}}};
+         s.shape = {.type = eng::EmitShape::Sphere, .radius = 3.0f};
+         s.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+         s.sizeOverLifetime = eng::Curve({{0.0f, 0.6f}, {1.0f, 1.6f}});
+         s.material = alphaMaterial("fx/smoke");
+         auto& d = o.add<game::DestroyGameObject>();
+         d.delay = 2.0f;
+         d.destroySound = sound(assets::sound::kBombBoom);
+         return o;
+     }).recycle = true;
 }
 
 /// The sparkle a power-up banana bursts into when cut.
 void registerPowerUpBurst(World& w, const std::string& name, Color glow) {
     w.registerTemplate(name, [glow](World& world) -> SceneObject& {
-        SceneObject& o = world.create("PowerUpBurst");
-        auto& ps = o.add<eng::ParticleSystem>();
-        ps.main = {.duration = 0.2f, .looping = false, .startLifetime = {0.5f, 1.0f}, .startSpeed = {12.0f, 30.0f},
-                   .startSize = {1.2f, 2.6f}, .startRotation = {0.0f, 360.0f}, .startColor = {glow, Color(1.0f)},
-                   .gravityModifier = 0.3f, .drag = 1.8f, .maxParticles = 60};
-        ps.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.0f, .count = 40}}};
-        ps.shape = {.type = eng::EmitShape::Sphere, .radius = 2.0f};
-        ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
-        ps.rotationSpeed = {-180.0f, 180.0f};
-        ps.material = additiveMaterial("fx/star");
-        o.add<game::DestroyGameObject>().delay = 1.5f;
-        return o;
-    }).recycle = true;
+         SceneObject& o = world.create("PowerUpBurst");
+         auto& ps = o.add<eng::ParticleSystem>();
+         ps.main = {.duration = 0.2f,
+                    .looping = false,
+                    .startLifetime = {0.5f, 1.0f},
+                    .startSpeed = {12.0f, 30.0f},
+                    .startSize = {1.2f, 2.6f},
+                    .startRotation = {0.0f, 360.0f},
+                    .startColor = {glow, Color(1.0f)},
+                    .gravityModifier = 0.3f,
+                    .drag = 1.8f,
+                    .maxParticles = 60};
+         ps.emission = {.rateOverTime = 0.0f, .bursts = {{.time = 0.0f, .count = 40}}};
+         ps.shape = {.type = eng::EmitShape::Sphere, .radius = 2.0f};
+         ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
+         ps.rotationSpeed = {-180.0f, 180.0f};
+         ps.material = additiveMaterial("fx/star");
+         o.add<game::DestroyGameObject>().delay = 1.5f;
+         return o;
+     }).recycle = true;
 }
 
 /// A thrown object other than a fruit: its type and the name of its kind in the art.
@@ -275,7 +302,8 @@ void registerBanana(World& w, Other other, const assets::PowerUpKind* p) {
         Color glow = p->glow;
         glow.a = 0.85f;
         // A halo stretched along the banana, not a disc: the fruit's own shape reads first.
-        SceneObject& halo = spriteChild(world, o, "Glow", "fx/glow", glow, 1.0f, {0.0f, 0.2f, 2.5f}, additiveMaterial("fx/glow"));
+        SceneObject& halo = spriteChild(world, o, "Glow", "fx/glow", glow, 1.0f, {0.0f, 0.2f, 2.5f},
+                                        additiveMaterial("fx/glow"));
         halo.transform().setLocalScale({2.0f, 1.2f, 1.0f});
         meshChild(world, o, p->mesh, litMaterial(p->texture));
         // The effect's badge, riding in the banana's curve (about 4 units across, where the
@@ -290,9 +318,14 @@ void fuseSpark(World& world, SceneObject& bomb, const assets::BombKind& k) {
     SceneObject& spark = world.create("Spark", &bomb);
     spark.transform().setLocalPosition(k.fuseTip);
     auto& ps = spark.add<eng::ParticleSystem>();
-    ps.main = {.duration = 1.0f, .looping = true, .startLifetime = {0.15f, 0.35f}, .startSpeed = {4.0f, 10.0f},
-               .startSize = {0.4f, 0.9f}, .startColor = {Color(1.0f, 0.95f, 0.6f, 1.0f), Color(1.0f, 0.55f, 0.15f, 1.0f)},
-               .gravityModifier = 0.2f, .maxParticles = 40};
+    ps.main = {.duration = 1.0f,
+               .looping = true,
+               .startLifetime = {0.15f, 0.35f},
+               .startSpeed = {4.0f, 10.0f},
+               .startSize = {0.4f, 0.9f},
+               .startColor = {Color(1.0f, 0.95f, 0.6f, 1.0f), Color(1.0f, 0.55f, 0.15f, 1.0f)},
+               .gravityModifier = 0.2f,
+               .maxParticles = 40};
     ps.emission = {.rateOverTime = 45.0f};
     ps.shape = {.type = eng::EmitShape::Sphere, .radius = 0.3f};
     ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
@@ -307,8 +340,8 @@ void registerBomb(World& w, Other other, const assets::BombKind* k) {
     const std::string gibs = std::string("gibs/bomb/") + other.kind;
     const eng::MaterialPtr mat = litMaterial(k->texture);
     w.registerTemplate(gibs, [k, mat](World& world) -> SceneObject& {
-        return halves(world, k->leftHalf, k->rightHalf, mat, 1, 1.0f);
-    }).recycle = true;
+         return halves(world, k->leftHalf, k->rightHalf, mat, 1, 1.0f);
+     }).recycle = true;
     w.registerTemplate(otherTemplate(static_cast<int>(other.type)), [k, other, gibs](World& world) -> SceneObject& {
         SceneObject& o = world.create(std::string("Bomb_") + other.kind);
         sliceable(o, game::kBombOrPowerUpTag);
@@ -341,8 +374,8 @@ void registerBombsAndBananas(World& w) {
     };
 
     registerBombBlast(w);
-    for (Other other : {Other{game::ObjectType::TwoTimesScoreBanana, "double"}, Other{game::ObjectType::FrenzyBanana, "frenzy"},
-                        Other{game::ObjectType::FreezeBanana, "freeze"}})
+    for (Other other : {Other{game::ObjectType::TwoTimesScoreBanana, "double"},
+                        Other{game::ObjectType::FrenzyBanana, "frenzy"}, Other{game::ObjectType::FreezeBanana, "freeze"}})
         if (const assets::PowerUpKind* p = powerKind(other.kind)) registerBanana(w, other, p);
     for (Other other : {Other{game::ObjectType::MinusTenBomb, "minus10"}, Other{game::ObjectType::GameOverBomb, "round"}})
         if (const assets::BombKind* k = bombKind(other.kind)) registerBomb(w, other, k);

@@ -11,7 +11,7 @@ namespace scenes {
 namespace layers {
 constexpr int kSliceable = 9;  ///< fruit, bombs and bananas: what the blade's ray looks for
 constexpr int kBoundary = 10;
-constexpr int kDebris = 11;    ///< halves and pieces: they touch nothing
+constexpr int kDebris = 11;  ///< halves and pieces: they touch nothing
 }  // namespace layers
 
 /// Template names.

@@ -8,9 +8,7 @@
 
 namespace scenes::ui {
 
-Place at(float ax, float ay, float x, float y, float w, float h) {
-    return Place{{ax, ay}, {x, y}, {w, h}, {0.5f, 0.5f}};
-}
+Place at(float ax, float ay, float x, float y, float w, float h) { return Place{{ax, ay}, {x, y}, {w, h}, {0.5f, 0.5f}}; }
 
 Place fill() { return Place{{-1.0f, -1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}}; }
 

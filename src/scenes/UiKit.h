@@ -37,8 +37,8 @@ struct TextStyle {
     eng::TextAnchor align = eng::TextAnchor::MiddleCenter;
     bool bold = true;
 };
-eng::Text& text(eng::World& w, eng::SceneObject& parent, const std::string& name, const Place& p,
-                const std::string& s, const TextStyle& style = {});
+eng::Text& text(eng::World& w, eng::SceneObject& parent, const std::string& name, const Place& p, const std::string& s,
+                const TextStyle& style = {});
 eng::UiImage& image(eng::World& w, eng::SceneObject& parent, const std::string& name, const Place& p,
                     const eng::SpritePtr& sprite, eng::Color color = eng::Color(1.0f));
 /// A sliced panel or button image with a label and a click handler.

@@ -13,7 +13,9 @@ void DisableGameObject::onCreate() {
 
 void DisableGameObject::DisableObj() { object().setActive(false); }
 
-void DisableGameObject::onEnable() { invoke("DisableObj", delay, [this] { DisableObj(); }); }
+void DisableGameObject::onEnable() {
+    invoke("DisableObj", delay, [this] { DisableObj(); });
+}
 
 void DisableGameObject::onDisable() { cancelInvoke(); }
 

@@ -63,7 +63,8 @@ void FruitDestroyCombo::CheckTimeAndRecordFruit(glm::vec3 fruitPosition) {
             SortDistanceToComboTextAnchorLocation(fruitPosition);
             if (!comboTextLocations.empty()) {
                 selectedComboTextPoint = comboTextLocations.front();
-                if (eng::SceneObject* p = selectedComboTextPoint.get()) SetComboTextToFruitPosition(p->transform().position());
+                if (eng::SceneObject* p = selectedComboTextPoint.get())
+                    SetComboTextToFruitPosition(p->transform().position());
             }
         }
     }

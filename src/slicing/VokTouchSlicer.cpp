@@ -146,8 +146,8 @@ void VokTouchSlicer::sweepSegment(glm::vec2 from, glm::vec2 to) {
     eng::PhysicsWorld* physics = eng::PhysicsWorld::current();
     if (!physics) return;
     std::vector<eng::SweepHit>& hits = hits_;  // nothing a strike does sweeps again
-    physics->sweepCapsuleZ(glm::vec3(from, 0.0f), glm::vec3(to, 0.0f), kBladeHalfWidth, kBladeHalfDepth,
-                           sliceableObjects, true, hits);
+    physics->sweepCapsuleZ(glm::vec3(from, 0.0f), glm::vec3(to, 0.0f), kBladeHalfWidth, kBladeHalfDepth, sliceableObjects,
+                           true, hits);
     if (hits.empty()) return;
     // A cut's direction class is that of the stretch of path that made it; a point has none of its
     // own, so it takes the blade's recent motion, as the ray does.

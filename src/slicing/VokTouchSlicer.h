@@ -37,7 +37,8 @@ public:
     float angle = 0.0f;
     int gibsToUse = 0;
     eng::SceneObject* sliceColliderParent = nullptr;
-    std::vector<glm::vec3> positionQueue;  ///< oldest first; a few entries, so a vector (a deque takes new blocks as it goes)
+    std::vector<glm::vec3>
+        positionQueue;  ///< oldest first; a few entries, so a vector (a deque takes new blocks as it goes)
     glm::vec2 newVec{0.0f};
     eng::Camera* mainCamera = nullptr;
     eng::RigidBody* thisRb = nullptr;

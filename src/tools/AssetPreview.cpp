@@ -19,7 +19,9 @@ namespace {
 const assets::Library& lib() { return assets::library(); }
 
 bool meshSheet(const std::filesystem::path& out) {
-    struct Item { std::string mesh, left, right, texture; };
+    struct Item {
+        std::string mesh, left, right, texture;
+    };
     std::vector<Item> items;
     for (const auto& f : lib().fruits()) items.push_back({f.mesh, f.leftHalf, f.rightHalf, f.texture});
     for (const auto& p : lib().powerUps()) items.push_back({p.mesh, p.leftHalf, p.rightHalf, p.texture});
@@ -68,13 +70,15 @@ bool scenes(const std::filesystem::path& out) {
             const eng::Image* tex = lib().texture(f.texture)->image.get();
             const float ang = 0.4f * static_cast<float>(i);
             r.draw(*lib().mesh(f.mesh), tex, glm::vec2(x - 70.0f, y - 70.0f), 140.0f, 14.0f, glm::vec2(ang, 0.2f));
-            r.draw(*lib().mesh(f.leftHalf), tex, glm::vec2(x + 10.0f, y - 20.0f), 140.0f, 14.0f, glm::vec2(1.0f + ang, 0.3f));
+            r.draw(*lib().mesh(f.leftHalf), tex, glm::vec2(x + 10.0f, y - 20.0f), 140.0f, 14.0f,
+                   glm::vec2(1.0f + ang, 0.3f));
         }
         const auto& bomb = lib().bombs()[static_cast<std::size_t>(theme.name.size() % 2)];
         r.draw(*lib().mesh(bomb.mesh), lib().texture(bomb.texture)->image.get(), glm::vec2(860, 420), 140.0f, 14.0f);
         const auto& pu = lib().powerUps()[0];
         r.blit(*lib().texture("fx/glow")->image, 430, 400, 0, pu.glow);
-        r.draw(*lib().mesh(pu.mesh), lib().texture(pu.texture)->image.get(), glm::vec2(420, 390), 140.0f, 14.0f, glm::vec2(0.3f, 0.2f));
+        r.draw(*lib().mesh(pu.mesh), lib().texture(pu.texture)->image.get(), glm::vec2(420, 390), 140.0f, 14.0f,
+               glm::vec2(0.3f, 0.2f));
         ok = r.save((out / ("pb_scene_" + theme.name + ".png")).string()) && ok;
     }
     return ok;

@@ -33,7 +33,12 @@ void PreviewRaster::draw(const eng::Mesh& mesh, const eng::Image* texture, glm::
     };
     const float scale = cell / worldSize;
     const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 0.6f, -0.65f));
-    struct P { glm::vec3 s; glm::vec3 n; glm::vec2 uv; glm::vec4 c; };
+    struct P {
+        glm::vec3 s;
+        glm::vec3 n;
+        glm::vec2 uv;
+        glm::vec4 c;
+    };
     std::vector<P> pts;
     pts.reserve(mesh.vertices.size());
     for (const auto& v : mesh.vertices) {
@@ -77,10 +82,12 @@ void PreviewRaster::draw(const eng::Mesh& mesh, const eng::Image* texture, glm::
 
 void PreviewRaster::blit(const eng::Image& src, int ox, int oy, int maxW, glm::vec4 tint) {
     const float s = maxW > 0 && src.width() > maxW ? static_cast<float>(src.width()) / static_cast<float>(maxW) : 1.0f;
-    const int w = static_cast<int>(static_cast<float>(src.width()) / s), h = static_cast<int>(static_cast<float>(src.height()) / s);
+    const int w = static_cast<int>(static_cast<float>(src.width()) / s),
+              h = static_cast<int>(static_cast<float>(src.height()) / s);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const glm::vec4 c = tint * src.pixel(static_cast<int>(static_cast<float>(x) * s), static_cast<int>(static_cast<float>(y) * s));
+            const glm::vec4 c = tint * src.pixel(static_cast<int>(static_cast<float>(x) * s),
+                                                 static_cast<int>(static_cast<float>(y) * s));
             const glm::vec4 d = img_.pixel(ox + x, oy + y);
             img_.setPixel(ox + x, oy + y, glm::vec4(glm::vec3(c) * c.a + glm::vec3(d) * (1.0f - c.a), 1.0f));
         }

@@ -16,8 +16,8 @@ public:
     PreviewRaster(int w, int h, glm::vec3 background = glm::vec3(0.12f, 0.12f, 0.14f));
     /// Draws `mesh` rotated by `rotation` (radians about y, then x) into the cell at (cx, cy)
     /// of `cell` pixels, scaled so `worldSize` units fill the cell.
-    void draw(const eng::Mesh& mesh, const eng::Image* texture, glm::vec2 cellOrigin, float cellPixels,
-              float worldSize, glm::vec2 rotation = glm::vec2(0.0f));
+    void draw(const eng::Mesh& mesh, const eng::Image* texture, glm::vec2 cellOrigin, float cellPixels, float worldSize,
+              glm::vec2 rotation = glm::vec2(0.0f));
     /// Copies an image (alpha over the background) at a pixel position, optionally scaled.
     void blit(const eng::Image& img, int x, int y, int maxW = 0, glm::vec4 tint = glm::vec4(1.0f));
     bool save(const std::string& path) const;

@@ -25,8 +25,9 @@ int storedInt(const std::filesystem::path& db, const char* key) {
 
 TEST(BackupRun, AGameOverRefreshesTheBackupWithTheRoundsScore) {
     test::TempDir dir;
-    const auto r = test::runGame("--headless --scene 3 --autoplay --seed 7 --quit-at-game-over --quit-after 300 --data-dir " +
-                                 (dir / "data").string() + " --report " + (dir / "r.json").string());
+    const auto r =
+        test::runGame("--headless --scene 3 --autoplay --seed 7 --quit-at-game-over --quit-after 300 --data-dir " +
+                      (dir / "data").string() + " --report " + (dir / "r.json").string());
     ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(test::readFile(dir / "r.json"));
     const int best = j["highest"]["arcade"].get<int>();

@@ -17,8 +17,9 @@ TEST(CommandLine, ABadOptionOrValueIsOneLineAndStatusTwoAndWritesNothing) {
     test::writeFile(dir / "bad.input", "0.0 down 10 10\n# fine\n0.5 swipe 3 4\n");
     const std::string common = " --headless --data-dir " + (dir / "data").string() + " --report " +
                                (dir / "r.json").string() + " --log " + (dir / "log").string();
-    const char* bad[] = {"--no-such-flag", "--scene 7",      "--scene x",      "--frame-dt 0", "--autoplay=2",
-                         "--width 10",     "--quit-after -1", "--seed banana", "--screenshot s.png",
+    const char* bad[] = {"--no-such-flag",       "--scene 7",     "--scene x",
+                         "--frame-dt 0",         "--autoplay=2",  "--width 10",
+                         "--quit-after -1",      "--seed banana", "--screenshot s.png",
                          "--input /no/such/file"};
     for (const char* args : bad) {
         const auto r = test::runGame(std::string(args) + common);
@@ -38,8 +39,9 @@ TEST(CommandLine, ABadOptionOrValueIsOneLineAndStatusTwoAndWritesNothing) {
 TEST(CommandLine, QuitAtGameOverEndsTheRunWithTheRound) {
     test::TempDir dir;
     const std::string rep = (dir / "r.json").string();
-    const auto r = test::runGame("--headless --scene 4 --autoplay --seed 3 --quit-at-game-over --quit-after 300 --data-dir " +
-                                 (dir / "d").string() + " --report " + rep);
+    const auto r =
+        test::runGame("--headless --scene 4 --autoplay --seed 3 --quit-at-game-over --quit-after 300 --data-dir " +
+                      (dir / "d").string() + " --report " + rep);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(test::readFile(rep));
     EXPECT_FALSE(j["gameIsRunning"].get<bool>());
@@ -57,11 +59,26 @@ TEST(CommandLine, ValuesThatCannotBeMeantAndUnwritableOutputsAreRefusedAtStart) 
     std::filesystem::create_directory(dir / "folder");
     test::writeFile(dir / "bad\x1b[2J.input", "0 \x1b]0;title\x07 1 2\n");
     const std::string bad[] = {
-        "--frame-dt nan", "--quit-after nan", "--autoplay=nan", "--screenshot-at nan", "--frame-dt inf",
-        "--seed -1", "--seed 18446744073709551616", "--seed ''", "--data-dir ''", "--input ''",
-        "--report ''", "--log ''", "--report " + d + "/folder", "--report " + d + "/missing/r.json",
-        "--report " + d + "/fifo", "--report " + d + "/link", "--log " + d + "/link", "--log " + d + "/folder",
-        "--input '" + d + "/bad\x1b[2J.input'", "--input '" + d + "/none\x1b[2J'",
+        "--frame-dt nan",
+        "--quit-after nan",
+        "--autoplay=nan",
+        "--screenshot-at nan",
+        "--frame-dt inf",
+        "--seed -1",
+        "--seed 18446744073709551616",
+        "--seed ''",
+        "--data-dir ''",
+        "--input ''",
+        "--report ''",
+        "--log ''",
+        "--report " + d + "/folder",
+        "--report " + d + "/missing/r.json",
+        "--report " + d + "/fifo",
+        "--report " + d + "/link",
+        "--log " + d + "/link",
+        "--log " + d + "/folder",
+        "--input '" + d + "/bad\x1b[2J.input'",
+        "--input '" + d + "/none\x1b[2J'",
     };
     for (const std::string& args : bad) {
         const auto r = test::runGame("--headless --quit-after 1 " + args);
@@ -115,8 +132,8 @@ TEST(CommandLine, AHeadlessRunWritesTheSameReportTwice) {
 TEST(InputScript, ParsesEventsAndNamesTheLineOfAFault) {
     app::InputScript s;
     std::string error;
-    ASSERT_TRUE(app::InputScript::parse("# a swipe\n0 down 1 2\n0.5 move 3.5 4 # mid\n\n1 up 5 6\n1 key Escape\n",
-                                        "f", s, error))
+    ASSERT_TRUE(
+        app::InputScript::parse("# a swipe\n0 down 1 2\n0.5 move 3.5 4 # mid\n\n1 up 5 6\n1 key Escape\n", "f", s, error))
         << error;
     ASSERT_EQ(s.events().size(), 4u);
     EXPECT_EQ(s.events()[1].position, glm::vec2(3.5f, 4.0f));

@@ -15,7 +15,8 @@ std::string recordedInput() {
     for (int swipe = 0; swipe < 14; ++swipe) {
         const int y = 260 + (swipe % 4) * 60;
         s << t << " down 120 " << y << "\n";
-        for (int i = 1; i <= 10; ++i) s << t + i * 0.02 << " move " << 120 + i * 104 << " " << y + (swipe % 2 ? 40 : -40) << "\n";
+        for (int i = 1; i <= 10; ++i)
+            s << t + i * 0.02 << " move " << 120 + i * 104 << " " << y + (swipe % 2 ? 40 : -40) << "\n";
         s << t + 0.22 << " up 1160 " << y << "\n";
         t += 0.5;
     }

@@ -29,7 +29,9 @@ std::vector<std::uint32_t> weld(const eng::Mesh& m) {
     std::map<std::tuple<float, float, float>, std::uint32_t> ids;
     std::vector<std::uint32_t> out;
     for (const auto& v : m.vertices)
-        out.push_back(ids.emplace(std::make_tuple(v.position.x, v.position.y, v.position.z), static_cast<std::uint32_t>(ids.size())).first->second);
+        out.push_back(
+            ids.emplace(std::make_tuple(v.position.x, v.position.y, v.position.z), static_cast<std::uint32_t>(ids.size()))
+                .first->second);
     return out;
 }
 
@@ -39,15 +41,17 @@ std::vector<std::uint32_t> weld(const eng::Mesh& m) {
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> directed;
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3)
         for (int e = 0; e < 3; ++e) {
-            const auto a = id[m.indices[t + static_cast<std::size_t>(e)]], b = id[m.indices[t + static_cast<std::size_t>((e + 1) % 3)]];
+            const auto a = id[m.indices[t + static_cast<std::size_t>(e)]],
+                       b = id[m.indices[t + static_cast<std::size_t>((e + 1) % 3)]];
             if (a == b) return ::testing::AssertionFailure() << m.name << ": degenerate triangle " << t / 3;
             ++directed[{a, b}];
         }
     for (const auto& [edge, count] : directed) {
         auto back = directed.find({edge.second, edge.first});
         if (count != 1 || back == directed.end() || back->second != 1)
-            return ::testing::AssertionFailure() << m.name << ": edge " << edge.first << "-" << edge.second << " used " << count
-                                                 << " times one way and " << (back == directed.end() ? 0 : back->second) << " the other";
+            return ::testing::AssertionFailure()
+                   << m.name << ": edge " << edge.first << "-" << edge.second << " used " << count << " times one way and "
+                   << (back == directed.end() ? 0 : back->second) << " the other";
     }
     return ::testing::AssertionSuccess();
 }
@@ -55,7 +59,8 @@ std::vector<std::uint32_t> weld(const eng::Mesh& m) {
 double volume(const eng::Mesh& m) {
     double v = 0.0;
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const glm::dvec3 a(m.vertices[m.indices[t]].position), b(m.vertices[m.indices[t + 1]].position), c(m.vertices[m.indices[t + 2]].position);
+        const glm::dvec3 a(m.vertices[m.indices[t]].position), b(m.vertices[m.indices[t + 1]].position),
+            c(m.vertices[m.indices[t + 2]].position);
         v += glm::dot(a, glm::cross(b, c)) / 6.0;
     }
     return v;
@@ -87,14 +92,16 @@ std::vector<std::uint32_t> smoothGroups(const eng::Mesh& m) {
     std::vector<glm::vec3> around(m.vertices.size(), glm::vec3(0.0f));
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         const auto a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
-        const glm::vec3 fn = glm::cross(m.vertices[b].position - m.vertices[a].position, m.vertices[c].position - m.vertices[a].position);
+        const glm::vec3 fn = glm::cross(m.vertices[b].position - m.vertices[a].position,
+                                        m.vertices[c].position - m.vertices[a].position);
         around[id[a]] += fn;
         around[id[b]] += fn;
         around[id[c]] += fn;
     }
     for (std::size_t i = 0; i < m.vertices.size(); ++i) {
         const glm::vec3 n = m.vertices[i].normal;
-        if (std::abs(glm::length(n) - 1.0f) > 1e-3f) return ::testing::AssertionFailure() << m.name << ": normal " << i << " not unit length";
+        if (std::abs(glm::length(n) - 1.0f) > 1e-3f)
+            return ::testing::AssertionFailure() << m.name << ": normal " << i << " not unit length";
         const glm::vec3 sum = around[id[i]];
         if (glm::length(sum) > 1e-6f && glm::dot(n, sum) <= 0.0f)
             return ::testing::AssertionFailure() << m.name << ": normal " << i << " faces against its triangles";
@@ -154,7 +161,8 @@ TEST(AssetMeshes, HalvesAreClosedWithPlanarCutFacesAndMakeUpTheWhole) {
         int cutVertices = 0;
         for (const auto& [half, facing] : {std::pair{left, 1.0f}, std::pair{right, -1.0f}})
             for (const auto& v : half->vertices) {
-                const glm::vec2 disc = (v.uv - glm::vec2(assets::atlas::kFleshDisc)) / glm::vec2(assets::atlas::kFleshDisc.z, assets::atlas::kFleshDisc.w);
+                const glm::vec2 disc = (v.uv - glm::vec2(assets::atlas::kFleshDisc)) /
+                                       glm::vec2(assets::atlas::kFleshDisc.z, assets::atlas::kFleshDisc.w);
                 if (glm::length(disc) > 1.0001f) continue;
                 EXPECT_EQ(v.position.x, 0.0f) << half->name;
                 EXPECT_EQ(v.normal, glm::vec3(facing, 0.0f, 0.0f)) << half->name;
@@ -178,7 +186,8 @@ TEST(AssetMeshes, QuadFacesTheCameraWithTheTextureUpright) {
     const auto q = assets::shapes::quad(2.0f, 1.0f);
     ASSERT_EQ(q->indices.size(), 6u);
     for (std::size_t t = 0; t < 6; t += 3) {
-        const auto &a = q->vertices[q->indices[t]].position, &b = q->vertices[q->indices[t + 1]].position, &c = q->vertices[q->indices[t + 2]].position;
+        const auto &a = q->vertices[q->indices[t]].position, &b = q->vertices[q->indices[t + 1]].position,
+                   &c = q->vertices[q->indices[t + 2]].position;
         EXPECT_LT(glm::cross(b - a, c - a).z, 0.0f);  // outward is -z, towards the camera
     }
     for (const auto& v : q->vertices) EXPECT_EQ(v.uv.y, v.position.y > 0.0f ? 0.0f : 1.0f);  // v = 0 is the top row
@@ -187,7 +196,11 @@ TEST(AssetMeshes, QuadFacesTheCameraWithTheTextureUpright) {
 // Bilinear sampling at a sprite's edge reads one texel beyond it: a neighbour closer than the
 // padding would bleed in. Each sprite keeps its place in the order given.
 TEST(SpriteAtlasPacking, SpritesStayInsideAndPaddingApart) {
-    struct Case { const char* what; std::vector<glm::ivec2> sizes; int width; };
+    struct Case {
+        const char* what;
+        std::vector<glm::ivec2> sizes;
+        int width;
+    };
     const std::vector<Case> cases = {
         {"mixed heights", {{300, 80}, {40, 40}, {40, 40}, {200, 20}, {500, 60}, {90, 90}, {10, 10}, {600, 15}}, 256 * 4},
         {"one tall beside many short", {{100, 300}, {400, 30}, {400, 30}, {400, 30}, {400, 30}, {20, 20}}, 512},
@@ -228,9 +241,13 @@ TEST(SpriteAtlasPacking, SpritesStayInsideAndPaddingApart) {
 }
 
 TEST(AssetLibrary, EveryNamedAssetExistsAtItsPromisedSize) {
-    struct Size { std::string texture; int w, h; };
-    std::vector<Size> sizes = {{"ui/atlas", 1024, 0}, {"fx/glow", 128, 128}, {"fx/spark", 64, 64}, {"fx/smoke", 128, 128},
-                               {"fx/frost_border", 512, 288}, {"fx/trail", 64, 32}, {"fx/slash", 256, 64}};
+    struct Size {
+        std::string texture;
+        int w, h;
+    };
+    std::vector<Size> sizes = {{"ui/atlas", 1024, 0},  {"fx/glow", 128, 128},         {"fx/spark", 64, 64},
+                               {"fx/smoke", 128, 128}, {"fx/frost_border", 512, 288}, {"fx/trail", 64, 32},
+                               {"fx/slash", 256, 64}};
     for (const auto& t : lib().themes()) {
         sizes.push_back({t.texture, 1024, 576});
         sizes.push_back({t.thumbnail, 256, 144});
@@ -263,13 +280,17 @@ TEST(AssetLibrary, EveryNamedAssetExistsAtItsPromisedSize) {
         if (s.h > 0) {
             EXPECT_EQ(tex->image->height(), s.h) << s.texture;
         }
-        EXPECT_EQ(tex->image->byteSize(), static_cast<std::size_t>(tex->image->width() * tex->image->height() * 4)) << s.texture;
+        EXPECT_EQ(tex->image->byteSize(), static_cast<std::size_t>(tex->image->width() * tex->image->height() * 4))
+            << s.texture;
     }
     for (const auto& b : lib().blades()) EXPECT_TRUE(lib().sprite(b.icon)) << b.icon;
-    const char* ui[] = {"ui/button_green", "ui/button_round_blue", "ui/panel", "ui/icon_pause", "ui/icon_play", "ui/icon_sound_on",
-                        "ui/icon_sound_off", "ui/icon_music_on", "ui/icon_music_off", "ui/icon_home", "ui/icon_replay", "ui/icon_close",
-                        "ui/cross_red", "ui/cross_blue", "ui/star", "ui/lock", "ui/check", "ui/minus10", "ui/powerup_freeze",
-                        "ui/powerup_frenzy", "ui/powerup_double", "ui/combo_3", "ui/combo_9", "ui/text_go", "ui/white"};
+    const char* ui[] = {"ui/button_green",   "ui/button_round_blue", "ui/panel",          "ui/icon_pause",
+                        "ui/icon_play",      "ui/icon_sound_on",     "ui/icon_sound_off", "ui/icon_music_on",
+                        "ui/icon_music_off", "ui/icon_home",         "ui/icon_replay",    "ui/icon_close",
+                        "ui/cross_red",      "ui/cross_blue",        "ui/star",           "ui/lock",
+                        "ui/check",          "ui/minus10",           "ui/powerup_freeze", "ui/powerup_frenzy",
+                        "ui/powerup_double", "ui/combo_3",           "ui/combo_9",        "ui/text_go",
+                        "ui/white"};
     for (const char* name : ui) EXPECT_TRUE(lib().sprite(name)) << name;
 }
 
@@ -360,7 +381,8 @@ TEST(AssetLibrary, WithoutPixelsEveryTextureKeepsItsSizeAndEveryMeshItsShape) {
     }
     ASSERT_EQ(light->spriteNames(), lib().spriteNames());
     for (const auto& name : lib().spriteNames()) EXPECT_EQ(light->sprite(name)->rect, lib().sprite(name)->rect) << name;
-    for (const auto& name : lib().meshNames()) EXPECT_EQ(light->mesh(name)->vertices.size(), lib().mesh(name)->vertices.size()) << name;
+    for (const auto& name : lib().meshNames())
+        EXPECT_EQ(light->mesh(name)->vertices.size(), lib().mesh(name)->vertices.size()) << name;
 }
 
 TEST(AssetLibrary, TheArtCacheServesASecondStartAndRepaintsDamagedEntries) {

@@ -45,7 +45,9 @@ struct ShopFixture {
         o.setActive(true);
         h.tick();
     }
-    const eng::SpritePtr& look(const char* name) { return shop->object().findChild(name)->template get<eng::UiImage>()->sprite; }
+    const eng::SpritePtr& look(const char* name) {
+        return shop->object().findChild(name)->template get<eng::UiImage>()->sprite;
+    }
     void tap(const char* name) {
         ui->setSelected(shop->object().findChild(name));
         shop->Onbuttonclick();

@@ -256,8 +256,7 @@ DemoScene DemoScene::build(eng::World& world) {
         m->setFloat("_Glossiness", gloss);
         return m;
     };
-    d.apple = &fruit(world, "apple", sphere, glossy({0.86f, 0.1f, 0.12f, 1}), {-30, 8, 0}, {4.6f, 4.2f, 4.6f},
-                     {10, 0, -8});
+    d.apple = &fruit(world, "apple", sphere, glossy({0.86f, 0.1f, 0.12f, 1}), {-30, 8, 0}, {4.6f, 4.2f, 4.6f}, {10, 0, -8});
     auto& stem = world.create("stem", &d.apple->object());
     stem.transform().setLocalPosition({0.08f, 1.08f, 0.0f});
     stem.transform().setLocalScale({0.07f, 0.35f, 0.07f});

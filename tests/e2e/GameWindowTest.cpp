@@ -30,7 +30,8 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     EXPECT_EQ(h, 720);
     // Many colours on screen: a field, fruit, text, not a blank or one-colour frame.
     std::set<int> colours;
-    for (int i = 0; i < w * h; i += 97) colours.insert((px[i * 3] >> 4) << 8 | (px[i * 3 + 1] >> 4) << 4 | (px[i * 3 + 2] >> 4));
+    for (int i = 0; i < w * h; i += 97)
+        colours.insert((px[i * 3] >> 4) << 8 | (px[i * 3 + 1] >> 4) << 4 | (px[i * 3 + 2] >> 4));
     stbi_image_free(px);
     EXPECT_GT(colours.size(), 150u);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.db"));

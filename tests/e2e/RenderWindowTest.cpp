@@ -318,7 +318,8 @@ TEST_F(WindowFixture, EveryMotionOfAFrameReachesTheInputInOrder) {
     EXPECT_EQ(motions.back().kind, Kind::Up);
     for (std::size_t i = 1; i <= 8; ++i) {
         EXPECT_EQ(motions[i].kind, Kind::Drag) << i;
-        EXPECT_EQ(motions[i].position, glm::vec2(100.0f + 100.0f * static_cast<float>(i), 300.0f - 10.0f * static_cast<float>(i)));
+        EXPECT_EQ(motions[i].position,
+                  glm::vec2(100.0f + 100.0f * static_cast<float>(i), 300.0f - 10.0f * static_cast<float>(i)));
         EXPECT_GE(motions[i].time, motions[i - 1].time);
     }
     EXPECT_GE(motions.front().time, frameStart);
@@ -368,7 +369,6 @@ TEST_F(WindowFixture, EventsReachTheInputAndTheScreenFollowsTheWindow) {
     EXPECT_TRUE(platform->closeRequested());
 }
 
-
 // What a touch screen sends: finger events in 0..1 of the window, each echoed by SDL as a mouse
 // event from SDL_TOUCH_MOUSEID.
 void pushTouch(Uint32 type, SDL_FingerID finger, float x, float y, glm::ivec2 window) {
@@ -381,7 +381,8 @@ void pushTouch(Uint32 type, SDL_FingerID finger, float x, float y, glm::ivec2 wi
     SDL_PushEvent(&f);
     if (finger != 0) return;  // SDL echoes only the first finger
     SDL_Event m{};
-    const int px = static_cast<int>(x * static_cast<float>(window.x)), py = static_cast<int>(y * static_cast<float>(window.y));
+    const int px = static_cast<int>(x * static_cast<float>(window.x)),
+              py = static_cast<int>(y * static_cast<float>(window.y));
     if (type == SDL_FINGERMOTION) {
         m.type = SDL_MOUSEMOTION;
         m.motion.which = SDL_TOUCH_MOUSEID;
@@ -475,8 +476,8 @@ TEST(WindowWithoutGl33, FailsWithOneLineAndTouchesNothing) {
     fs::create_directories(dir / "data");
     const fs::path err = dir / "stderr.txt";
     const std::string cmd = "MESA_GL_VERSION_OVERRIDE=3.0 XDG_CACHE_HOME=" + (dir / "cache").string() + " " +
-                            std::string(PB_BINARY) + " --data-dir " +
-                            (dir / "data").string() + " --quit-after 1 2>" + err.string();
+                            std::string(PB_BINARY) + " --data-dir " + (dir / "data").string() + " --quit-after 1 2>" +
+                            err.string();
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

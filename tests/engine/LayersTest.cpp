@@ -32,8 +32,7 @@ const std::vector<Backend>& backends() {
         {"SDL", "engine/platform/sdl/", {"SDL.h", "SDL_", "SDL2/"}},
         {"OpenGL", "engine/render/gl/", {"epoxy/", "GL/", "GLES/", "GLES2/", "GLES3/"}},
         {"OpenAL", "engine/audio/openal/", {"AL/"}},
-        {"Bullet", "engine/physics/bullet/",
-         {"btBullet", "BulletCollision/", "BulletDynamics/", "LinearMath/", "bullet/"}},
+        {"Bullet", "engine/physics/bullet/", {"btBullet", "BulletCollision/", "BulletDynamics/", "LinearMath/", "bullet/"}},
         {"fontconfig", "engine/ui/fontconfig/", {"fontconfig/"}},
         {"SQLite", "engine/store/", {"sqlite3"}},
     };
@@ -43,9 +42,8 @@ const std::vector<Backend>& backends() {
 // A back end by the index libraryOf and folderOf give (never -1 here).
 const Backend& backend(int index) { return backends()[static_cast<std::size_t>(index)]; }
 
-const std::set<std::string> kGameFolders = {"app",   "gameplay", "slicing", "launching", "powerups",
-                                            "menus", "customisation", "services", "platform", "scenes",
-                                            "assets", "tools"};
+const std::set<std::string> kGameFolders = {"app",           "gameplay", "slicing",  "launching", "powerups", "menus",
+                                            "customisation", "services", "platform", "scenes",    "assets",   "tools"};
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -109,8 +107,8 @@ private:
         if (!header) {
             if (const int lib = libraryOf(inc.name); lib >= 0) {
                 if (lib == home) return std::nullopt;
-                return "includes " + shown + ": only the " + backend(lib).library + " back end (src/" +
-                       backend(lib).folder + ") may include " + backend(lib).library;
+                return "includes " + shown + ": only the " + backend(lib).library + " back end (src/" + backend(lib).folder +
+                       ") may include " + backend(lib).library;
             }
             if (inEngine(file) && !inc.angled) return outsideEngine(inc.name);
             return std::nullopt;
@@ -121,8 +119,7 @@ private:
             return "the engine core includes " + shown + " of the " + backend(owner).library + " back end";
         for (const auto& [lib, how] : reach(*header))
             if (lib != home)
-                return "includes " + shown + ", which brings in " + how + " (only src/" + backend(lib).folder +
-                       " may)";
+                return "includes " + shown + ", which brings in " + how + " (only src/" + backend(lib).folder + " may)";
         return std::nullopt;
     }
 
@@ -162,7 +159,8 @@ private:
         for (const Include& inc : includes(header)) {
             const std::optional<std::string> next = inc.angled ? std::nullopt : resolve(header, inc.name);
             if (!next) {
-                if (const int lib = libraryOf(inc.name); lib >= 0) found.try_emplace(lib, "<" + inc.name + "> via " + header);
+                if (const int lib = libraryOf(inc.name); lib >= 0)
+                    found.try_emplace(lib, "<" + inc.name + "> via " + header);
                 continue;
             }
             for (const auto& [lib, how] : reach(*next)) found.try_emplace(lib, how + " <- " + header);

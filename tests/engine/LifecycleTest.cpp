@@ -132,11 +132,31 @@ TEST(Lifecycle, AFullFrameInOrder) {
     h.tick(1, 0.02);  // exactly one physics step
     const Lines fixed{"p.fixed", "d1.fixed", "d2.fixed", "dk.fixed"};
     Lines expected = fixed;
-    expected.insert(expected.end(), {"module.physicsStep", "late.start", "p.update", "d1.update", "d2.update", "dk.update",
-                                     "late.update", "call", "routine.resumed", "module.lateUpdate", "module.render",
-                                     "routine.endOfFrame", "d1.disable", "d1.destroy", "d2.disable", "d2.destroy",
-                                     "dk.disable", "dk.destroy", "p.disable", "p.destroy", "late.disable",
-                                     "late.destroy", "module.sceneUnloaded", "n.create", "n.enable"});
+    expected.insert(expected.end(), {"module.physicsStep",
+                                     "late.start",
+                                     "p.update",
+                                     "d1.update",
+                                     "d2.update",
+                                     "dk.update",
+                                     "late.update",
+                                     "call",
+                                     "routine.resumed",
+                                     "module.lateUpdate",
+                                     "module.render",
+                                     "routine.endOfFrame",
+                                     "d1.disable",
+                                     "d1.destroy",
+                                     "d2.disable",
+                                     "d2.destroy",
+                                     "dk.disable",
+                                     "dk.destroy",
+                                     "p.disable",
+                                     "p.destroy",
+                                     "late.disable",
+                                     "late.destroy",
+                                     "module.sceneUnloaded",
+                                     "n.create",
+                                     "n.enable"});
     EXPECT_EQ(log, expected);
 }
 
@@ -147,10 +167,16 @@ static_assert(!std::is_constructible_v<eng::Ref<Probe>, eng::Ref<eng::Component>
 
 // Only the engine runs the frame's steps and raises the world's notifications.
 template <class W>
-constexpr bool canStepTheWorld = requires(W& w) { w.runUpdates(); } || requires(W& w) { w.endOfFrame(); } ||
-                                 requires(W& w, eng::SceneObject& o) { w.activated(o); };
+constexpr bool canStepTheWorld = requires(W& w) {
+    w.runUpdates();
+}
+|| requires(W& w) { w.endOfFrame(); }
+|| requires(W& w, eng::SceneObject& o) { w.activated(o); };
 template <class S>
-constexpr bool canStepTheScheduler = requires(S& s) { s.resumeRoutines(); } || requires(S& s) { s.runDueCalls(); };
+constexpr bool canStepTheScheduler = requires(S& s) {
+    s.resumeRoutines();
+}
+|| requires(S& s) { s.runDueCalls(); };
 static_assert(!canStepTheWorld<eng::World>);
 static_assert(!canStepTheScheduler<eng::Scheduler>);
 

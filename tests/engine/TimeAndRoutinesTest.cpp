@@ -176,8 +176,7 @@ TEST(Routines, ZeroWaitYieldsOnceAndNextFrameAndEndOfFrameOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"start"})) << "runs at once up to its first wait";
     h.tick();
     h.tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"start", "update", "after wait 0", "end of frame", "update",
-                                             "next frame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "update", "after wait 0", "end of frame", "update", "next frame"}));
 }
 
 TEST(Routines, AwaitAnotherRoutineAndStopAll) {

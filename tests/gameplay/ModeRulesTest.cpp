@@ -63,10 +63,12 @@ TEST(ModeRules, TheCutThatReachesAnAchievementsScoreUnlocksIt) {
             SCOPED_TRACE(a.name);
             test::ShippedGame g(rules.scene);
             ASSERT_TRUE(g.clickButton("Continue"));
-            ASSERT_TRUE(g.runUntil([] {
-                const auto* gc = game::GameController::GameControllerInstance.get();
-                return gc && gc->gameHasStarted;
-            }, 10.0));
+            ASSERT_TRUE(g.runUntil(
+                [] {
+                    const auto* gc = game::GameController::GameControllerInstance.get();
+                    return gc && gc->gameHasStarted;
+                },
+                10.0));
             game::DestroyFruit* fruit = nullptr;
             for (auto* f : g.world().findObjectsOfType<game::DestroyFruit>(true))
                 if (f->inGameScene && !f->object().activeInHierarchy()) fruit = f;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SpriteRenderer.h"
 #include "gameplay/ArcadeGamePlay.h"
 #include "gameplay/SettingsAndPauseMenu.h"
-#include "engine/render/SpriteRenderer.h"
 #include "powerups/FreezeEffect.h"
 #include "support/ShippedGame.h"
 
@@ -47,7 +47,7 @@ TEST(Pause, PressesDuringThePopInOrPopOutLeaveAConsistentGame) {
     for (double gap : {0.05, 0.1, 0.2, 0.29, 0.3, 0.35, 0.5}) cases.push_back({{{0, 'E'}, {gap, 'E'}}, false});
     for (double gap : {0.1, 0.2, 0.5}) cases.push_back({{{0, 'P'}, {gap, 'R'}}, false});
     cases.push_back({{{0, 'E'}, {0.1, 'E'}, {0.2, 'E'}}, true});
-    cases.push_back({{{0, 'E'}, {0.5, 'E'}, {0.6, 'E'}}, true});   // paused again while the pop-up closes
+    cases.push_back({{{0, 'E'}, {0.5, 'E'}, {0.6, 'E'}}, true});    // paused again while the pop-up closes
     cases.push_back({{{0, 'P'}, {0.1, 'P'}}, true});                // the button is gone at once
     cases.push_back({{{0, 'E'}, {0.5, 'R'}, {0.65, 'P'}}, false});  // while it closes the tint takes the click
     for (const Case& c : cases) {

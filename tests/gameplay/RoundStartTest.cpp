@@ -38,8 +38,8 @@ TEST(RoundStart, TimedModesThrowNothingAndStaySilentUntilTheTimerRuns) {
         if (c.scene == 4) {
             EXPECT_GE(v.RelaxModeScore, game::GameController::FruitcutscoreRelax);
         }
-        EXPECT_EQ(g.engine().counter("cut"), c.scene == 4 ? game::GameController::FruitcutscoreRelax
-                                                          : game::GameController::FruitcutscoreArcade);
+        EXPECT_EQ(g.engine().counter("cut"),
+                  c.scene == 4 ? game::GameController::FruitcutscoreRelax : game::GameController::FruitcutscoreArcade);
     }
 }
 

@@ -54,7 +54,8 @@ TEST(ClassicOpening, ThrowsGrowAndBombsComeOnlyLater) {
             bot.feed(s.h.engine, s.h.engine.time().realtimeSinceStartup() + 1.0 / 60.0);
             s.h.engine.frame(1.0 / 60.0);
         };
-        while (!game::GameController::GameControllerInstance.get() && s.h.engine.time().realtimeSinceStartup() < 5.0) frame();
+        while (!game::GameController::GameControllerInstance.get() && s.h.engine.time().realtimeSinceStartup() < 5.0)
+            frame();
         const auto* gc = game::GameController::GameControllerInstance.get();
         ASSERT_NE(gc, nullptr) << "the player pressed Continue";
         const double start = s.h.engine.time().realtimeSinceStartup();
@@ -84,10 +85,19 @@ TEST(LaunchRamp, EachStageSetsItsValuesAndPullsTheSalvoSizeUnderItsMaximum) {
     test::RoundFixture round(game::GameModes::Classic, 2);
     auto& l = *round.launcher;
     l.ramp = {
-        {.from = 0.0f, .timeBetweenLaunches = 0.5f, .maxWaitTime = 0.1f, .maximumSimultaneousFruitLaunches = 9,
-         .resetFruitLauncherAmount = 6, .maxBombSalvoAmt = 4, .bombs = false},
-        {.from = 5.0f, .timeBetweenLaunches = 1.5f, .maxWaitTime = 0.3f, .maximumSimultaneousFruitLaunches = 4,
-         .resetFruitLauncherAmount = 2, .maxBombSalvoAmt = 2},
+        {.from = 0.0f,
+         .timeBetweenLaunches = 0.5f,
+         .maxWaitTime = 0.1f,
+         .maximumSimultaneousFruitLaunches = 9,
+         .resetFruitLauncherAmount = 6,
+         .maxBombSalvoAmt = 4,
+         .bombs = false},
+        {.from = 5.0f,
+         .timeBetweenLaunches = 1.5f,
+         .maxWaitTime = 0.3f,
+         .maximumSimultaneousFruitLaunches = 4,
+         .resetFruitLauncherAmount = 2,
+         .maxBombSalvoAmt = 2},
     };
     round.start();
     round.h.run(4.0);

@@ -28,7 +28,8 @@ struct Thrown : eng::Component {
 
 struct LaunchFixture {
     test::RoundFixture round;
-    explicit LaunchFixture(GameModes mode) : round(mode, mode == GameModes::Classic ? 2 : (mode == GameModes::Arcade ? 3 : 4)) {
+    explicit LaunchFixture(GameModes mode)
+        : round(mode, mode == GameModes::Classic ? 2 : (mode == GameModes::Arcade ? 3 : 4)) {
         auto& w = round.h.world();
         auto thrownTemplate = [&](const std::string& name, const char* tag, int type) {
             w.registerTemplate(name, [name, tag, type](eng::World& world) -> eng::SceneObject& {
@@ -96,7 +97,8 @@ TEST(LaunchController, ClassicBombDecisionsThrowThreeFruitAndAtMostOneBombAtSalv
     EXPECT_GT(decisions, 20);
     EXPECT_GT(bombDecisions, 0);
     EXPECT_GT(Thrown::counts["other4"], 0);
-    for (int t = 0; t < 4; ++t) EXPECT_EQ(Thrown::counts["other" + std::to_string(t)], 0) << "only game-over bombs in Classic";
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(Thrown::counts["other" + std::to_string(t)], 0) << "only game-over bombs in Classic";
 }
 
 TEST(LaunchController, ArcadePowerUpsOnlyBetweenFortyAndOneAndAHalfSecondsLeft) {

@@ -208,7 +208,8 @@ TEST(MenuScene, TheInfoButtonOpensAboutWithOneClickAndRateOpensTheStorePage) {
     f.click("AboutCanvas/About/Panel/Close");
     f.h.run(0.5);
     f.click(kBottom + "icon_rate");
-    EXPECT_EQ(f.platform->opened, std::vector<std::string>{game::ShareIntent::storeLink()}) << "the store page, in the browser";
+    EXPECT_EQ(f.platform->opened, std::vector<std::string>{game::ShareIntent::storeLink()})
+        << "the store page, in the browser";
 }
 
 TEST(MenuScene, ShopTilesCarryNamesAndAnUnlockedItemShowsItself) {
@@ -237,8 +238,9 @@ TEST(MenuScene, TheBackgroundStepsAreOnScreenAndWrapAtTheEndsOfTheRange) {
         const char* button;
         int stored;  // -1: the last index
     };
-    for (Case c : {Case{0, "Next", 1}, Case{4, "Next", 0}, Case{0, "Previous", -1},
-                   Case{std::numeric_limits<int>::max(), "Next", 0}, Case{std::numeric_limits<int>::min(), "Previous", -1}}) {
+    for (Case c :
+         {Case{0, "Next", 1}, Case{4, "Next", 0}, Case{0, "Previous", -1}, Case{std::numeric_limits<int>::max(), "Next", 0},
+          Case{std::numeric_limits<int>::min(), "Previous", -1}}) {
         test::MenuFixture f;
         f.click(kBottom + "icon_store");
         const int last = static_cast<int>(game::SelectDojoBackground::instance->bgToUse.size()) - 1;
@@ -270,7 +272,9 @@ TEST(MenuScene, LeaderboardColumnsLineUpAndShowTheMenusBest) {
     EXPECT_EQ(text(f, cells + "42"), "earned") << "an unlock from before dates were kept";
     EXPECT_EQ(text(f, cells + "12"), "locked");
     // Laid out, not padded: each column starts (or, for the last, ends) at one x, left of the next.
-    auto edges = [&](int row, int col) { return f.find(cells + std::to_string(row) + std::to_string(col))->get<eng::RectTransform>()->windowCorners(); };
+    auto edges = [&](int row, int col) {
+        return f.find(cells + std::to_string(row) + std::to_string(col))->get<eng::RectTransform>()->windowCorners();
+    };
     for (int r = 1; r <= 6; ++r) {
         EXPECT_FLOAT_EQ(edges(r, 0)[0].x, edges(0, 0)[0].x);
         EXPECT_FLOAT_EQ(edges(r, 1)[0].x, edges(0, 1)[0].x);
@@ -387,8 +391,10 @@ TEST(MenuScene, AFlickRightAfterAButtonClickCutsInItsFirstFrameAndStartsTheMode)
 TEST(MenuScene, APressOnAButtonCutsNothingItsDragCrosses) {
     for (const char* before : {"", "empty", "MenuButtons/TopButtons/Music"}) {
         test::MenuFixture f;
-        if (std::string(before) == "empty") f.clickAt({640.0f, 250.0f});
-        else if (*before) f.click(before);
+        if (std::string(before) == "empty")
+            f.clickAt({640.0f, 250.0f});
+        else if (*before)
+            f.click(before);
         eng::SceneObject* coconut = menuFruit(f, game::scenes::kRelax);
         ASSERT_NE(coconut, nullptr);
         const glm::vec2 c = pixelOf(f, coconut->transform().position());

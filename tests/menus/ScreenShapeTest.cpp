@@ -36,7 +36,8 @@ void expectMenuFruitInViewWithLabelsUnder(test::ShippedScene& s, const std::stri
         ASSERT_NE(capsule, nullptr);
         // The cutting capsule is a little larger than the fruit: inside the view, the fruit is too.
         const float r = capsule->radius * fruit.transform().lossyScale().x;
-        for (glm::vec3 edge : {c + glm::vec3(-r, 0, 0), c + glm::vec3(r, 0, 0), c + glm::vec3(0, -r, 0), c + glm::vec3(0, r, 0)}) {
+        for (glm::vec3 edge :
+             {c + glm::vec3(-r, 0, 0), c + glm::vec3(r, 0, 0), c + glm::vec3(0, -r, 0), c + glm::vec3(0, r, 0)}) {
             const glm::vec3 v = cam->worldToViewportPoint(edge);
             EXPECT_TRUE(v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f)
                 << what << ": " << fruit.name << " reaches (" << v.x << ", " << v.y << ") of the view";
@@ -73,9 +74,7 @@ struct Box {
     glm::vec2 lo, hi;
 };
 
-bool overlap(const Box& a, const Box& b) {
-    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
-}
+bool overlap(const Box& a, const Box& b) { return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y; }
 
 Box boxOf(const eng::RectTransform& rect, const std::string& what) {
     const auto c = rect.windowCorners();

@@ -17,8 +17,10 @@ TEST(BananaLook, ABananaShowsItsBodyWithASmallLevelBadgeInItsEffectsColour) {
         bool (*hue)(eng::Color);
     };
     const Case cases[] = {
-        {game::ObjectType::FreezeBanana, "ui/powerup_freeze", [](eng::Color c) { return c.b > c.g && c.g > c.r; }},  // icy blue
-        {game::ObjectType::FrenzyBanana, "ui/powerup_frenzy", [](eng::Color c) { return c.r > c.g && c.g > 1.5f * c.b; }},  // warm orange
+        {game::ObjectType::FreezeBanana, "ui/powerup_freeze",
+         [](eng::Color c) { return c.b > c.g && c.g > c.r; }},  // icy blue
+        {game::ObjectType::FrenzyBanana, "ui/powerup_frenzy",
+         [](eng::Color c) { return c.r > c.g && c.g > 1.5f * c.b; }},  // warm orange
         {game::ObjectType::TwoTimesScoreBanana, "ui/powerup_double",
          [](eng::Color c) { return c.r >= c.g && c.g > 0.7f * c.r && c.b < 0.5f * c.g; }},  // gold
     };

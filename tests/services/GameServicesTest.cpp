@@ -18,8 +18,8 @@ TEST(GameServices, ABetterLeaderboardScoreIsRestoredAfterSignInAndALowerOneIsNot
         int board, stored, after;
         bool disable;
     };
-    for (Case c : {Case{300, 200, 300, false}, Case{150, 200, 200, false}, Case{200, 200, 200, false},
-                   Case{300, 200, 200, true}}) {
+    for (Case c :
+         {Case{300, 200, 300, false}, Case{150, 200, 200, false}, Case{200, 200, 200, false}, Case{300, 200, 200, true}}) {
         ServicesFixture f;
         f.h.store->setInt("leaderboard_arcade", c.board);
         f.h.store->setInt("highestArcadeModeScore", c.stored);

@@ -44,8 +44,8 @@ struct OffProbe : eng::Component {
 };
 
 struct Event {
-    char kind;       // 'd' down, 'm' move, 'u' up
-    glm::vec2 at;    // play-field world units (z = 0)
+    char kind;     // 'd' down, 'm' move, 'u' up
+    glm::vec2 at;  // play-field world units (z = 0)
 };
 
 /// A shipped scene with null back ends, driven by pointer events given in field units.
@@ -195,8 +195,8 @@ TEST(SweptBlade, AStraddledBombIsHit) {
     s.startRound();
     game::gv().ArcadeModeScore = 25;
     const glm::vec2 centre(-8.0f, 2.0f);
-    eng::SceneObject& bomb =
-        s.place(scenes::otherTemplate(static_cast<int>(game::ObjectType::MinusTenBomb)), centre, "Bomb");
+    eng::SceneObject& bomb = s.place(scenes::otherTemplate(static_cast<int>(game::ObjectType::MinusTenBomb)), centre,
+                                     "Bomb");
     const float r = radiusOf(bomb);
     const auto swipe = straddlingSwipe(s, centre, {0.0f, 1.0f}, 20000.0f, r + 6.0f);
     for (const Event& e : swipe) ASSERT_GT(glm::distance(e.at, centre), r + kReach);
@@ -229,8 +229,8 @@ TEST(SweptBlade, ACutInsideOneFrameTakesTheDirectionOfTheSegmentThatCut) {
         glm::vec2 dir;  // of the crossing stretch
         int debris;
     };
-    for (Case c : {Case{{1, 0}, 1}, Case{{0, 1}, 0}, Case{{0.7071f, 0.7071f}, 2}, Case{{-0.7071f, 0.7071f}, 3},
-                   Case{{0, -1}, 0}}) {
+    for (Case c :
+         {Case{{1, 0}, 1}, Case{{0, 1}, 0}, Case{{0.7071f, 0.7071f}, 2}, Case{{-0.7071f, 0.7071f}, 3}, Case{{0, -1}, 0}}) {
         BladeScene s(3);
         s.startRound();
         const glm::vec2 centre(0.0f, 0.0f);
@@ -270,9 +270,8 @@ TEST(SweptBlade, OneStrokeAcrossAllMenuFruitStartsTheModeOfTheFirstItReaches) {
         s.h.run(1.0);
         std::vector<eng::SceneObject*> fruit = s.h.world().findAllWithTag(game::Tags::fruitTag);
         ASSERT_EQ(fruit.size(), 3u);
-        std::sort(fruit.begin(), fruit.end(), [&](auto* a, auto* b) {
-            return dir * a->transform().position().x < dir * b->transform().position().x;
-        });
+        std::sort(fruit.begin(), fruit.end(),
+                  [&](auto* a, auto* b) { return dir * a->transform().position().x < dir * b->transform().position().x; });
         const float y = fruit[0]->transform().position().y;
         const int mode = fruit[0]->get<game::DestroyFruit>()->sceneToLoadIfNot;
         s.frame({{'d', {-50.0f * dir, y}}});
@@ -310,8 +309,8 @@ TEST(SweptBlade, AReplayedFlickWithinOneFrameCutsTheMenuFruitItCrosses) {
     // flick's events lie 16 units either side of it and all fall in the frame from 3 s to 3 s + 1/60.
     test::TempDir dir;
     test::writeFile(dir / "flick", "3.004 down 68 385\n3.007 move 468 385\n3.010 move 620 300\n3.013 up 620 300\n");
-    const auto r = test::runGame("--headless --scene 1 --quit-after 6 --input " + (dir / "flick").string() +
-                                 " --data-dir " + (dir / "d").string() + " --report " + (dir / "r").string());
+    const auto r = test::runGame("--headless --scene 1 --quit-after 6 --input " + (dir / "flick").string() + " --data-dir " +
+                                 (dir / "d").string() + " --report " + (dir / "r").string());
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string report = test::readFile(dir / "r");
     EXPECT_NE(report.find("\"scene\": 2"), std::string::npos) << report;

@@ -11,9 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "scenes/Resources.h"
-#include "support/ShippedSetup.h"
 #include "scenes/SceneTable.h"
 #include "support/Harness.h"
+#include "support/ShippedSetup.h"
 
 namespace test {
 
@@ -71,7 +71,8 @@ struct ShippedScene {
         const eng::Camera* cam = eng::Camera::main();
         if (!cam) return glm::vec2(-1.0f);
         const glm::vec3 v = cam->worldToViewportPoint(world);
-        return {v.x * static_cast<float>(h.engine.screen().width), (1.0f - v.y) * static_cast<float>(h.engine.screen().height)};
+        return {v.x * static_cast<float>(h.engine.screen().width),
+                (1.0f - v.y) * static_cast<float>(h.engine.screen().height)};
     }
 };
 

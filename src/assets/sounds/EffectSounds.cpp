@@ -67,8 +67,8 @@ void addBrass(std::vector<float>& out, float start, float dur, float f0, float a
         const float vib = vibrato > 0.0f ? 1.0f + vibrato * smoothRise(t - 0.15f, 0.2f) * lfo.step(5.5f) : 1.0f;
         if (i <= swellEnd)
             for (int n = 1; n <= partials; ++n)
-                weight[static_cast<std::size_t>(n - 1)] =
-                    smoothRise(t, 0.006f + 0.008f * static_cast<float>(n)) / static_cast<float>(n);
+                weight[static_cast<std::size_t>(n - 1)] = smoothRise(t, 0.006f + 0.008f * static_cast<float>(n)) /
+                                                          static_cast<float>(n);
         float v = 0.0f;
         if (vibrato > 0.0f)
             for (std::size_t k = 0; k < weight.size(); ++k)
@@ -144,7 +144,7 @@ eng::AudioClipPtr makeSwipe(std::string name, std::uint32_t variant, bool sample
     Noise rng(0x5a1feu + variant * 104729u);
     const float len = 0.22f + 0.03f * static_cast<float>(variant % 3);
     const float top = 3200.0f + 500.0f * static_cast<float>(variant % 3);  // Hz at the fastest point
-    const float peakAt = 0.38f;                                              // of the length
+    const float peakAt = 0.38f;                                            // of the length
     if (!samples) return lengthOnly(std::move(name), frames(len));
     std::vector<float> s(frames(len), 0.0f);
     Svf band, air;
@@ -207,8 +207,7 @@ eng::AudioClipPtr makeFreezeChime(std::string name, bool samples) {
     std::vector<float> s(frames(1.6f), 0.0f);
     // E6 B6 G#6 E7, quick and then ringing, like ice crystals catching the light.
     const float notes[] = {88.0f, 95.0f, 92.0f, 100.0f};
-    for (int i = 0; i < 4; ++i)
-        addBar(s, 0.055f * static_cast<float>(i), midiHz(notes[i]), i == 3 ? 0.8f : 0.6f, 0.5f);
+    for (int i = 0; i < 4; ++i) addBar(s, 0.055f * static_cast<float>(i), midiHz(notes[i]), i == 3 ? 0.8f : 0.6f, 0.5f);
     // A breath of high noise under it: frost.
     Noise rng(0xf7eeu);
     Svf hiss;
@@ -235,8 +234,8 @@ eng::AudioClipPtr makeFrenzyFanfare(std::string name, bool samples) {
 eng::AudioClipPtr makeDoubleScore(std::string name, bool samples) {
     if (!samples) return lengthOnly(std::move(name), frames(0.6f));
     std::vector<float> s(frames(0.6f), 0.0f);
-    addBlip(s, 0.0f, midiHz(81.0f), 0.6f, 0.08f);  // A5
-    addBlip(s, 0.08f, midiHz(88.0f), 0.7f, 0.2f);  // E6
+    addBlip(s, 0.0f, midiHz(81.0f), 0.6f, 0.08f);   // A5
+    addBlip(s, 0.08f, midiHz(88.0f), 0.7f, 0.2f);   // E6
     addBar(s, 0.08f, midiHz(100.0f), 0.18f, 0.4f);  // a glint on top
     return finish(std::move(name), std::move(s), -3.0f, 0.001f, 0.08f);
 }

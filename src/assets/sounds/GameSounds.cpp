@@ -30,7 +30,8 @@ SoundBank makeGameSounds(bool samples) {
     std::vector<eng::AudioClipPtr> clips(makers.size());
     std::vector<std::function<void()>> jobs;
     for (std::size_t i = makers.size(); i-- > 0;) jobs.emplace_back([&, i] { clips[i] = makers[i](); });
-    if (samples) runParallel(jobs);
+    if (samples)
+        runParallel(jobs);
     else
         for (auto& job : jobs) job();
     SoundBank bank;

@@ -58,7 +58,7 @@ float softSaw(double phase) {
 struct Mix {
     static constexpr std::size_t kSlow = 4;
     struct Bus {
-        float pan;  // -1 left .. 1 right
+        float pan;         // -1 left .. 1 right
         std::size_t step;  // 1, or kSlow for a slow bus
         std::vector<float> samples;
     };

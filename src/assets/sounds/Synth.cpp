@@ -25,7 +25,8 @@ void fadeEdges(std::vector<float>& samples, int channels, float inSeconds, float
         float g = 1.0f;
         if (i < fin) g *= smoothRise(static_cast<float>(i), static_cast<float>(fin));
         if (i + fout >= n) g *= smoothRise(static_cast<float>(n - 1 - i), static_cast<float>(fout));
-        for (int c = 0; c < channels; ++c) samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] *= g;
+        for (int c = 0; c < channels; ++c)
+            samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] *= g;
     }
 }
 

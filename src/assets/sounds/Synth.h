@@ -138,8 +138,9 @@ inline float expNeg(float x) {
     const float f = y - static_cast<float>(i);
     // 2^f on 0..1
     const float p =
-        1.0f + f * (0.693147f + f * (0.240227f + f * (0.0555041f + f * (0.00961813f + f * (0.00133336f + f * (
-        1.54035e-4f + f * 1.52527e-5f))))));
+        1.0f + f * (0.693147f +
+                    f * (0.240227f +
+                         f * (0.0555041f + f * (0.00961813f + f * (0.00133336f + f * (1.54035e-4f + f * 1.52527e-5f))))));
     return p * std::bit_cast<float>(static_cast<std::uint32_t>(i + 127) << 23);
 }
 /// e^(-t / tau), the usual decay.
@@ -159,8 +160,7 @@ void fadeEdges(std::vector<float>& samples, int channels, float inSeconds, float
 void normalise(std::vector<float>& samples, float peakDb);
 /// Adds src (mono) into dst (mono) from frame `at`; beyond the end it is cut off, or wraps to the
 /// start when `wrap` (for loops).
-void mixInto(std::vector<float>& dst, const std::vector<float>& src, std::size_t at, float gain = 1.0f,
-             bool wrap = false);
+void mixInto(std::vector<float>& dst, const std::vector<float>& src, std::size_t at, float gain = 1.0f, bool wrap = false);
 /// Soft saturation that keeps small signals as they are (a rational tanh, cheaper than libm's).
 inline float soft(float x) {
     if (x >= 3.0f) return 1.0f;

@@ -10,9 +10,9 @@ namespace eng {
 /// and shared; back ends upload each clip the first time it plays.
 struct AudioClip {
     std::string name;
-    int channels = 1;          ///< 1 or 2
-    int sampleRate = 22050;    ///< frames per second
-    std::vector<float> samples;  ///< empty for a clip that only knows its length
+    int channels = 1;                  ///< 1 or 2
+    int sampleRate = 22050;            ///< frames per second
+    std::vector<float> samples;        ///< empty for a clip that only knows its length
     std::size_t lengthOnlyFrames = 0;  ///< the frames of such a clip
 
     /// Frames (samples per channel).
@@ -21,9 +21,7 @@ struct AudioClip {
         return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
     }
     /// Seconds at pitch 1.
-    float length() const {
-        return sampleRate > 0 ? static_cast<float>(static_cast<double>(frames()) / sampleRate) : 0.0f;
-    }
+    float length() const { return sampleRate > 0 ? static_cast<float>(static_cast<double>(frames()) / sampleRate) : 0.0f; }
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

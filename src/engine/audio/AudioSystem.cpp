@@ -57,9 +57,7 @@ AudioSystem::Voice* AudioSystem::find(VoiceId id) {
     return nullptr;
 }
 
-const AudioSystem::Voice* AudioSystem::find(VoiceId id) const {
-    return const_cast<AudioSystem*>(this)->find(id);
-}
+const AudioSystem::Voice* AudioSystem::find(VoiceId id) const { return const_cast<AudioSystem*>(this)->find(id); }
 
 AudioSystem::VoiceId AudioSystem::play(const AudioClipPtr& clip, const VoiceSettings& settings) {
     if (!clip) return 0;

@@ -37,8 +37,8 @@ struct VoiceSettings {
     float pitch = 1.0f;   ///< playback speed; also scales the length
     bool mute = false;
     bool loop = false;
-    bool spatial = false;     ///< placed at `position` (else heard as is, at the listener)
-    glm::vec3 position{0.0f}; ///< world units
+    bool spatial = false;      ///< placed at `position` (else heard as is, at the listener)
+    glm::vec3 position{0.0f};  ///< world units
 };
 
 /// A voice as it is now.

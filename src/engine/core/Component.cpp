@@ -33,9 +33,7 @@ void Component::cancelInvoke(std::string_view name) { engine().scheduler().cance
 bool Component::isInvoking(std::string_view name) const { return engine().scheduler().isInvoking(*this, name); }
 bool Component::isInvoking() const { return engine().scheduler().isInvoking(*this); }
 
-RoutineHandle Component::startRoutine(Routine routine) {
-    return engine().scheduler().start(*this, std::move(routine));
-}
+RoutineHandle Component::startRoutine(Routine routine) { return engine().scheduler().start(*this, std::move(routine)); }
 void Component::stopRoutine(RoutineHandle handle) { engine().scheduler().stop(handle); }
 void Component::stopAllRoutines() { engine().scheduler().stopAll(*this); }
 

@@ -68,7 +68,7 @@ protected:
     virtual void onUpdate() {}       ///< every frame
     virtual void onFixedUpdate() {}  ///< every physics step (0.02 s of game time)
     virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onDestroy() {}      ///< when destroyed, if onCreate ran
+    virtual void onDestroy() {}  ///< when destroyed, if onCreate ran
     /// A copy of a recycled template is put away after its destroy hooks, to be handed out again
     /// as if new: put back what its life changed beyond what the engine resets (object poses, active
     /// flags, layers and component switches as the recipe left them).
@@ -80,8 +80,8 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool live_ = false;      // onEnable ran and onDisable has not
-    bool removed_ = false;   // destroy pending
+    bool live_ = false;     // onEnable ran and onDisable has not
+    bool removed_ = false;  // destroy pending
     std::size_t liveSlot_ = 0;
 };
 

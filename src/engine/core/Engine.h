@@ -22,8 +22,8 @@ class DrawList2DSource;
 struct Screen {
     int width = 1280;
     int height = 720;
-    int sleepTimeout = -1;  ///< seconds; -1 the system setting, 0 never
-    bool hasFocus = true;   ///< false while the window has lost input focus (the player switched away)
+    int sleepTimeout = -1;    ///< seconds; -1 the system setting, 0 never
+    bool hasFocus = true;     ///< false while the window has lost input focus (the player switched away)
     bool fullscreen = false;  ///< the window fills the display; the game may set it and a window follows
 };
 

@@ -19,7 +19,10 @@ public:
     void closeFile();
     void setStderr(bool on) { stderr_ = on; }
     /// Tests: keep every line in memory.
-    void startCapture() { captured_.clear(); capturing_ = true; }
+    void startCapture() {
+        captured_.clear();
+        capturing_ = true;
+    }
     std::vector<std::string> stopCapture();
     const std::vector<std::string>& captured() const { return captured_; }
 

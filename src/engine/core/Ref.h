@@ -30,8 +30,7 @@ public:
     Ref(T& p) : Ref(&p) {}
     /// Only the conversions a plain pointer makes implicitly (a derived class to its base).
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(o.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.get()) {}
 
     T* get() const { return w_.expired() ? nullptr : p_; }
     T* operator->() const { return alive(); }
@@ -39,7 +38,10 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
-    void reset() { p_ = nullptr; w_.reset(); }
+    void reset() {
+        p_ = nullptr;
+        w_.reset();
+    }
 
 private:
     T* alive() const {

@@ -13,9 +13,9 @@ class Scheduler;
 struct RoutineWait {
     enum class Kind { Start, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Routine };
     Kind kind = Kind::Start;
-    double until = 0.0;           // game or real seconds, by kind
-    std::uint64_t frame = 0;      // the frame in which the wait began
-    std::uint64_t routine = 0;    // awaited routine id
+    double until = 0.0;         // game or real seconds, by kind
+    std::uint64_t frame = 0;    // the frame in which the wait began
+    std::uint64_t routine = 0;  // awaited routine id
 };
 
 /// Storage for routine frames: freed frames are kept by size and handed out again, so a routine

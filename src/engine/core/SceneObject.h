@@ -122,10 +122,10 @@ private:
     bool born_ = false;
     bool destroyPending_ = false;
     bool persistent_ = false;
-    bool doomed_ = false;            // being freed by World::freeTree
-    bool moving_ = false;            // kept, still to leave World::objects_
-    std::size_t keptSlot_ = 0;       // index in World::keptObjects_ while there
-    CopyRecord* copy_ = nullptr;     // of a recycled template's copy this object belongs to
+    bool doomed_ = false;         // being freed by World::freeTree
+    bool moving_ = false;         // kept, still to leave World::objects_
+    std::size_t keptSlot_ = 0;    // index in World::keptObjects_ while there
+    CopyRecord* copy_ = nullptr;  // of a recycled template's copy this object belongs to
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

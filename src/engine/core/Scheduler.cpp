@@ -31,7 +31,7 @@ void* allocateRoutineFrame(std::size_t bytes) {
     const std::size_t c = frameClass(bytes);
     if (c >= kFrameClasses || !keepingFrames) return ::operator new(c < kFrameClasses ? c * kFrameStep : bytes);
     auto& list = freeFrames.lists[c];
-    if (list.empty()) return ::operator new(c * kFrameStep);
+    if (list.empty()) return ::operator new(c* kFrameStep);
     void* p = list.back();
     list.pop_back();
     return p;
@@ -125,8 +125,7 @@ void Scheduler::runDueCalls() {
         fn();
         calls_[i].fn = std::move(fn);
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
-                 calls_.end());
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
 }
 
 // ---- routines ----
@@ -180,9 +179,8 @@ bool Scheduler::isRunning(RoutineHandle handle) const {
 }
 
 std::size_t Scheduler::runningRoutines() const {
-    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const Task& t) {
-        return !t.stopped && t.handle && !t.handle.done();
-    }));
+    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(),
+                                                  [](const Task& t) { return !t.stopped && t.handle && !t.handle.done(); }));
 }
 
 bool Scheduler::ready(const Task& t, bool endOfFrame) const {
@@ -242,8 +240,7 @@ void Scheduler::sweep() {
             t.handle.destroy();
             t.handle = {};
         }
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return !t.handle; }),
-                 tasks_.end());
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return !t.handle; }), tasks_.end());
 }
 
 // ---- awaitables ----

@@ -88,9 +88,7 @@ void Transform::setPositionAndRotation(glm::vec3 p, glm::quat r) {
     setRotation(r);
 }
 
-glm::vec3 Transform::transformPoint(glm::vec3 local) const {
-    return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
-}
+glm::vec3 Transform::transformPoint(glm::vec3 local) const { return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f)); }
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));

@@ -63,8 +63,7 @@ public:
     /// Null when no template has that name.
     const Template* findTemplate(std::string_view name) const;
     /// Copies a template at a world pose (under parent, if given, keeping that world pose).
-    SceneObject& instantiate(const Template& t, glm::vec3 position, glm::quat rotation,
-                             SceneObject* parent = nullptr);
+    SceneObject& instantiate(const Template& t, glm::vec3 position, glm::quat rotation, SceneObject* parent = nullptr);
     /// Copies a template at the pose its recipe gives it, at the top level.
     SceneObject& instantiate(const Template& t);
 

@@ -9,8 +9,8 @@ namespace eng {
 
 /// One textured quad in screen pixels (origin top left), drawn in list order over the 3D scene.
 struct Quad2D {
-    TexturePtr texture;         ///< null: plain colour
-    glm::vec2 corners[4]{};     ///< top left, top right, bottom right, bottom left
+    TexturePtr texture;      ///< null: plain colour
+    glm::vec2 corners[4]{};  ///< top left, top right, bottom right, bottom left
     glm::vec2 uvs[4]{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Color color{1.0f};
     bool additive = false;

@@ -9,7 +9,8 @@ namespace {
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
-Image::Image(int w, int h, std::uint32_t fillRgba) { resize(w, h);
+Image::Image(int w, int h, std::uint32_t fillRgba) {
+    resize(w, h);
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = static_cast<std::uint8_t>(fillRgba >> 24);
         pixels_[i + 1] = static_cast<std::uint8_t>(fillRgba >> 16);
@@ -31,7 +32,8 @@ void Image::resize(int w, int h) {
 
 void Image::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+    std::uint8_t* p =
+        &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
     p[2] = toByte(c.b);

@@ -52,8 +52,8 @@ struct Texture {
     /// Fills `image` again after its pixels were released (from a disk cache, say), so a texture
     /// that may never be shown need not be held anywhere; null for none.
     std::function<void(Image&)> fetchPixels;
-    bool linear = true;    ///< bilinear filtering (false: nearest)
-    bool repeat = false;   ///< wrap (false: clamp to edge)
+    bool linear = true;   ///< bilinear filtering (false: nearest)
+    bool repeat = false;  ///< wrap (false: clamp to edge)
     bool mipmaps = false;
     std::string name;
 };
@@ -62,10 +62,10 @@ using TexturePtr = std::shared_ptr<Texture>;
 /// A region of a texture drawn as a UI image or a sprite. Rect and border in texture pixels.
 struct Sprite {
     TexturePtr texture;
-    glm::vec4 rect{0.0f};        ///< x, y (top left), width, height
-    glm::vec2 pivot{0.5f};       ///< 0..1 within the rect
+    glm::vec4 rect{0.0f};   ///< x, y (top left), width, height
+    glm::vec2 pivot{0.5f};  ///< 0..1 within the rect
     float pixelsPerUnit = 100.0f;
-    glm::vec4 border{0.0f};      ///< 9-slice insets: left, bottom, right, top
+    glm::vec4 border{0.0f};  ///< 9-slice insets: left, bottom, right, top
     std::string name;
 };
 using SpritePtr = std::shared_ptr<Sprite>;

@@ -9,8 +9,7 @@ Curve::Curve(std::initializer_list<CurveKey> k, Mode m) : keys(k), mode(m) {
 }
 
 void Curve::addKey(float time, float value) {
-    auto at = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const CurveKey& k) { return t < k.time; });
+    auto at = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
     keys.insert(at, CurveKey{time, value});
 }
 
@@ -35,8 +34,7 @@ float Curve::evaluate(float t) const {
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
     // First key after t; the one before it is at or before t, so the segment has a length.
-    const auto hi = std::upper_bound(keys.begin(), keys.end(), t,
-                                     [](float x, const CurveKey& k) { return x < k.time; });
+    const auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const CurveKey& k) { return x < k.time; });
     const std::size_t j = static_cast<std::size_t>(hi - keys.begin());
     const CurveKey& a = keys[j - 1];
     const CurveKey& b = keys[j];

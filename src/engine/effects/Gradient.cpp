@@ -5,13 +5,11 @@
 namespace eng {
 
 Gradient::Gradient(std::initializer_list<GradientKey> k) : keys(k) {
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const GradientKey& a, const GradientKey& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(), [](const GradientKey& a, const GradientKey& b) { return a.time < b.time; });
 }
 
 void Gradient::addKey(float time, Color color) {
-    auto at = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const GradientKey& key) { return t < key.time; });
+    auto at = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const GradientKey& key) { return t < key.time; });
     keys.insert(at, GradientKey{time, color});
 }
 

@@ -41,17 +41,17 @@ struct ParticleMain {
     float duration = 5.0f;  ///< one emission cycle
     bool looping = true;    ///< start the next cycle when one ends (false: emit once, then finish)
     RandomRange startLifetime = 5.0f;
-    RandomRange startSpeed = 5.0f;      ///< world units / s along the emission direction
-    RandomRange startSize = 1.0f;       ///< world units across
-    RandomRange startRotation = 0.0f;   ///< degrees, in the view plane
+    RandomRange startSpeed = 5.0f;     ///< world units / s along the emission direction
+    RandomRange startSize = 1.0f;      ///< world units across
+    RandomRange startRotation = 0.0f;  ///< degrees, in the view plane
     RandomColor startColor{};
-    float gravityModifier = 0.0f;       ///< times `gravity`
+    float gravityModifier = 0.0f;           ///< times `gravity`
     glm::vec3 gravity{0.0f, -50.0f, 0.0f};  ///< world units / s²
-    float drag = 0.0f;                  ///< 1/s: the speed falls by this fraction each second (smoke, sparks)
-    int maxParticles = 1000;            ///< emission stops at this many live particles
+    float drag = 0.0f;                      ///< 1/s: the speed falls by this fraction each second (smoke, sparks)
+    int maxParticles = 1000;                ///< emission stops at this many live particles
     SimulationSpace simulationSpace = SimulationSpace::World;
-    bool playOnEnable = true;           ///< plays whenever the component or its object becomes active
-    bool unscaledTime = false;          ///< simulate in real seconds, ignoring the time scale (pause)
+    bool playOnEnable = true;   ///< plays whenever the component or its object becomes active
+    bool unscaledTime = false;  ///< simulate in real seconds, ignoring the time scale (pause)
 };
 
 /// count particles at once, `time` seconds into each cycle.

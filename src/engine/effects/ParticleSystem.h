@@ -17,13 +17,13 @@ class Camera;
 /// with SimulationSpace::Local.
 struct Particle {
     glm::vec3 position{0.0f};
-    glm::vec3 velocity{0.0f};  ///< units / s
-    float age = 0.0f;          ///< seconds
-    float lifetime = 1.0f;     ///< seconds
-    float size = 1.0f;         ///< start size, world units
-    float rotation = 0.0f;     ///< degrees
+    glm::vec3 velocity{0.0f};    ///< units / s
+    float age = 0.0f;            ///< seconds
+    float lifetime = 1.0f;       ///< seconds
+    float size = 1.0f;           ///< start size, world units
+    float rotation = 0.0f;       ///< degrees
     float rotationSpeed = 0.0f;  ///< degrees / s
-    Color color{1.0f};         ///< start colour
+    Color color{1.0f};           ///< start colour
 };
 
 /// CPU particles drawn as one mesh of camera-facing quads. Emission follows `main` and `emission`,
@@ -36,8 +36,8 @@ public:
     ParticleMain main;
     ParticleEmission emission;
     ParticleShape shape;
-    Gradient colorOverLifetime;  ///< times the start colour, over 0..1 of each particle's life
-    Curve sizeOverLifetime;      ///< times the start size, over 0..1 of each particle's life
+    Gradient colorOverLifetime;        ///< times the start colour, over 0..1 of each particle's life
+    Curve sizeOverLifetime;            ///< times the start size, over 0..1 of each particle's life
     RandomRange rotationSpeed = 0.0f;  ///< degrees / s, drawn per particle
     ParticleRender render;
 

@@ -15,8 +15,7 @@ Camera* Camera::main(World& world) {
     // Many things ask every frame; the answer changes only when cameras come and go. The world
     // keeps the answer, so it dies with its object and never crosses into another world.
     Ref<Camera>& cached = world.mainCameraCache();
-    if (Camera* c = cached.get();
-        c && c->isActiveAndEnabled() && c->object().tag == "MainCamera" && c->object().inScene())
+    if (Camera* c = cached.get(); c && c->isActiveAndEnabled() && c->object().tag == "MainCamera" && c->object().inScene())
         return c;
     for (auto* c : world.findObjectsOfType<Camera>())
         if (c->isActiveAndEnabled() && c->object().tag == "MainCamera") {
@@ -68,8 +67,8 @@ glm::vec3 Camera::viewportToWorldPoint(glm::vec3 viewport) const {
 }
 
 glm::vec3 Camera::screenToWorldPoint(glm::vec3 screen) const {
-    return viewportToWorldPoint(glm::vec3(screen.x / static_cast<float>(pixelWidth()),
-                                          screen.y / static_cast<float>(pixelHeight()), screen.z));
+    return viewportToWorldPoint(
+        glm::vec3(screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), screen.z));
 }
 
 Ray Camera::screenPointToRay(glm::vec2 screen) const {

@@ -28,7 +28,7 @@ struct Material {
     TexturePtr mainTexture;  ///< "_MainTex"; null = white
     Color color{1.0f};
     std::map<std::string, float, std::less<>> floats;  ///< named float properties
-    int renderQueue = 0;  ///< draw order among transparent surfaces, low first
+    int renderQueue = 0;                               ///< draw order among transparent surfaces, low first
     std::string name;
 
     float getFloat(std::string_view property, float missing = 0.0f) const {

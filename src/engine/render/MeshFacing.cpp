@@ -1,6 +1,5 @@
 #include "engine/render/MeshFacing.h"
 
-
 namespace eng {
 
 MeshFacing facingOf(const Mesh& mesh) {

@@ -58,13 +58,10 @@ void RenderQueue::build(const World& world, const Camera& camera) {
     }
 
     // Stable sorts: equal keys keep creation order, so frames are repeatable.
-    std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder)
-            return a.renderer->sortingOrder < b.renderer->sortingOrder;
-        if (a.material->renderQueue != b.material->renderQueue)
-            return a.material->renderQueue < b.material->renderQueue;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
         return a.depth > b.depth;
     });
 }

@@ -17,9 +17,9 @@ class World;
 struct DrawItem {
     const Renderer* renderer = nullptr;
     const Mesh* mesh = nullptr;
-    MeshPtr shared;                     ///< kept on the GPU; null: streamed this frame
+    MeshPtr shared;                      ///< kept on the GPU; null: streamed this frame
     const Material* material = nullptr;  ///< never null
-    TexturePtr texture;                 ///< the "_MainTex" to use; null = white
+    TexturePtr texture;                  ///< the "_MainTex" to use; null = white
     glm::mat4 model{1.0f};
     float depth = 0.0f;  ///< world units in front of the camera, along its forward axis
 };

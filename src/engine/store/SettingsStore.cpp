@@ -194,8 +194,8 @@ bool SettingsStore::replaceLive(const fs::path& p, const Check& live, Opened& ho
                sqlite3_errstr(rc) + "); keeping the values in memory and retrying";
     }
     if (live.health == Health::Damaged)
-        log("settings store: " + p.string() + " " + live.why + "; moved it aside as " + aside.filename().string() +
-            " and " + note);
+        log("settings store: " + p.string() + " " + live.why + "; moved it aside as " + aside.filename().string() + " and " +
+            note);
     else if (fromBackup || restorePending_ || b.health != Health::Missing)
         log("settings store: " + p.string() + " is missing; " + note);
     return !restorePending_;

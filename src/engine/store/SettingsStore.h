@@ -51,8 +51,7 @@ public:
     /// Opens `dir/settings.db`, creating the folder and the file if needed. Never fails: if the
     /// file cannot be used at all the store lives in memory for this run (and says so in the log).
     /// `jobs` runs the backup refresh (default: a worker thread).
-    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dir,
-                                               std::unique_ptr<JobRunner> jobs = nullptr);
+    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dir, std::unique_ptr<JobRunner> jobs = nullptr);
     /// A store that is never written to disk (tests, or when no folder can be had).
     static std::unique_ptr<SettingsStore> inMemory();
     ~SettingsStore() override;
@@ -116,7 +115,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::vector<const Entry*> dirty_;  // written since the last commit; map nodes never move
     Opened opened_ = Opened::MemoryOnly;
-    bool tracking_ = false;      // writes are collected for a database (now or after a retry)
+    bool tracking_ = false;  // writes are collected for a database (now or after a retry)
     bool writeFailed_ = false;
     bool restorePending_ = false;  // the file could not be put in place yet (disk full): retried
     int flushesUntilRetry_ = 0;

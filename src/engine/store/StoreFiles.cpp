@@ -20,8 +20,7 @@ namespace eng::storefiles {
 
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)";
+constexpr const char* kSchema = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)";
 
 bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
@@ -128,8 +127,8 @@ Check checkFile(const fs::path& p, bool immutable) {
         out = {Health::Damaged, "is damaged"};
     } else if ((rc = query(db, "SELECT type FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE", kind)) !=
                    SQLITE_OK ||
-               (rc = query(db, "SELECT name, upper(type), pk FROM pragma_table_info('settings') ORDER BY cid",
-                           cols)) != SQLITE_OK) {
+               (rc = query(db, "SELECT name, upper(type), pk FROM pragma_table_info('settings') ORDER BY cid", cols)) !=
+                   SQLITE_OK) {
         out = verdict(rc);
     } else if (kind != std::vector<std::string>{"table"} ||
                cols != std::vector<std::string>{"key|TEXT|1", "int_value|INTEGER|0", "text_value|TEXT|0"}) {

@@ -32,13 +32,17 @@ void write(SceneObject& o, AnimatedProperty p, glm::vec3 v) {
     switch (p) {
         case AnimatedProperty::LocalScale: t.setLocalScale(v); break;
         case AnimatedProperty::AnchoredPosition:
-            if (auto* rt = o.get<RectTransform>()) rt->anchoredPosition = glm::vec2(v);
-            else t.setLocalPosition(glm::vec3(v.x, v.y, t.localPosition().z));
+            if (auto* rt = o.get<RectTransform>())
+                rt->anchoredPosition = glm::vec2(v);
+            else
+                t.setLocalPosition(glm::vec3(v.x, v.y, t.localPosition().z));
             break;
         case AnimatedProperty::LocalPosition: t.setLocalPosition(v); break;
         case AnimatedProperty::Alpha:
-            if (auto* g = o.get<CanvasGroup>()) g->alpha = v.x;
-            else if (auto* gr = o.get<Graphic>()) gr->color.a = v.x;
+            if (auto* g = o.get<CanvasGroup>())
+                g->alpha = v.x;
+            else if (auto* gr = o.get<Graphic>())
+                gr->color.a = v.x;
             break;
         case AnimatedProperty::RotationZ:
             t.setLocalRotation(glm::angleAxis(glm::radians(v.x), glm::vec3(0.0f, 0.0f, 1.0f)));
@@ -84,7 +88,9 @@ void Animator::setTrigger(int id) {
     if (!isTriggerSet(id)) triggers_.push_back(id);
 }
 
-void Animator::resetTrigger(int id) { triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), id), triggers_.end()); }
+void Animator::resetTrigger(int id) {
+    triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), id), triggers_.end());
+}
 
 bool Animator::isTriggerSet(int id) const { return std::find(triggers_.begin(), triggers_.end(), id) != triggers_.end(); }
 
@@ -168,8 +174,10 @@ void Animator::apply() {
     if (!s) return;
     const float d = s->clip.duration();
     float t = time_;
-    if (s->clip.loop && d > 0.0f) t = std::fmod(t, d);
-    else t = std::min(t, d);
+    if (s->clip.loop && d > 0.0f)
+        t = std::fmod(t, d);
+    else
+        t = std::min(t, d);
     for (const auto& track : s->clip.tracks)
         if (SceneObject* o = resolve(object(), track.path)) write(*o, track.property, track.sample(t));
 }

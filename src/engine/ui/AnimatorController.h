@@ -30,8 +30,8 @@ struct AnimatorTransition {
     std::string from{};
     std::string to{};
     std::string trigger{};
-    float exitTime = 1.0f;             ///< normalized time of the source state
-    bool canTransitionToSelf = true;   ///< any-state transitions only: may restart the current state
+    float exitTime = 1.0f;            ///< normalized time of the source state
+    bool canTransitionToSelf = true;  ///< any-state transitions only: may restart the current state
 };
 
 /// A named set of states (the first is where it starts) and transitions. Scenes register their

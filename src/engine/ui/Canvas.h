@@ -15,12 +15,12 @@ class Canvas : public Component {
 public:
     int sortingOrder = 0;
     glm::vec2 referenceResolution{1280.0f, 720.0f};  ///< canvas units
-    float matchWidthOrHeight = 0.5f;                  ///< 0 match width, 1 match height
+    float matchWidthOrHeight = 0.5f;                 ///< 0 match width, 1 match height
     /// In a window wider than the reference, match the height alone: a layout made for the
     /// reference keeps its vertical spacing (as a camera with a fixed vertical field does) and
     /// gains room at the sides.
     bool matchHeightWhenWider = false;
-    float referencePixelsPerUnit = 100.0f;            ///< sprite pixels per canvas unit at 100 ppu
+    float referencePixelsPerUnit = 100.0f;  ///< sprite pixels per canvas unit at 100 ppu
     /// false: the pointer passes through everything on this canvas (an overlay such as the
     /// screen fader that must never swallow presses).
     bool raycasts = true;

@@ -18,14 +18,16 @@ glm::vec4 texel(const Image& img, int x, int y, bool repeat) {
         x = std::clamp(x, 0, w - 1);
         y = std::clamp(y, 0, h - 1);
     }
-    const std::uint8_t* p = img.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    const std::uint8_t* p = img.data() +
+                            (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
 glm::vec4 sample(const Texture& t, glm::vec2 uv) {
     const Image& img = *t.image;
     const glm::vec2 p = uv * glm::vec2(img.width(), img.height()) - 0.5f;
-    if (!t.linear) return texel(img, static_cast<int>(std::floor(p.x + 0.5f)), static_cast<int>(std::floor(p.y + 0.5f)), t.repeat);
+    if (!t.linear)
+        return texel(img, static_cast<int>(std::floor(p.x + 0.5f)), static_cast<int>(std::floor(p.y + 0.5f)), t.repeat);
     const int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y));
     const float fx = p.x - static_cast<float>(x0), fy = p.y - static_cast<float>(y0);
     const glm::vec4 a = glm::mix(texel(img, x0, y0, t.repeat), texel(img, x0 + 1, y0, t.repeat), fx);
@@ -50,8 +52,10 @@ void drawQuad(const Quad2D& q, Image& target) {
         lo = glm::min(lo, c);
         hi = glm::max(hi, c);
     }
-    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(hi.x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))), y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(hi.y)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))),
+              x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(hi.x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))),
+              y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(hi.y)));
     // The quad is convex; its winding is whatever the corners give.
     float area = 0.0f;
     for (int i = 0; i < 4; ++i) area += cross(glm::vec2(0.0f), q.corners[i], q.corners[(i + 1) % 4]);
@@ -73,7 +77,9 @@ void drawQuad(const Quad2D& q, Image& target) {
                 const bool first = cross(q.corners[0], q.corners[2], p) * sign <= 0.0f;
                 c *= sample(*q.texture, first ? interpolate(q, 0, 1, 2, p) : interpolate(q, 0, 2, 3, p));
             }
-            std::uint8_t* d = px + (static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width()) + static_cast<std::size_t>(x)) * 4;
+            std::uint8_t* d =
+                px +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width()) + static_cast<std::size_t>(x)) * 4;
             glm::vec4 dst = glm::vec4(d[0], d[1], d[2], d[3]) / 255.0f;
             glm::vec4 out;
             if (q.additive) {
@@ -81,7 +87,8 @@ void drawQuad(const Quad2D& q, Image& target) {
             } else {
                 out = glm::vec4(glm::vec3(c) * c.a + glm::vec3(dst) * (1.0f - c.a), c.a + dst.a * (1.0f - c.a));
             }
-            for (int k = 0; k < 4; ++k) d[k] = static_cast<std::uint8_t>(std::lround(std::clamp(out[k], 0.0f, 1.0f) * 255.0f));
+            for (int k = 0; k < 4; ++k)
+                d[k] = static_cast<std::uint8_t>(std::lround(std::clamp(out[k], 0.0f, 1.0f) * 255.0f));
         }
 }
 

@@ -57,8 +57,8 @@ void Graphic::onUpdate() {
 
 void Graphic::pushRect(DrawList2D& out, const UiFrame& frame, glm::vec4 r, glm::vec4 uv, Color c,
                        const TexturePtr& texture) {
-    pushQuad(out, frame, {glm::vec2(r.x, r.y + r.w), glm::vec2(r.x + r.z, r.y + r.w), glm::vec2(r.x + r.z, r.y),
-                          glm::vec2(r.x, r.y)},
+    pushQuad(out, frame,
+             {glm::vec2(r.x, r.y + r.w), glm::vec2(r.x + r.z, r.y + r.w), glm::vec2(r.x + r.z, r.y), glm::vec2(r.x, r.y)},
              {glm::vec2(uv.x, uv.y), glm::vec2(uv.x + uv.z, uv.y), glm::vec2(uv.x + uv.z, uv.y + uv.w),
               glm::vec2(uv.x, uv.y + uv.w)},
              c, texture);

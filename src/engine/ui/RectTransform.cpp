@@ -28,8 +28,7 @@ glm::vec4 RectTransform::rect() const {
 std::array<glm::vec2, 4> RectTransform::windowCorners() const {
     const UiFrame f = UiFrame::of(object());
     const glm::vec4 r = f.rect;
-    return {f.window({r.x, r.y + r.w}), f.window({r.x + r.z, r.y + r.w}), f.window({r.x + r.z, r.y}),
-            f.window({r.x, r.y})};
+    return {f.window({r.x, r.y + r.w}), f.window({r.x + r.z, r.y + r.w}), f.window({r.x + r.z, r.y}), f.window({r.x, r.y})};
 }
 
 bool RectTransform::containsWindowPoint(glm::vec2 windowPixel) const {

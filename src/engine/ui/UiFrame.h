@@ -11,9 +11,9 @@ class SceneObject;
 /// space to window pixels (origin top left, y down) that carries the scales and rotations of
 /// the object and its ancestors.
 struct UiFrame {
-    glm::vec4 rect{0.0f};       ///< x, y (bottom left), width, height; canvas units
-    glm::mat3 toWindow{1.0f};   ///< layout space → window pixels
-    float scale = 1.0f;         ///< the canvas's window pixels per canvas unit
+    glm::vec4 rect{0.0f};            ///< x, y (bottom left), width, height; canvas units
+    glm::mat3 toWindow{1.0f};        ///< layout space → window pixels
+    float scale = 1.0f;              ///< the canvas's window pixels per canvas unit
     const Canvas* canvas = nullptr;  ///< null: the object is under no active root canvas
 
     bool valid() const { return canvas != nullptr; }

@@ -18,7 +18,8 @@ glm::vec4 UiImage::spriteUv() const {
     if (!sprite || !sprite->texture || !sprite->texture->image) return glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
     const auto& img = *sprite->texture->image;
     const glm::vec2 texSize(static_cast<float>(std::max(1, img.width())), static_cast<float>(std::max(1, img.height())));
-    return glm::vec4(glm::vec2(sprite->rect.x, sprite->rect.y) / texSize, glm::vec2(sprite->rect.z, sprite->rect.w) / texSize);
+    return glm::vec4(glm::vec2(sprite->rect.x, sprite->rect.y) / texSize,
+                     glm::vec2(sprite->rect.z, sprite->rect.w) / texSize);
 }
 
 void UiImage::setNativeSize() {

@@ -16,11 +16,11 @@ public:
     bool preserveAspect = false;  ///< Simple: fit the sprite's aspect inside the rectangle
     bool fillCenter = true;       ///< Sliced: draw the middle patch
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1.0f;      ///< Filled: 0..1
+    float fillAmount = 1.0f;  ///< Filled: 0..1
     /// Filled: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom,
     /// 1 right, 2 top, 3 left.
     int fillOrigin = 0;
-    bool fillClockwise = true;    ///< Radial360
+    bool fillClockwise = true;  ///< Radial360
 
     /// Sizes the rectangle to the sprite's pixels (at 100 pixels per unit, one canvas unit each)
     /// and makes its anchors meet.

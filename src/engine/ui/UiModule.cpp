@@ -18,8 +18,7 @@ UiModule* UiModule::current() {
 
 void UiModule::walk(Tree& tree, SceneObject& object, const UiFrame& frame, float alpha, bool blocks) const {
     // Kinds, not casts: this runs for every component under every canvas, several times a frame.
-    if (const auto* g = static_cast<const CanvasGroup*>(object.firstOfKind(ComponentKind::CanvasGroup));
-        g && g->enabled()) {
+    if (const auto* g = static_cast<const CanvasGroup*>(object.firstOfKind(ComponentKind::CanvasGroup)); g && g->enabled()) {
         if (g->ignoreParentGroups) {
             alpha = 1.0f;
             blocks = true;
@@ -102,9 +101,7 @@ SceneObject* UiModule::pressTarget() const {
     return after ? &after->object() : nullptr;
 }
 
-void UiModule::setSelected(SceneObject* object) {
-    selected_ = object ? object->get<Selectable>() : nullptr;
-}
+void UiModule::setSelected(SceneObject* object) { selected_ = object ? object->get<Selectable>() : nullptr; }
 
 void UiModule::press(const Tree& tree, glm::vec2 p) {
     Selectable* target = selectableOf(raycast(tree, p));
@@ -153,9 +150,12 @@ void UiModule::lateUpdate() {
     for (Selectable* s : tree.selectables) {
         using State = Selectable::State;
         State st = State::Normal;
-        if (!s->isInteractable()) st = State::Disabled;
-        else if (s == over && s == pressed_.get()) st = State::Pressed;
-        else if (s == over && !pressed_) st = State::Highlighted;
+        if (!s->isInteractable())
+            st = State::Disabled;
+        else if (s == over && s == pressed_.get())
+            st = State::Pressed;
+        else if (s == over && !pressed_)
+            st = State::Highlighted;
         s->applyState(st);
     }
 

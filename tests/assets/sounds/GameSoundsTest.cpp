@@ -13,8 +13,8 @@ const assets::SoundBank& bank() {
 
 TEST(GameSounds, EveryClipTheGameAsksForIsThere) {
     using namespace assets::sound;
-    for (auto name : {kCannonThud, kBombBoom, kFreezeChime, kFrenzyFanfare, kDoubleScore, kClick, kMiss, kTimerWarning,
-                      kCombo, kMusic})
+    for (auto name :
+         {kCannonThud, kBombBoom, kFreezeChime, kFrenzyFanfare, kDoubleScore, kClick, kMiss, kTimerWarning, kCombo, kMusic})
         EXPECT_TRUE(assets::findSound(bank(), name)) << name;
     EXPECT_EQ(assets::soundVariants(bank(), kSplat).size(), std::size_t(kVariants));
     EXPECT_EQ(assets::soundVariants(bank(), kSwipe).size(), std::size_t(kVariants));

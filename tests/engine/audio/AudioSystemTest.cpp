@@ -253,7 +253,8 @@ TEST(OpenALAudio, NullDriverRunsTheDevicePathLikeTheNullSystem) {
 TEST(OpenALAudio, DefaultDeviceSpeaksInOneLineAndGivesStderrBack) {
     unsetenv("ALSOFT_DRIVERS");
     test::Harness h;
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(fstat(STDERR_FILENO, &before), 0);
     auto audio = eng::makeAudioDevice();
     ASSERT_EQ(fstat(STDERR_FILENO, &after), 0);

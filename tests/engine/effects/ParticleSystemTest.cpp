@@ -69,8 +69,8 @@ TEST_F(ParticleTest, ParticlesDieAtTheEndOfTheirLifetimeAndTheSystemFinishes) {
         p.main.duration = 0.1f;
         p.main.startLifetime = 0.5f;
     });
-    h.tick(1);           // born
-    h.tick(3, 0.1666);   // 0.4998 s old
+    h.tick(1);          // born
+    h.tick(3, 0.1666);  // 0.4998 s old
 
     EXPECT_EQ(ps.particleCount(), 10);
     EXPECT_TRUE(ps.isPlaying()) << "the cycle ended but particles still live";
@@ -131,12 +131,14 @@ TEST_F(ParticleTest, StretchedQuadsTrailBehindTheirParticle) {
 TEST_F(ParticleTest, QuadsAreCounterClockwiseOnScreen) {
     const eng::Camera& cam = *eng::Camera::main();
     for (auto mode : {eng::ParticleRenderMode::Billboard, eng::ParticleRenderMode::Stretched}) {
-        auto& ps = make([&](ParticleSystem& p) {
-            burst(p, 20);
-            p.main.startRotation = {0.0f, 360.0f};
-            p.shape.type = eng::EmitShape::Sphere;
-            p.render.mode = mode;
-        }, {15.0f, -5.0f, 10.0f});
+        auto& ps = make(
+            [&](ParticleSystem& p) {
+                burst(p, 20);
+                p.main.startRotation = {0.0f, 360.0f};
+                p.shape.type = eng::EmitShape::Sphere;
+                p.render.mode = mode;
+            },
+            {15.0f, -5.0f, 10.0f});
         h.tick(2);
         const eng::Mesh& m = *ps.drawMesh();
         for (std::size_t i = 0; i < m.indices.size(); i += 3) {
@@ -234,8 +236,7 @@ TEST_F(ParticleTest, TimeScaleZeroFreezesGameTimeButNotRealTime) {
     const auto realBefore = real.particles();
     h.tick(10);
     ASSERT_EQ(game.particleCount(), static_cast<int>(gameBefore.size()));
-    for (std::size_t i = 0; i < gameBefore.size(); ++i)
-        EXPECT_EQ(game.particles()[i].position, gameBefore[i].position);
+    for (std::size_t i = 0; i < gameBefore.size(); ++i) EXPECT_EQ(game.particles()[i].position, gameBefore[i].position);
     EXPECT_GT(real.particleCount(), static_cast<int>(realBefore.size())) << "still emitting";
     EXPECT_NE(real.particles()[0].position, realBefore[0].position) << "still moving";
 }

@@ -92,10 +92,12 @@ TEST_F(TrailTest, StripFacesTheCameraAndTapersToTheEndWidth) {
     trail.smoothSpacing = 0.25f;
     trail.setTime(10.0f);
     // An arc off the view axis, so each point sees the camera from a different angle.
-    moveThrough([](int i) {
-        const float a = static_cast<float>(i) * 0.1f;
-        return glm::vec3(20.0f + 10.0f * std::cos(a), 10.0f * std::sin(a), 5.0f * std::sin(a));
-    }, 30);
+    moveThrough(
+        [](int i) {
+            const float a = static_cast<float>(i) * 0.1f;
+            return glm::vec3(20.0f + 10.0f * std::cos(a), 10.0f * std::sin(a), 5.0f * std::sin(a));
+        },
+        30);
     const eng::Mesh* m = trail.drawMesh();
     ASSERT_NE(m, nullptr);
     const auto& v = m->vertices;

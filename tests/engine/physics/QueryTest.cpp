@@ -167,8 +167,7 @@ TEST_F(Query, SphereOverlapFindsEveryTouchingColliderOnceInJoiningOrder) {
 
     EXPECT_THAT(names(physics.overlapSphere({0, 0, 0}, 5.0f)),
                 ElementsAre("trigger", "wall", "halfA", "halfB", "otherLayer"));
-    EXPECT_THAT(names(physics.overlapSphere({0, 0, 0}, 5.0f, ~(1u << 8), false)),
-                ElementsAre("wall", "halfA", "halfB"));
+    EXPECT_THAT(names(physics.overlapSphere({0, 0, 0}, 5.0f, ~(1u << 8), false)), ElementsAre("wall", "halfA", "halfB"));
 }
 
 TEST_F(Query, CapsuleSweepFindsEveryColliderOnItsWayOnceInPathOrder) {
@@ -176,9 +175,9 @@ TEST_F(Query, CapsuleSweepFindsEveryColliderOnItsWayOnceInPathOrder) {
     sphere(object("deep", {5, 0, 30}), 1.0f);        // off the plane, within the capsule's reach along z
     auto& fruit = object("fruit", {10, 0, 0});
     body(fruit);
-    sphere(object("half", {10, 0, 0}, &fruit), 1.0f);     // a compound part of a body
-    sphere(object("beside", {7, 1.8f, 0}), 1.0f);         // 0.05 clear of radius + reach
-    sphere(object("past", {23, 0, 0}), 1.0f);             // beyond the end by 3, out of reach
+    sphere(object("half", {10, 0, 0}, &fruit), 1.0f);  // a compound part of a body
+    sphere(object("beside", {7, 1.8f, 0}), 1.0f);      // 0.05 clear of radius + reach
+    sphere(object("past", {23, 0, 0}), 1.0f);          // beyond the end by 3, out of reach
     auto& other = object("otherLayer", {15, 0, 0});
     other.layer = 8;
     sphere(other, 1.0f);
@@ -198,8 +197,7 @@ TEST_F(Query, CapsuleSweepFindsEveryColliderOnItsWayOnceInPathOrder) {
     // First touch 1.75 before each centre, 20 units of path.
     check({0, 0, 0}, {20, 0, 0}, eng::PhysicsWorld::kAllLayers,
           {{"start", 0.0f}, {"deep", 0.1625f}, {"half", 0.4125f}, {"otherLayer", 0.6625f}});
-    check({20, 0, 0}, {0, 0, 0}, ~(1u << 8),
-          {{"half", 0.4125f}, {"deep", 0.6625f}, {"start", 0.9125f}});
+    check({20, 0, 0}, {0, 0, 0}, ~(1u << 8), {{"half", 0.4125f}, {"deep", 0.6625f}, {"start", 0.9125f}});
     check({10, 0, 0}, {10, 0, 0}, eng::PhysicsWorld::kAllLayers, {{"half", 0.0f}});  // a point
 }
 

@@ -63,7 +63,7 @@ struct Probe {
     glm::vec3 point{0.0f};
     bool sphere = false;
     bool sweep = false;
-    bool home = false;  // a ray where it was still finds it
+    bool home = false;        // a ray where it was still finds it
     std::uint64_t poses = 0;  // Bullet's poses and read boxes, bit for bit
     std::uint64_t later = 0;  // the same and the bodies' poses a few steps on
     bool operator==(const Probe&) const = default;
@@ -187,7 +187,9 @@ TEST(PhysicsSync, QueriesBetweenStepsSeeEveryKindOfMoveAtOnce) {
             for (eng::SceneObject* o : {&fruit, &other}) o->get<eng::RigidBody>()->useGravity = false;
             s.idle(2);  // both placed and stepped: what follows moves things Bullet already holds
             const std::uint32_t mask = 1u << scenes::layers::kSliceable;
-            auto rayAt = [&](glm::vec2 p) { return physics.raycast(eng::Ray{glm::vec3(p, -50.0f), {0, 0, 1}}, 100.0f, mask); };
+            auto rayAt = [&](glm::vec2 p) {
+                return physics.raycast(eng::Ray{glm::vec3(p, -50.0f), {0, 0, 1}}, 100.0f, mask);
+            };
             auto isFruit = [&](const eng::Collider* col) { return &col->object() == &fruit; };  // no more than an address
             ASSERT_TRUE(rayAt(home));
 

@@ -11,8 +11,8 @@ TEST(FrameClock, MeasuresTicksAndTreatsABackwardsClockAsAStandstill) {
         double seconds;
     };
     const Step steps[] = {
-        {5000, 1.0 / 60.0},  // the first frame counts the nominal step, not the time since boot
-        {5016, 0.016}, {5016, 0.0}, {4000, 0.0},  // went backwards: 0, and 4000 is the new reference
+        {5000, 1.0 / 60.0},                            // the first frame counts the nominal step, not the time since boot
+        {5016, 0.016},      {5016, 0.0}, {4000, 0.0},  // went backwards: 0, and 4000 is the new reference
         {4020, 0.020},
     };
     double total = 0.0;

@@ -19,11 +19,9 @@ TEST(SdlFrameTimer, SpreadsAFramesEventsOverItsSpanOfEngineTime) {
         double expected;  // engine seconds, the frame starting at 1.0
     };
     const Case cases[] = {
-        {kTicks0, 1.0},
-        {kTicks0 + 4, 1.004},
-        {kTicks0 + 16, 1.016},
-        {kTicks0 + 40, 1.016},  // stamped after the counter was read: the frame's end, not beyond
-        {kTicks0 - 10, 1.0},    // from just before the start: early, not 49 days late
+        {kTicks0, 1.0},        {kTicks0 + 4, 1.004},
+        {kTicks0 + 16, 1.016}, {kTicks0 + 40, 1.016},  // stamped after the counter was read: the frame's end, not beyond
+        {kTicks0 - 10, 1.0},                           // from just before the start: early, not 49 days late
     };
     for (const Case& c : cases) EXPECT_NEAR(timer.eventTime(c.stamp, 1.0, dt), c.expected, 1e-12) << c.stamp;
 }

@@ -65,7 +65,7 @@ TEST_F(SdlInputFixture, LeftMouseIsThePointerInDrawablePixelsWithTimes) {
     feed(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50), 1.0);
     feed(mouseMove(110, 60), 1.01);
     feed(mouseButton(SDL_MOUSEBUTTONDOWN, 300, 300, SDL_BUTTON_RIGHT), 1.015);  // not the pointer
-    feed(mouseMove(120, 70, SDL_TOUCH_MOUSEID), 1.018);  // a touch echoed as a mouse: ignored
+    feed(mouseMove(120, 70, SDL_TOUCH_MOUSEID), 1.018);                         // a touch echoed as a mouse: ignored
     feed(mouseButton(SDL_MOUSEBUTTONUP, 130, 80), 1.02);
 
     EXPECT_TRUE(input.pointerWentDown());

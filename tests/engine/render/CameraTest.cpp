@@ -36,8 +36,8 @@ TEST_F(CameraFixture, WorldToScreenAndBackReturnsThePoint) {
         glm::vec3 world;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},        {{0, 0, 0}, {30, -20, 0}},  {{0, 0, 0}, {-45, 25, 56}},
-        {{0, 0, 0}, {1, 2, -70}},      {{10, 20, 5}, {5, 8, 10}},  {{-15, -30, 0}, {-20, -10, 30}},
+        {{0, 0, 0}, {0, 0, 0}},   {{0, 0, 0}, {30, -20, 0}}, {{0, 0, 0}, {-45, 25, 56}},
+        {{0, 0, 0}, {1, 2, -70}}, {{10, 20, 5}, {5, 8, 10}}, {{-15, -30, 0}, {-20, -10, 30}},
     };
     for (const Case& c : cases) {
         camera->transform().setEulerAngles(c.cameraEuler);

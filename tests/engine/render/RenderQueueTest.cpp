@@ -55,7 +55,7 @@ TEST_F(QueueFixture, TransparentSortsByOrderThenQueueThenBackToFront) {
     add("near", -10, glass);
     add("far", 50, glow);
     add("middle", 20, glass);
-    add("late-far", 55, late);  // farthest, but its material queue puts it after the others
+    add("late-far", 55, late);   // farthest, but its material queue puts it after the others
     add("on-top", 60, glow, 1);  // the farthest of all, drawn last by its sorting order
     add("under", -20, glass, -1);
 

@@ -7,9 +7,9 @@
 #include <grp.h>
 
 #include <csignal>
-#include <functional>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "StoreTestUtil.h"
@@ -36,7 +36,8 @@ void makeStoreWithBackup(const fs::path& dir, int best) {
 }
 
 int backupBest(const fs::path& dir) {
-    const std::string v = sqlOne(dir / "settings.db.bak", "SELECT int_value FROM settings WHERE key = 'highestArcadeModeScore'");
+    const std::string v = sqlOne(dir / "settings.db.bak",
+                                 "SELECT int_value FROM settings WHERE key = 'highestArcadeModeScore'");
     return v == "<error>" || v.empty() ? -1 : std::stoi(v);
 }
 
@@ -122,8 +123,7 @@ TEST(SettingsRecovery, WithoutThreadsTheBackupIsWrittenInlineAndEveryCommitIsAnn
     s->setInt("other", 1);
     s->flush();
     EXPECT_EQ(committed, 1) << "one announcement per committed flush";
-    EXPECT_EQ(sqlOne(dir / "settings.db", "SELECT int_value FROM settings WHERE key = 'highestArcadeModeScore'"),
-              "77")
+    EXPECT_EQ(sqlOne(dir / "settings.db", "SELECT int_value FROM settings WHERE key = 'highestArcadeModeScore'"), "77")
         << "announced after the commit";
     s->requestBackup();
     s->flush();
@@ -136,18 +136,18 @@ TEST(SettingsRecovery, WithoutThreadsTheBackupIsWrittenInlineAndEveryCommitIsAnn
 /// start finds.
 struct CrashStep {
     const char* step;
-    bool fresh;       // the folder is empty: the child creates the store
-    bool damage;      // the store is damaged before the child opens it
-    bool backupRun;   // the child writes 500 and refreshes the backup
-    int expectBest;   // what the next start reads
+    bool fresh;      // the folder is empty: the child creates the store
+    bool damage;     // the store is damaged before the child opens it
+    bool backupRun;  // the child writes 500 and refreshes the backup
+    int expectBest;  // what the next start reads
     int expectBackup;
 };
 
 TEST(SettingsRecovery, AKillAtAnyStepLeavesTheOldStateOrTheRecoveredOne) {
     const CrashStep steps[] = {
-        {"create-synced", true, false, false, 0, -1},  {"created", true, false, false, 0, -1},
-        {"aside", false, true, false, 321, 321},       {"restore-synced", false, true, false, 321, 321},
-        {"restored", false, true, false, 321, 321},    {"backup-synced", false, false, true, 500, 321},
+        {"create-synced", true, false, false, 0, -1},     {"created", true, false, false, 0, -1},
+        {"aside", false, true, false, 321, 321},          {"restore-synced", false, true, false, 321, 321},
+        {"restored", false, true, false, 321, 321},       {"backup-synced", false, false, true, 500, 321},
         {"backup-renamed", false, false, true, 500, 500},
     };
     for (const CrashStep& c : steps) {
@@ -232,7 +232,8 @@ TEST(SettingsRecovery, ALockedStoreIsLeftAloneAndTheGameStillShowsTheBests) {
         const char* sql;
     };
     const Locker lockers[] = {
-        {"exclusive locking mode", "wal", "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; UPDATE settings SET int_value = 1 WHERE 0"},
+        {"exclusive locking mode", "wal",
+         "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; UPDATE settings SET int_value = 1 WHERE 0"},
         {"BEGIN EXCLUSIVE in rollback mode", "delete", "BEGIN EXCLUSIVE"},
     };
     for (const Locker& l : lockers) {
@@ -273,9 +274,8 @@ std::string asOrdinaryUser(const fs::path& dir, const std::function<std::string(
     const pid_t child = fork();
     if (child == 0) {
         close(out[0]);
-        std::string result = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0
-                                 ? check()
-                                 : "cannot drop root";
+        std::string result = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? check()
+                                                                                                    : "cannot drop root";
         if (write(out[1], result.data(), result.size()) < 0) _exit(2);
         _exit(0);
     }
@@ -353,8 +353,8 @@ TEST(SettingsRecovery, OutOfRangeIntegersAreClampedNotWrapped) {
         {"-9223372036854775808", std::numeric_limits<std::int32_t>::min()},
     };
     for (const auto& c : cases)
-        ASSERT_TRUE(sqlExec(dir / "settings.db", std::string("INSERT INTO settings VALUES('k") + c.stored + "', " +
-                                                     c.stored + ", NULL)"));
+        ASSERT_TRUE(sqlExec(dir / "settings.db",
+                            std::string("INSERT INTO settings VALUES('k") + c.stored + "', " + c.stored + ", NULL)"));
     auto s = SettingsStore::open(dir.path);
     for (const auto& c : cases) EXPECT_EQ(s->getInt(std::string("k") + c.stored), c.read) << c.stored;
 }

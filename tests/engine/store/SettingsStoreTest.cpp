@@ -5,9 +5,9 @@
 #include <csignal>
 #include <filesystem>
 
+#include "StoreTestUtil.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
-#include "StoreTestUtil.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -16,7 +16,9 @@ struct UiAnimator : test::UiFixture {
 
     UiAnimator() {
         popup.add<eng::CanvasGroup>();
-        const AnimationTrack grow{"", AnimatedProperty::LocalScale, {{0.0f, glm::vec3(0, 0, 1), eng::Ease::EaseOut}, {0.3f, glm::vec3(1)}}};
+        const AnimationTrack grow{"",
+                                  AnimatedProperty::LocalScale,
+                                  {{0.0f, glm::vec3(0, 0, 1), eng::Ease::EaseOut}, {0.3f, glm::vec3(1)}}};
         const AnimationTrack shrink{"", AnimatedProperty::LocalScale, {{0.0f, glm::vec3(1)}, {0.2f, glm::vec3(0, 0, 1)}}};
         const AnimationTrack full{"", AnimatedProperty::LocalScale, {{0.0f, glm::vec3(1)}}};
         AnimatorController::registerController(
@@ -86,7 +88,8 @@ TEST_F(UiAnimator, UnscaledModeRunsWhileTheGameIsPaused) {
 TEST_F(UiAnimator, TracksReachNamedChildrenAndAnchoredPositions) {
     auto& icon = makeRect("icon", popup, {50, 50});
     makeRect("badge", icon, {20, 20});
-    const AnimationTrack slide{"icon/badge", AnimatedProperty::AnchoredPosition,
+    const AnimationTrack slide{"icon/badge",
+                               AnimatedProperty::AnchoredPosition,
                                {{0.0f, glm::vec3(0, -100, 0)}, {1.0f, glm::vec3(0, 100, 0)}}};
     AnimatorController::registerController("test.slide", {.states = {{"Slide", {{slide}}}}});
     anim.setController(AnimatorController::load("test.slide"));

@@ -42,8 +42,7 @@ TEST(FontLocator, DejaVuSansFirstThenAnyTrueTypeFontThenAnErrorNamingThePackage)
         fs::create_directories(dir / "fonts");
         for (const std::string& f : c.installed) fs::copy_file(dejaVu / f, dir / "fonts" / f);
         test::writeFile(dir / "fonts.conf", "<?xml version=\"1.0\"?><fontconfig><dir>" + (dir / "fonts").string() +
-                                                "</dir><cachedir>" + (dir / "cache").string() +
-                                                "</cachedir></fontconfig>");
+                                                "</dir><cachedir>" + (dir / "cache").string() + "</cachedir></fontconfig>");
         eng::Log::instance().startCapture();
         std::string error;
         const fs::path found = eng::FontLocator::findWithConfig((dir / "fonts.conf").string(), c.bold, error);

@@ -72,8 +72,10 @@ eng::SpritePtr roundedPanel(int size, int radius, eng::Color fill, eng::Color ed
     auto img = std::make_shared<eng::Image>(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius), static_cast<float>(size - radius));
-            const float cy = std::clamp(static_cast<float>(y) + 0.5f, static_cast<float>(radius), static_cast<float>(size - radius));
+            const float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius),
+                                        static_cast<float>(size - radius));
+            const float cy = std::clamp(static_cast<float>(y) + 0.5f, static_cast<float>(radius),
+                                        static_cast<float>(size - radius));
             const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
             const float a = std::clamp(static_cast<float>(radius) - d, 0.0f, 1.0f);
             const float rim = std::clamp(d - static_cast<float>(radius) + 4.0f, 0.0f, 1.0f);

@@ -14,7 +14,9 @@ struct UiButton : test::UiFixture {
     int clicks = 0;
     const glm::vec2 inside{640, 360}, outside{100, 100};
 
-    UiButton() { button.addOnClick([this] { ++clicks; }); }
+    UiButton() {
+        button.addOnClick([this] { ++clicks; });
+    }
     eng::SceneObject& makeButton(const std::string& name, eng::SceneObject& parent, glm::vec2 position) {
         auto& o = makeRect(name, parent, {200, 80}, glm::vec2(0.5f), position);
         o.add<eng::UiImage>();
@@ -107,10 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BlockedCase{"NotInteractable", [](UiButton& f) { f.button.interactable = false; }},
         BlockedCase{"InANonInteractableGroup", [](UiButton& f) { f.canvas.add<eng::CanvasGroup>().interactable = false; }},
-        BlockedCase{"InAGroupThatLetsRaysThrough", [](UiButton& f) { f.canvas.add<eng::CanvasGroup>().blocksRaycasts = false; }},
+        BlockedCase{"InAGroupThatLetsRaysThrough",
+                    [](UiButton& f) { f.canvas.add<eng::CanvasGroup>().blocksRaycasts = false; }},
         BlockedCase{"OnACanvasWithoutRaycasts", [](UiButton& f) { f.canvas.get<eng::Canvas>()->raycasts = false; }},
         BlockedCase{"Inactive", [](UiButton& f) { f.buttonObject.setActive(false); }},
-        BlockedCase{"ImageNotARaycastTarget", [](UiButton& f) { f.buttonObject.get<eng::UiImage>()->raycastTarget = false; }},
+        BlockedCase{"ImageNotARaycastTarget",
+                    [](UiButton& f) { f.buttonObject.get<eng::UiImage>()->raycastTarget = false; }},
         BlockedCase{"ButtonComponentDisabled", [](UiButton& f) { f.button.setEnabled(false); }}),
     [](const ::testing::TestParamInfo<BlockedCase>& p) { return std::string(p.param.name); });
 

@@ -37,9 +37,15 @@ struct UiFixture : ::testing::Test {
         h.engine.screen().width = w;
         h.engine.screen().height = hgt;
     }
-    void down(glm::vec2 p) { frame([&](eng::Input& in) { in.pointerDown(p, 0.0); }); }
-    void move(glm::vec2 p) { frame([&](eng::Input& in) { in.pointerMove(p, 0.0); }); }
-    void up(glm::vec2 p) { frame([&](eng::Input& in) { in.pointerUp(p, 0.0); }); }
+    void down(glm::vec2 p) {
+        frame([&](eng::Input& in) { in.pointerDown(p, 0.0); });
+    }
+    void move(glm::vec2 p) {
+        frame([&](eng::Input& in) { in.pointerMove(p, 0.0); });
+    }
+    void up(glm::vec2 p) {
+        frame([&](eng::Input& in) { in.pointerUp(p, 0.0); });
+    }
     void tap(glm::vec2 p) {
         frame([&](eng::Input& in) {
             in.pointerDown(p, 0.0);

@@ -51,8 +51,8 @@ struct ProbeContacts : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         const bool probeFirst = w0->getCollisionObject() == probe;
-        ColliderEntry* e =
-            colliderAt(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(), probeFirst ? index1 : index0);
+        ColliderEntry* e = colliderAt(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                      probeFirst ? index1 : index0);
         if (e && accepts(*e, mask, triggers)) found.push_back(e);
         return 0.0f;
     }
@@ -80,8 +80,8 @@ struct SweepContacts : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
-std::optional<RaycastHit> castRay(const btCollisionWorld& world, const Ray& ray, float maxDistance,
-                                  std::uint32_t layerMask, bool hitTriggers) {
+std::optional<RaycastHit> castRay(const btCollisionWorld& world, const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                  bool hitTriggers) {
     NearestHit nearest(layerMask, hitTriggers);
     world.rayTest(toBt(ray.origin), toBt(ray.origin + ray.direction * maxDistance), nearest);
     if (!nearest.best) return std::nullopt;

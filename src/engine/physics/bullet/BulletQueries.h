@@ -11,8 +11,8 @@
 namespace eng {
 
 /// The nearest collider along a ray with a unit direction, within maxDistance world units.
-std::optional<RaycastHit> castRay(const btCollisionWorld& world, const Ray& ray, float maxDistance,
-                                  std::uint32_t layerMask, bool hitTriggers);
+std::optional<RaycastHit> castRay(const btCollisionWorld& world, const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                  bool hitTriggers);
 /// Every collider touching the sphere, each once, in registration order.
 std::vector<Collider*> touchSphere(btCollisionWorld& world, glm::vec3 center, float radius, std::uint32_t layerMask,
                                    bool hitTriggers);

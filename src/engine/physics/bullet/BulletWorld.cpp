@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/bullet/BulletMath.h"
 #include "engine/physics/bullet/BulletQueries.h"
 #include "engine/physics/bullet/BulletShapes.h"
-#include "engine/physics/RigidBody.h"
 
 namespace eng {
 
@@ -201,7 +201,8 @@ void BulletWorld::remove(Collider& c) {
     c.entry_ = nullptr;
     if (!e) return;
     unplace(*e);
-    auto it = std::find_if(colliders_.begin(), colliders_.end(), [e](const std::unique_ptr<ColliderEntry>& p) { return p.get() == e; });
+    auto it = std::find_if(colliders_.begin(), colliders_.end(),
+                           [e](const std::unique_ptr<ColliderEntry>& p) { return p.get() == e; });
     if (it == colliders_.end()) return;
     (*it)->collider = nullptr;
     (*it)->owner = nullptr;
@@ -260,7 +261,8 @@ void BulletWorld::remove(RigidBody& body) {
             unplace(*e);
             e->owner = nullptr;
         }
-    auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](const std::unique_ptr<BodyEntry>& p) { return p.get() == b; });
+    auto it = std::find_if(bodies_.begin(), bodies_.end(),
+                           [b](const std::unique_ptr<BodyEntry>& p) { return p.get() == b; });
     if (it != bodies_.end()) {
         (*it)->rb.reset();
         (*it)->compound.reset();
@@ -468,8 +470,8 @@ void BulletWorld::rebuildBody(BodyEntry& b) {
             break;
         }
         if (!b.compound) b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
-        const glm::vec3 offset =
-            own ? e->builtShape.center * b.builtScale : toBody * (ct.transformPoint(e->builtShape.center) - position);
+        const glm::vec3 offset = own ? e->builtShape.center * b.builtScale
+                                     : toBody * (ct.transformPoint(e->builtShape.center) - position);
         const glm::quat turn = own ? glm::quat(1, 0, 0, 0) : toBody * ct.rotation();
         b.compound->addChildShape(toBt(offset, turn), e->shape.get());
         shape = b.compound.get();
@@ -478,8 +480,7 @@ void BulletWorld::rebuildBody(BodyEntry& b) {
 
     b.kinematic = body.isKinematic;
     b.mass = body.mass;
-    int flags =
-        b.rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = b.rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.kinematic) {
         b.rb->setMassProps(0.0f, btVector3(0, 0, 0));
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -577,8 +578,10 @@ void BulletWorld::step(float seconds) {
         RigidBody& body = *b->body;
         if (!b->kinematic)
             for (const RigidBody::PendingForce& f : body.pendingForces_) {
-                if (f.torque) b->rb->applyTorque(toBt(f.value));
-                else b->rb->applyCentralForce(toBt(f.value));
+                if (f.torque)
+                    b->rb->applyTorque(toBt(f.value));
+                else
+                    b->rb->applyCentralForce(toBt(f.value));
             }
         body.pendingForces_.clear();
     }
@@ -650,9 +653,8 @@ const std::vector<TriggerContact>& BulletWorld::takeTriggerEnters() {
     }
     auto key = [](const Found& f) { return std::make_pair(f.lo, f.hi); };
     std::sort(found.begin(), found.end(), [&](const Found& x, const Found& y) { return key(x) < key(y); });
-    found.erase(
-        std::unique(found.begin(), found.end(), [&](const Found& x, const Found& y) { return key(x) == key(y); }),
-        found.end());
+    found.erase(std::unique(found.begin(), found.end(), [&](const Found& x, const Found& y) { return key(x) == key(y); }),
+                found.end());
 
     std::vector<TriggerContact>& entered = entered_;
     entered.clear();
@@ -661,10 +663,9 @@ const std::vector<TriggerContact>& BulletWorld::takeTriggerEnters() {
     for (const Found& f : found) {
         now.push_back(key(f));
         if (std::binary_search(touching_.begin(), touching_.end(), key(f))) continue;
-        entered.push_back(
-            TriggerContact{Ref<Collider>(f.a->collider), Ref<Collider>(f.b->collider),
-                           f.a->owner ? Ref<SceneObject>(f.a->owner->body->object()) : Ref<SceneObject>(),
-                           f.b->owner ? Ref<SceneObject>(f.b->owner->body->object()) : Ref<SceneObject>()});
+        entered.push_back(TriggerContact{Ref<Collider>(f.a->collider), Ref<Collider>(f.b->collider),
+                                         f.a->owner ? Ref<SceneObject>(f.a->owner->body->object()) : Ref<SceneObject>(),
+                                         f.b->owner ? Ref<SceneObject>(f.b->owner->body->object()) : Ref<SceneObject>()});
     }
     touching_.swap(now);
     return entered;

@@ -11,8 +11,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Ref.h"
-#include "engine/physics/bullet/PhysicsEntries.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/bullet/PhysicsEntries.h"
 
 namespace eng {
 
@@ -107,7 +107,7 @@ private:
     bool rehomeAll_ = false;
     std::uint64_t hierarchySeen_ = 0;  // Transform::hierarchyStamp at the last sync
     bool referenceSync_ = false;
-    std::uint64_t syncSerial_ = 0;  // counts syncs, so what one sync saw of a transform is not taken for another's
+    std::uint64_t syncSerial_ = 0;   // counts syncs, so what one sync saw of a transform is not taken for another's
     bool stepUpdatesAabbs_ = false;  // syncing for a step, which updates every box itself
 
     // Kept so that switching things on and off (pooled fruit, the blade's hit boxes) takes nothing

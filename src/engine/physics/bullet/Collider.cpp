@@ -1,9 +1,9 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/bullet/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/bullet/BulletWorld.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
 #include "engine/physics/RigidBody.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/bullet/BulletMath.h"
 #include "engine/physics/bullet/BulletWorld.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 
@@ -39,9 +39,7 @@ void RigidBody::setVelocity(glm::vec3 v) {
     entry_->rb->setLinearVelocity(toBt(v) * linearFactor(constraints));
 }
 
-glm::vec3 RigidBody::angularVelocity() const {
-    return entry_ ? toGlm(entry_->rb->getAngularVelocity()) : angularVelocity_;
-}
+glm::vec3 RigidBody::angularVelocity() const { return entry_ ? toGlm(entry_->rb->getAngularVelocity()) : angularVelocity_; }
 
 void RigidBody::setAngularVelocity(glm::vec3 w) {
     if (!entry_) {
@@ -88,9 +86,7 @@ void RigidBody::addTorque(glm::vec3 torque, ForceMode mode) {
             break;
         }
         case ForceMode::Impulse: rb.applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange:
-            rb.setAngularVelocity(rb.getAngularVelocity() + t * rb.getAngularFactor());
-            break;
+        case ForceMode::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + t * rb.getAngularFactor()); break;
     }
 }
 

@@ -31,8 +31,7 @@ public:
     };
 
     /// Feeds one event that happened at `time` (real seconds since start).
-    void handle(const SDL_Event& event, double time, const View& view, Input& input, Screen& screen,
-                Requests& requests);
+    void handle(const SDL_Event& event, double time, const View& view, Input& input, Screen& screen, Requests& requests);
     /// Feeds every queued event, each at its place in this frame (see SdlFrameTimer::eventTime).
     void pollEvents(const SdlFrameTimer& timer, double engineStart, double dt, const View& view, Input& input,
                     Screen& screen, Requests& requests);

@@ -76,8 +76,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  config.width, config.height, flags);
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                  config.height, flags);
     if (!w->window_) {
         error = "no OpenGL window: " + sdlError() + "; run with --headless";
         return nullptr;
@@ -106,14 +106,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     if (config.frameCapHz >= 0 && !kHostPacesFrames) {
         int hz = config.frameCapHz;
         SDL_DisplayMode mode;
-        if (hz == 0 && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w->window_), &mode) == 0)
-            hz = mode.refresh_rate;
+        if (hz == 0 && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w->window_), &mode) == 0) hz = mode.refresh_rate;
         w->capPeriod_ = 1.0 / (hz > 0 ? hz : 60);
     }
     const glm::ivec2 d = w->drawableSize();
-    log("window: " + std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, OpenGL " +
-        gl::versionText() + ", swap interval " +
-        std::to_string(w->swapInterval_));
+    log("window: " + std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, OpenGL " + gl::versionText() +
+        ", swap interval " + std::to_string(w->swapInterval_));
     return w;
 }
 
@@ -174,8 +172,7 @@ void SdlWindow::pace() {
     if (swapInterval_ != 0 && swapsPaced_ && measuredSwaps_ <= kSwapsToJudgePacing && capPeriod_ > 0.0) {
         if (lastPresent_ && now > lastPresent_) {
             measuredSeconds_ += static_cast<double>(now - lastPresent_) / static_cast<double>(freq);
-            if (++measuredSwaps_ == kSwapsToJudgePacing &&
-                measuredSeconds_ / kSwapsToJudgePacing < capPeriod_ * 0.5) {
+            if (++measuredSwaps_ == kSwapsToJudgePacing && measuredSeconds_ / kSwapsToJudgePacing < capPeriod_ * 0.5) {
                 swapsPaced_ = false;
                 log("window: swaps are not paced by the display; holding the frame rate in software");
             }

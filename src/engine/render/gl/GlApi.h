@@ -12,9 +12,7 @@
 // libepoxy's two queries, answered for WebGL2: the context has the GL 3.3 subset the renderer keeps
 // to, and ES 3.0 has in its core what these desktop extensions add.
 inline int epoxy_gl_version() { return 33; }
-inline bool epoxy_has_gl_extension(const char* name) {
-    return std::strcmp(name, "GL_ARB_texture_storage") == 0;
-}
+inline bool epoxy_has_gl_extension(const char* name) { return std::strcmp(name, "GL_ARB_texture_storage") == 0; }
 #else
 #include <epoxy/gl.h>
 #endif

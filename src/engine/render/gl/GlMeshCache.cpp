@@ -15,8 +15,7 @@ GlMeshCache::Uploaded GlMeshCache::get(const MeshPtr& mesh) {
     if (!e.buffers) e.buffers = std::make_unique<GlVertexArray>();
     if (e.version != mesh->version) {
         const std::size_t n = mesh->vertices.size();
-        const bool valid =
-            std::none_of(mesh->indices.begin(), mesh->indices.end(), [n](std::uint32_t i) { return i >= n; });
+        const bool valid = std::none_of(mesh->indices.begin(), mesh->indices.end(), [n](std::uint32_t i) { return i >= n; });
         if (!valid) log("renderer: mesh '" + mesh->name + "' has an index past its vertices; not drawn");
         // An index past the vertices would read outside the buffer on the GPU: upload no triangles.
         e.buffers->upload(mesh->vertices.data(), n, mesh->indices.data(), valid ? mesh->indices.size() : 0, false);

@@ -28,9 +28,7 @@ namespace {
 
 constexpr std::uint64_t kSweepEveryFrames = 300;
 
-const void* indexOffset(std::size_t firstIndex) {
-    return reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t));
-}
+const void* indexOffset(std::size_t firstIndex) { return reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)); }
 
 glm::mat3 normalMatrix(const glm::mat4& model) {
     const glm::mat3 m(model);
@@ -134,8 +132,8 @@ Image GlRenderer::capture() {
     return img;
 }
 
-void GlRenderer::preload(const std::vector<TexturePtr>& textures, const std::vector<MeshPtr>& meshes, int width,
-                         int height, bool releasePixels) {
+void GlRenderer::preload(const std::vector<TexturePtr>& textures, const std::vector<MeshPtr>& meshes, int width, int height,
+                         bool releasePixels) {
     if (!gpu_) return;
     Gpu& g = *gpu_;
     for (const auto& t : textures) {
@@ -256,8 +254,8 @@ void GlRenderer::drawFrame(unsigned framebuffer, int width, int height) {
         collectBatches(queue_.opaque(), opaqueBatches_);
         collectBatches(queue_.transparent(), transparentBatches_);
         if (!streamIndices_.empty())
-            g.stream.upload(streamVertices_.data(), streamVertices_.size(), streamIndices_.data(),
-                            streamIndices_.size(), true);
+            g.stream.upload(streamVertices_.data(), streamVertices_.size(), streamIndices_.data(), streamIndices_.size(),
+                            true);
         stats_.streamedVertices = static_cast<int>(streamVertices_.size());
 
         glEnable(GL_DEPTH_TEST);
@@ -367,8 +365,7 @@ void GlRenderer::drawBatches(const std::vector<Batch>& batches, const Camera& ca
     }
 }
 
-void GlRenderer::postProcess(const std::vector<const Material*>& materials, unsigned framebuffer, int width,
-                             int height) {
+void GlRenderer::postProcess(const std::vector<const Material*>& materials, unsigned framebuffer, int width, int height) {
     Gpu& g = *gpu_;
     glDisable(GL_DEPTH_TEST);
     setBlend(Blend::Off);
@@ -429,8 +426,7 @@ void GlRenderer::draw2D(int width, int height) {
     if (batches.empty()) return;
 
     Gpu& g = *gpu_;
-    g.stream2D.upload(streamVertices_.data(), streamVertices_.size(), streamIndices_.data(), streamIndices_.size(),
-                      true);
+    g.stream2D.upload(streamVertices_.data(), streamVertices_.size(), streamIndices_.data(), streamIndices_.size(), true);
     glDisable(GL_DEPTH_TEST);
     setCulling(MeshFacing::Mixed, false);
     g.screen.use();

@@ -17,7 +17,7 @@
 namespace eng {
 class Camera;
 class Engine;
-}
+}  // namespace eng
 
 namespace eng::gl {
 
@@ -34,7 +34,7 @@ public:
     struct Lighting {
         glm::vec3 keyDirection{-0.45f, 0.7f, -0.55f};  ///< upper left, from the camera's side
         glm::vec3 keyColor{1.0f, 0.96f, 0.9f};
-        glm::vec3 skyColor{0.46f, 0.5f, 0.6f};     ///< ambient from above
+        glm::vec3 skyColor{0.46f, 0.5f, 0.6f};      ///< ambient from above
         glm::vec3 groundColor{0.24f, 0.2f, 0.18f};  ///< ambient from below
     };
 

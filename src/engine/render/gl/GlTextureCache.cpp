@@ -27,7 +27,8 @@ void makeMipLevels(const Image& img, Store&& store) {
             for (int x = 0; x < nw; ++x) {
                 const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
                 const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
-                std::uint8_t* out = &dst[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4];
+                std::uint8_t* out =
+                    &dst[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4];
                 for (int ch = 0; ch < 4; ++ch) out[ch] = static_cast<std::uint8_t>((a[ch] + b[ch] + c[ch] + d[ch] + 2) / 4);
             }
         }
@@ -86,8 +87,8 @@ unsigned GlTextureCache::get(const TexturePtr& texture) {
     }
     Entry& e = it->second;
     const Texture& t = *texture;
-    if (e.image != t.image.get() || e.version != t.image->version() || e.linear != t.linear ||
-        e.repeat != t.repeat || e.mipmaps != t.mipmaps) {
+    if (e.image != t.image.get() || e.version != t.image->version() || e.linear != t.linear || e.repeat != t.repeat ||
+        e.mipmaps != t.mipmaps) {
         if (!t.image->hasPixels() && t.fetchPixels && e.width == 0) {
             // Never uploaded and released: fetch, send and let go again.
             t.fetchPixels(*t.image);
@@ -125,8 +126,10 @@ void GlTextureCache::upload(Entry& e, const Texture& t) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.data());
     if (t.mipmaps)
         makeMipLevels(img, [&](int level, int w, int h, const std::uint8_t* px) {
-            if (e.immutable) glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px);
-            else glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+            if (e.immutable)
+                glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px);
+            else
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         });
     const GLint mag = t.linear ? GL_LINEAR : GL_NEAREST;
     const GLint min = t.mipmaps ? (t.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;

@@ -17,8 +17,8 @@ public:
 
     /// Replaces the contents. `streamed`: rewritten every frame (the driver may hand out fresh
     /// storage rather than wait for the GPU to finish reading the old).
-    void upload(const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
-                std::size_t indexCount, bool streamed);
+    void upload(const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount,
+                bool streamed);
     void bind() const;
     std::size_t indexCount() const { return indexCount_; }
 

@@ -83,8 +83,10 @@ std::string FontLocator::find(bool bold, std::string& error) {
     if (!face.looked) {
         static Config system;
         face.looked = true;
-        if (system.config) face.file = search(system.config, bold, face.error);
-        else face.error = kMissingFont;
+        if (system.config)
+            face.file = search(system.config, bold, face.error);
+        else
+            face.error = kMissingFont;
     }
     error = face.error;
     return face.file;

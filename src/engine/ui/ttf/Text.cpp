@@ -37,7 +37,7 @@ void Text::rasterize(const Key& key) {
     rasterText_ = text;
     haveKey_ = true;
     TextRasterizer::Masks masks;
-    TextRasterizer::Request req{rasterText_, key.pixelSize, key.bold, key.outline, columnOf(key.alignment),
+    TextRasterizer::Request req{rasterText_,     key.pixelSize, key.bold, key.outline, columnOf(key.alignment),
                                 key.lineSpacing, key.wrapWidth};
     if (!TextRasterizer::rasterize(req, masks) || masks.width == 0 || masks.height == 0) {
         imageSize_ = blockSize_ = glm::ivec2(0);
@@ -55,9 +55,8 @@ void Text::populate(const UiFrame& frame, float groupAlpha, DrawList2D& out) {
     Key key;
     key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
     key.bold = bold;
-    key.outline = effect == TextEffect::Outline
-                      ? std::max(1, static_cast<int>(std::lround(std::abs(effectDistance.x) * scale)))
-                      : 0;
+    key.outline =
+        effect == TextEffect::Outline ? std::max(1, static_cast<int>(std::lround(std::abs(effectDistance.x) * scale))) : 0;
     key.alignment = alignment;
     key.lineSpacing = lineSpacing;
     key.wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(frame.rect.z * scale))) : 0;

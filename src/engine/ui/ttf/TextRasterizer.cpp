@@ -32,8 +32,10 @@ public:
         const std::string path = FontLocator::find(bold, error);
         TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
         if (!font) {
-            if (path.empty()) error = "ui: " + error + "; text is not drawn";
-            else error = "ui: cannot open the font " + path + " (" + TTF_GetError() + "); text is not drawn";
+            if (path.empty())
+                error = "ui: " + error + "; text is not drawn";
+            else
+                error = "ui: cannot open the font " + path + " (" + TTF_GetError() + "); text is not drawn";
             if (!warnedFont_) log(error);
             warnedFont_ = true;
         } else if (outline > 0) {
@@ -115,7 +117,7 @@ void blit(SDL_Surface* s, std::vector<std::uint8_t>& mask, int maskW, int maskH,
         const std::uint32_t* __restrict src =
             reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(row) * s->pitch);
         std::uint8_t* __restrict dst = mask.data() + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(maskW) +
-                            static_cast<std::size_t>(x);
+                                       static_cast<std::size_t>(x);
         if (amask == 0xff000000u) {  // SDL_ttf's ARGB8888: a constant shift, so this vectorises
             for (int col = c0; col < c1; ++col) dst[col] = std::max(dst[col], static_cast<std::uint8_t>(src[col] >> 24));
         } else {
@@ -137,7 +139,8 @@ bool TextRasterizer::rasterize(const Request& r, Masks& out) {
     if (r.text.empty()) return true;
 
     const std::vector<std::string> lines = layoutLines(font, r.text, r.wrapWidth);
-    const int advance = std::max(1, static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(font)) * r.lineSpacing)));
+    const int advance = std::max(1,
+                                 static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(font)) * r.lineSpacing)));
     const int lineHeight = TTF_FontHeight(font);
     std::vector<SDL_Surface*> rendered;
     int blockW = 0;

@@ -17,12 +17,12 @@ public:
         int outlinePixels = 0;  ///< 0: no outline mask
         int align = 1;          ///< lines within the block: 0 left, 1 centre, 2 right
         float lineSpacing = 1.0f;
-        int wrapWidth = 0;      ///< pixels; 0 never wraps (only at '\n')
+        int wrapWidth = 0;  ///< pixels; 0 never wraps (only at '\n')
     };
     struct Masks {
-        int width = 0, height = 0;        ///< pixels, padding included
-        int padding = 0;                  ///< empty pixels on every side (the outline's room)
-        std::vector<std::uint8_t> fill;   ///< coverage 0..255, rows top to bottom
+        int width = 0, height = 0;          ///< pixels, padding included
+        int padding = 0;                    ///< empty pixels on every side (the outline's room)
+        std::vector<std::uint8_t> fill;     ///< coverage 0..255, rows top to bottom
         std::vector<std::uint8_t> outline;  ///< same size; empty without an outline
     };
 
