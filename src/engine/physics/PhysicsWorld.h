@@ -76,6 +76,9 @@ public:
     /// For tests: syncs the plain way, every entry in full before every query and push, which
     /// the quicker sync must match bit for bit.
     void setReferenceSync(bool on);
+    /// For tests: steps as Bullet's own step does, without leaving out the predicted poses no box
+    /// reads or the look-ahead for fast bodies none asks for; the quicker step must match it bit for bit.
+    void setPlainStep(bool on);
     /// For tests: a hash of every Bullet object's kind (static, moving, trigger), pose and box as they stand.
     std::uint64_t bulletPoseDigest() const;
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "PhysicsFixture.h"
 #include "app/PoseDigest.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -216,6 +220,90 @@ TEST(PhysicsSync, QueriesBetweenStepsSeeEveryKindOfMoveAtOnce) {
         }
         EXPECT_EQ(seen[0], seen[1]) << "the quick sync and the plain one disagree";
     }
+}
+
+// The step leaves out what nothing reads: the predicted pose of a body without solid colliders,
+// and the look-ahead pass for fast bodies, which none of ours asks for. Solid bodies thrown hard at
+// a floor and at each other (their boxes reach to where they are heading), pieces with only a
+// trigger of their own or no collider at all spinning through a trigger gate, a kinematic paddle,
+// and a piece whose trigger turns solid halfway must come out of every step as from Bullet's own.
+TEST(PhysicsSync, TheStepMatchesBulletsOwnStepBitForBit) {
+    struct Run : test::PhysicsFixture {
+        void TestBody() override {}
+    };
+    struct Seen {
+        std::vector<std::uint64_t> poses;   // Bullet's poses and read boxes after each step
+        std::vector<std::uint32_t> motion;  // every body's pose and velocities, as bits
+        std::vector<std::string> events;
+    };
+    auto play = [](bool plainStep) {
+        Run f;
+        Seen s;
+        f.physics.setPlainStep(plainStep);
+        f.physics.setGravity({0, -30, 0});
+        auto& floor = f.object("floor", {0, -10, 0});
+        f.box(floor, {60, 2, 60});
+        auto& gate = f.object("gate", {6, 0, 0});
+        f.box(gate, {1, 30, 20}, true);
+        std::vector<eng::RigidBody*> bodies;
+        for (int i = 0; i < 12; ++i) {
+            const float fi = static_cast<float>(i);
+            auto& o = f.object("solid" + std::to_string(i), {static_cast<float>(i % 4) * 2.0f - 3.0f, fi * 1.5f, 0});
+            o.transform().setRotation(eng::eulerDegrees({fi * 23.0f, fi * 11.0f, fi * 7.0f}));
+            auto& b = f.body(o, false, true);
+            if (i % 2 == 0)
+                f.sphere(o, 0.5f);
+            else
+                f.box(o, {0.8f, 0.6f, 1.0f});
+            b.setVelocity({static_cast<float>(i % 3) * 20.0f - 20.0f, -40.0f - 5.0f * fi, 0});
+            b.addTorque({0.5f * fi, 0, 1}, eng::ForceMode::Impulse);
+            bodies.push_back(&b);
+        }
+        eng::Collider* turning = nullptr;
+        for (int i = 0; i < 6; ++i) {
+            const float fi = static_cast<float>(i);
+            auto& o = f.object("piece" + std::to_string(i), {-8.0f + fi, 4.0f + fi, 0});
+            auto& b = f.body(o, false, i % 2 == 0);
+            if (i < 4) {
+                eng::Collider& c = f.sphere(o, 0.4f, true);
+                if (i == 0) turning = &c;
+            }
+            b.setVelocity({25.0f, 3.0f * fi, 0});
+            b.setAngularVelocity({0, 1, 5.0f + fi});
+            bodies.push_back(&b);
+        }
+        auto& paddle = f.object("paddle", {0, -5, 0});
+        f.box(paddle, {4, 0.5f, 4});
+        eng::RigidBody& pushing = f.body(paddle, true);
+        bodies.push_back(&pushing);
+        auto bits = [&s](std::initializer_list<float> values) {
+            for (float v : values) {
+                std::uint32_t u = 0;
+                std::memcpy(&u, &v, sizeof u);
+                s.motion.push_back(u);
+            }
+        };
+        for (int n = 0; n < 90; ++n) {
+            if (n == 40) turning->isTrigger = false;  // its box is read from here on
+            pushing.movePosition({6.0f * std::sin(0.2f * static_cast<float>(n)), -5.0f, 0});
+            f.step();
+            s.poses.push_back(f.physics.bulletPoseDigest());
+            for (eng::RigidBody* b : bodies) {
+                const glm::vec3 p = b->transform().position(), v = b->velocity(), w = b->angularVelocity();
+                const glm::quat q = b->transform().rotation();
+                bits({p.x, p.y, p.z, q.w, q.x, q.y, q.z, v.x, v.y, v.z, w.x, w.y, w.z});
+            }
+        }
+        s.events = f.events;
+        return s;
+    };
+    const Seen quick = play(false), plain = play(true);
+    ASSERT_EQ(quick.poses.size(), plain.poses.size());
+    for (std::size_t i = 0; i < quick.poses.size(); ++i)
+        ASSERT_EQ(quick.poses[i], plain.poses[i]) << "first difference after step " << i + 1;
+    EXPECT_TRUE(quick.motion == plain.motion);
+    EXPECT_EQ(quick.events, plain.events);
+    EXPECT_FALSE(quick.events.empty()) << "the pieces pass through the gate";
 }
 
 }  // namespace

@@ -89,7 +89,10 @@ bool boxUnread(const btCollisionObject* o) {
     return o->getUserIndex() == kBodyEntry && static_cast<const BodyEntry*>(o->getUserPointer())->parts.empty();
 }
 
-/// Bullet's world, but the step brings up to date only the boxes something reads.
+bool hasNaN(const btVector3& v) { return std::isnan(v.x()) || std::isnan(v.y()) || std::isnan(v.z()) || std::isnan(v.w()); }
+
+/// Bullet's world, but the step does only the work something reads: the boxes, predicted poses and
+/// damping of bodies that need them, and no look-ahead for fast bodies while none asks for it.
 struct SteppedWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override {
@@ -99,7 +102,40 @@ struct SteppedWorld : btDiscreteDynamicsWorld {
             if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
         }
     }
-    bool everyBox = false;
+    // The predicted pose lands in the interpolation transform, which only the box (swept to it) and
+    // continuous collision read before integrateTransforms sets it to the new pose of every active
+    // body. A body whose box is never read and that cannot fall asleep mid-step needs none.
+    // Our bodies have no damping (step() applies drag itself, and add() leaves Bullet's additional
+    // damping off); Bullet's damping then scales the velocities by pow(1, dt) = 1, which leaves
+    // them as they are, bit for bit, unless one holds a NaN (a signalling one would come out quiet).
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        if (fullStep) return btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            if (body->getLinearDamping() != 0.0f || body->getAngularDamping() != 0.0f || hasNaN(body->getLinearVelocity()) ||
+                hasNaN(body->getAngularVelocity()))
+                body->applyDamping(timeStep);
+            if (body->getActivationState() == DISABLE_DEACTIVATION && boxUnread(body)) continue;
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+    // Bullet predicts every body's pose here only to sweep the ones with a motion threshold for
+    // continuous collision; none of ours has one. What is left of the pass: no predictive contacts
+    // kept, every hit fraction back at 1.
+    void createPredictiveContacts(btScalar timeStep) override {
+        if (fullStep) return btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (getDispatchInfo().m_useContinuous && body->getCcdSquareMotionThreshold() != 0.0f)
+                createPredictiveContactsInternal(&body, 1, timeStep);
+            else
+                body->setHitFraction(1.0f);
+        }
+    }
+    bool everyBox = false;  // for the reference sync
+    bool fullStep = false;  // Bullet's own prediction and look-ahead passes
 };
 
 }  // namespace
@@ -597,6 +633,7 @@ void BulletWorld::step(float seconds) {
         rb.setAngularVelocity(w);
     }
     bullet_->world.everyBox = referenceSync_;
+    bullet_->world.fullStep = referenceSync_ || plainStep_;
     bullet_->world.stepSimulation(seconds, 0, seconds);
     for (auto& b : bodies_) {
         if (!b->inWorld || b->kinematic) continue;

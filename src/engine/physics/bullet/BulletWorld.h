@@ -63,6 +63,9 @@ public:
     /// Syncs the plain way, every entry checked in full and every pose made from the world
     /// matrix, before every query and push; the shortcuts must give the same world. For tests.
     void setReferenceSync(bool on) { referenceSync_ = on; }
+    /// Steps as Bullet's own step does, every predicted pose and the look-ahead pass for fast
+    /// bodies included (the reference sync does too); the step's shortcuts must give the same world. For tests.
+    void setPlainStep(bool on) { plainStep_ = on; }
     /// Every Bullet object's kind, pose and box, bit for bit, in registration order, hashed. For tests.
     std::uint64_t poseDigest() const;
     /// Brings one body up to date for a push: the whole world only when something it may hang on
@@ -107,6 +110,7 @@ private:
     bool rehomeAll_ = false;
     std::uint64_t hierarchySeen_ = 0;  // Transform::hierarchyStamp at the last sync
     bool referenceSync_ = false;
+    bool plainStep_ = false;
     std::uint64_t syncSerial_ = 0;   // counts syncs, so what one sync saw of a transform is not taken for another's
     bool stepUpdatesAabbs_ = false;  // syncing for a step, which updates every box itself
 

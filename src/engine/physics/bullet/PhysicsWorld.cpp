@@ -71,6 +71,8 @@ int PhysicsWorld::collisionObjectCount() {
 
 void PhysicsWorld::setReferenceSync(bool on) { bullet_->setReferenceSync(on); }
 
+void PhysicsWorld::setPlainStep(bool on) { bullet_->setPlainStep(on); }
+
 std::uint64_t PhysicsWorld::bulletPoseDigest() const { return bullet_->poseDigest(); }
 
 void PhysicsWorld::physicsStep(float seconds) {
