@@ -256,6 +256,20 @@ void World::birth(SceneObject& root) {
 
 // ---- activation ----
 
+namespace {
+// Calls fn on each of `children` as they are now and still alive, through handles, since hooks may
+// move or destroy them; held on a shared stack (by index: deeper calls push above and may move it).
+template <class Fn>
+void forChildrenAsNow(std::vector<Ref<SceneObject>>& stack, const std::vector<SceneObject*>& children, Fn&& fn) {
+    const std::size_t base = stack.size();
+    for (auto* k : children) stack.emplace_back(k);
+    const std::size_t end = stack.size();
+    for (std::size_t i = base; i < end; ++i)
+        if (SceneObject* k = stack[i].get()) fn(*k);
+    stack.resize(base);
+}
+}  // namespace
+
 void World::activated(SceneObject& o) {
     if (!o.activeSelf_ || o.destroyPending_) return;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
@@ -269,16 +283,9 @@ void World::activated(SceneObject& o) {
         if (c.enabled_ && !c.live_) enableComponent(c);
         if (!o.activeInHierarchy()) return;
     }
-    // The children as they are now, through handles, since hooks may move or destroy them; held
-    // on a shared stack (by index: deeper calls push above and may move it).
-    const std::size_t base = refStack_.size();
-    for (auto* k : o.children_) refStack_.emplace_back(k);
-    const std::size_t end = refStack_.size();
-    for (std::size_t i = base; i < end; ++i) {
-        SceneObject* k = refStack_[i].get();
-        if (k && k->parent_ == &o && o.activeInHierarchy()) activated(*k);
-    }
-    refStack_.resize(base);
+    forChildrenAsNow(refStack_, o.children_, [&](SceneObject& k) {
+        if (k.parent_ == &o && o.activeInHierarchy()) activated(k);
+    });
 }
 
 void World::deactivated(SceneObject& o) {
@@ -287,14 +294,9 @@ void World::deactivated(SceneObject& o) {
         engine_.scheduler().stopAll(c);
         if (c.live_) disableComponent(c);
     }
-    const std::size_t base = refStack_.size();
-    for (auto* k : o.children_) refStack_.emplace_back(k);
-    const std::size_t end = refStack_.size();
-    for (std::size_t i = base; i < end; ++i) {
-        SceneObject* k = refStack_[i].get();
-        if (k && k->activeSelf_) deactivated(*k);
-    }
-    refStack_.resize(base);
+    forChildrenAsNow(refStack_, o.children_, [&](SceneObject& k) {
+        if (k.activeSelf_) deactivated(k);
+    });
 }
 
 void World::attached(Component& c) {

@@ -58,11 +58,7 @@ void TrailRenderer::expire(double now) {
 void TrailRenderer::onUpdate() {
     const double now = engine().time().time();
     expire(now);
-    if (emitting && time_ > 0.0f) {
-        const glm::vec3 p = transform().position();
-        if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance)
-            points_.push_back(Point{p, now});
-    }
+    addPosition(transform().position(), now);
     dirty_ = true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/render/RenderQueue.h"
+
 namespace eng {
 
 SpriteRenderer::SpriteRenderer() {
@@ -31,8 +33,7 @@ const Mesh* SpriteRenderer::drawMesh() const {
     const glm::vec2 s = size();
     if (s.x <= 0.0f || s.y <= 0.0f) return nullptr;
     // Faded out under a blending material: it would leave every pixel as it was.
-    if (color.a <= 0.0f && material && (material->shading == Shading::Alpha || material->shading == Shading::Additive))
-        return nullptr;
+    if (color.a <= 0.0f && material && RenderQueue::isTransparent(material->shading)) return nullptr;
 
     // Texture coordinates of the rect: v = 0 is the image's top row.
     glm::vec2 texSize(1.0f);

@@ -48,12 +48,6 @@ void Canvas::onDisable() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-std::vector<Canvas*> Canvas::rootCanvases() {
-    std::vector<Canvas*> out;
-    rootCanvases(out);
-    return out;
-}
-
 void Canvas::rootCanvases(std::vector<Canvas*>& out) {
     out.clear();
     for (Canvas* c : liveCanvases())

@@ -34,9 +34,8 @@ public:
     /// Not nested under another canvas (nested canvases lay out as plain children).
     bool isRoot() const;
 
-    /// Root canvases that are active and enabled, sorted by sortingOrder (stable).
-    static std::vector<Canvas*> rootCanvases();
-    /// The same into `out` (cleared first), for callers that ask every frame.
+    /// Root canvases that are active and enabled, sorted by sortingOrder (stable), into `out`
+    /// (cleared first; its storage is reused, as the UI asks every frame).
     static void rootCanvases(std::vector<Canvas*>& out);
 
 protected:

@@ -97,8 +97,7 @@ SceneObject* UiModule::pressTarget() const {
     collect(queryTree_);  // the query tree's storage, reused: a press allocates nothing
     // As press() leaves the selection.
     Selectable* hit = selectableOf(raycast(queryTree_, lastAt(in, Input::Motion::Kind::Down)));
-    Selectable* after = hit && hit->isInteractable() ? hit : (hit == selected_.get() ? hit : nullptr);
-    return after ? &after->object() : nullptr;
+    return hit && (hit->isInteractable() || hit == selected_.get()) ? &hit->object() : nullptr;
 }
 
 void UiModule::setSelected(SceneObject* object) { selected_ = object ? object->get<Selectable>() : nullptr; }

@@ -15,12 +15,13 @@ namespace {
 template <class Store>
 void makeMipLevels(const Image& img, Store&& store) {
     int w = img.width(), h = img.height();
-    std::vector<std::uint8_t> src(img.data(), img.data() + img.byteSize()), dst;
+    const std::uint8_t* src = img.data();  // level 0 read in place; later levels from `prev`
+    std::vector<std::uint8_t> prev, dst;
     for (int level = 1; w > 1 || h > 1; ++level) {
         const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
         dst.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4, 0);
         auto at = [&](int px, int py) {
-            return &src[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)) * 4];
+            return src + (static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)) * 4;
         };
         for (int y = 0; y < nh; ++y) {
             const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
@@ -33,7 +34,8 @@ void makeMipLevels(const Image& img, Store&& store) {
             }
         }
         store(level, nw, nh, dst.data());
-        src.swap(dst);
+        prev.swap(dst);
+        src = prev.data();
         w = nw;
         h = nh;
     }
