@@ -11,9 +11,6 @@ public:
     /// Set by a reload from the in-game menu: the next scene shows the pause button at once.
     static inline bool ishowinfopopAracde = false;
 
-    /// The info pop-up's continue button.
-    void OnArcadeContinue() { continueRound(); }
-
 protected:
     bool showInfoFlag() const override { return ishowinfopopAracde; }
     eng::Text* scoreText() const override { return Arcadetxt; }

@@ -36,16 +36,14 @@ std::int32_t offerBestScore(eng::SettingsStore* store, GameModes mode, std::int3
     const char* key = bestKey(mode);
     std::int32_t* memory = inMemoryBest(mode);
     if (!key || !memory) return 0;
-    std::int32_t best = *memory;
+    std::int32_t best = std::max(*memory, score);
     if (store) {
         const std::int32_t stored = store->getInt(key, 0);
         if (score > stored) store->setInt(key, score);
-        best = std::max(stored, score);
-    } else {
-        best = std::max(best, score);
+        best = std::max(best, stored);
     }
-    *memory = std::max(*memory, best);
-    return *memory;
+    *memory = best;
+    return best;
 }
 
 }  // namespace game

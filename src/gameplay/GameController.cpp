@@ -148,7 +148,7 @@ void GameController::MonitorGameState() {
                 setActive(redXClassicMode, 2, true);
                 if (ModeScreen* screen = ModeScreen::forMode(world(), GameModes::Classic))
                     if (screen->pausebutton) screen->pausebutton->setActive(false);
-                gameOver(FruitcutscoreClassic, modeRules(gameModes).gameOverKey);
+                gameOver(FruitcutscoreClassic);
                 UpdateHighestScore(g.ClassicModeScore);
                 UpdatePlayerExperienceAndLevel(g.ClassicModeScore);
                 gameIsRunning = false;
@@ -163,7 +163,7 @@ void GameController::MonitorGameState() {
             const bool arcade = gameModes == GameModes::Arcade;
             if (ModeScreen* screen = ModeScreen::forMode(world(), gameModes))
                 if (screen->pausebutton) screen->pausebutton->setActive(false);
-            gameOver(arcade ? FruitcutscoreArcade : FruitcutscoreRelax, modeRules(gameModes).gameOverKey);
+            gameOver(arcade ? FruitcutscoreArcade : FruitcutscoreRelax);
             const int score = arcade ? g.ArcadeModeScore : g.RelaxModeScore;
             UpdateHighestScore(score);
             UpdatePlayerExperienceAndLevel(score);
@@ -173,7 +173,7 @@ void GameController::MonitorGameState() {
     }
 }
 
-void GameController::gameOver(int fruitCut, const char* counterKey) {
+void GameController::gameOver(int fruitCut) {
     auto* menu = SettingsAndPauseMenu::current(world());
     if (menu) {
         if (menu->pauseMenu) menu->pauseMenu->setActive(true);
@@ -188,7 +188,7 @@ void GameController::gameOver(int fruitCut, const char* counterKey) {
         if (menu->gameoverlable) menu->gameoverlable->setActive(true);
     }
     startRoutine(IswaitbannerNew());
-    const int overs = engine().store() ? bumpCounter(*engine().store(), counterKey) : 1;
+    const int overs = engine().store() ? bumpCounter(*engine().store(), modeRules(gameModes).gameOverKey) : 1;
     if (gameModes == GameModes::Classic) {
         if (overs % 2 == 0) {
             eng::log("Game Over");

@@ -63,7 +63,7 @@ private:
     void StartRelaxModeGame(bool hasTimer, float gameTime);
     void playMissSound();
     void launchStep();
-    void gameOver(int fruitCut, const char* counterKey);
+    void gameOver(int fruitCut);
     /// The game-over panel's round score and new-best mark, and the best everywhere it shows.
     void showRoundResult(int score, int best);
     static void setActive(const std::vector<eng::SceneObject*>& marks, std::size_t index, bool on);

@@ -54,7 +54,6 @@ struct ModeRules {
     const char* spotBody;
 
     constexpr bool timed() const { return roundSeconds > 0.0f; }
-    constexpr int pooledAmount(ObjectType t) const { return pooled[static_cast<std::size_t>(t)]; }
 };
 
 namespace detail {

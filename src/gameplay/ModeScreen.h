@@ -30,6 +30,8 @@ public:
     void OnReload();
     /// The info pop-up's back button (and Escape): to the main menu instead of into the mode.
     void OnInfoBack();
+    /// The continue button of the info pop-up.
+    void continueRound();
 
     /// The mode screen of a mode in the loaded scenes, or null.
     static ModeScreen* forMode(const eng::World& world, GameModes mode);
@@ -37,8 +39,6 @@ public:
 protected:
     void onStart() override;
     void onUpdate() override;
-    /// The continue button of the info pop-up.
-    void continueRound();
 
     virtual bool showInfoFlag() const = 0;
     virtual eng::Text* scoreText() const = 0;

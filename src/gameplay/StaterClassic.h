@@ -12,9 +12,6 @@ public:
     /// Set by a reload from the in-game menu: the next scene shows the pause button at once.
     static inline bool ishowinfopop = false;
 
-    /// The info pop-up's continue button.
-    void OnClassicContinue() { continueRound(); }
-
 protected:
     bool showInfoFlag() const override { return ishowinfopop; }
     eng::Text* scoreText() const override { return classicText; }

@@ -1,5 +1,8 @@
 #include "menus/ScreenFaderSingleton.h"
 
+#include <string_view>
+#include <utility>
+
 #include "engine/ui/RawImage.h"
 #include "gameplay/GameModes.h"
 #include "gameplay/GameVariables.h"
@@ -21,24 +24,23 @@ void ScreenFaderSingleton::onStart() {
 }
 
 void ScreenFaderSingleton::schedule(const char* step, float delay) {
-    const std::string name = step;
-    invoke(name, delay, [this, name] {
-        if (name == "FadeOut")
-            FadeOut();
-        else if (name == "FadeIn")
-            FadeIn();
-        else if (name == "LoadLevel")
-            LoadLevel();
-        else if (name == "ZeroOutPlayerScore")
-            ZeroOutPlayerScore();
-        else if (name == "ReloadCurrentLevel")
-            ReloadCurrentLevel();
-        else if (name == "ReturnToPreviousScene")
-            ReturnToPreviousScene();
-        else if (name == "LoadMainMenu")
-            LoadMainMenu();
-        else if (name == "ExitApplication")
-            ExitApplication();
+    using Step = void (ScreenFaderSingleton::*)();
+    static constexpr std::pair<std::string_view, Step> kSteps[] = {
+        {"FadeOut", &ScreenFaderSingleton::FadeOut},
+        {"FadeIn", &ScreenFaderSingleton::FadeIn},
+        {"LoadLevel", &ScreenFaderSingleton::LoadLevel},
+        {"ZeroOutPlayerScore", &ScreenFaderSingleton::ZeroOutPlayerScore},
+        {"ReloadCurrentLevel", &ScreenFaderSingleton::ReloadCurrentLevel},
+        {"ReturnToPreviousScene", &ScreenFaderSingleton::ReturnToPreviousScene},
+        {"LoadMainMenu", &ScreenFaderSingleton::LoadMainMenu},
+        {"ExitApplication", &ScreenFaderSingleton::ExitApplication},
+    };
+    // The call is found when it is scheduled; the schedule keeps it under the step's name.
+    Step call = nullptr;
+    for (const auto& [name, fn] : kSteps)
+        if (name == step) call = fn;
+    invoke(step, delay, [this, call] {
+        if (call) (this->*call)();
     });
 }
 

@@ -163,15 +163,13 @@ void homemanager::OnStore() {
         storeHint->text = std::string(engine().input().touchPointer ? "tap" : "click") +
                           " an item to choose it  -  a locked item unlocks after a short spot";
     if (Storepop) Storepop->setActive(true);
-    if (Cutterobj) Cutterobj->setActive(false);
-    if (Slicerobj) Slicerobj->setActive(false);
+    setBladeActive(false);
 }
 
 void homemanager::OnStoreBack() {
     btnsound();
     if (Storepop) Storepop->setActive(false);
-    if (Cutterobj) Cutterobj->setActive(true);
-    if (Slicerobj) Slicerobj->setActive(true);
+    setBladeActive(true);
 }
 
 void homemanager::onShowLeaderBoardClick() {

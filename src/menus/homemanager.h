@@ -31,11 +31,9 @@ public:
     eng::SceneObject* Cutterobj = nullptr;
     eng::SceneObject* Slicerobj = nullptr;
     eng::SceneObject* Missionpop = nullptr;
-    eng::SceneObject* Aboutpop = nullptr;
-    eng::Text* storeHint = nullptr;
-    eng::Text* shareNote =
-        nullptr;  ///< says for a few seconds that the link was copied (or shows it)  ///< says "click" or "tap", by the
-                  ///< pointer that opened the store  ///< the "i" button's pop-up: version, data, privacy, licences
+    eng::SceneObject* Aboutpop = nullptr;  ///< the "i" button's pop-up: version, data, privacy, licences
+    eng::Text* storeHint = nullptr;        ///< says "click" or "tap", by the pointer that opened the store
+    eng::Text* shareNote = nullptr;        ///< says for a few seconds that the link was copied (or shows it)
 
     void soundBtn();
     void musicbtn();

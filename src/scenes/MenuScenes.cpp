@@ -479,18 +479,13 @@ game::homemanager& homeManager(World& w, const BestScores& best, SceneObject& tr
 
 /// The missions pop-up: a panel of text and a close button.
 SceneObject& missionsPopup(World& w, game::homemanager& hm) {
-    SceneObject& c = u::canvas(w, "MissionsCanvas", 40);
-    SceneObject& pop = u::node(w, c, "Missions", u::fill());
-    pop.add<eng::Animator>();
-    eng::UiImage& panel = u::image(w, pop, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 440.0f), art().sprite("ui/panel"));
-    u::text(w, panel.object(), "Heading", u::at(0.5f, 1.0f, 0.0f, -60.0f, 560.0f, 80.0f), "MISSIONS",
-            {.size = 54, .color = kGold});
-    u::text(w, panel.object(), "Body", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 200.0f), missionsText(),
+    SceneObject* pop = nullptr;
+    SceneObject& p = popupPanel(
+        w, "Missions", "MISSIONS", {640.0f, 440.0f}, [&hm] { hm.onMissionBack(); }, pop);
+    u::text(w, p, "Body", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 200.0f), missionsText(),
             {.size = 28, .color = kCream, .bold = false});
-    u::iconButton(w, panel.object(), "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f),
-                  art().sprite("ui/button_round_red"), art().sprite("ui/icon_close"), [&hm] { hm.onMissionBack(); });
-    pop.setActive(false);
-    return pop;
+    pop->setActive(false);
+    return *pop;
 }
 
 }  // namespace

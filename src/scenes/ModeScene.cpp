@@ -342,6 +342,7 @@ void wireButtons(game::ModeScreen& screen, const Hud& h, const InfoPopup& info, 
         };
     };
     h.pauseButton->addOnClick(call(&game::ModeScreen::Onpuse));
+    info.continueButton.addOnClick(call(&game::ModeScreen::continueRound));
     info.back.addOnClick(call(&game::ModeScreen::OnInfoBack));
     pause.resume.addOnClick(call(&game::ModeScreen::OnResume));
     pause.home.addOnClick(call(&game::ModeScreen::OnHome));
@@ -553,7 +554,7 @@ SceneObject& gameController(World& w, GameModes mode, const game::ModeRules& rul
 }
 
 /// The mode screen of this scene: the mode's own component, started by the info pop-up's continue button.
-game::ModeScreen& modeScreen(World& w, GameModes mode, const Hud& h, const InfoPopup& info) {
+game::ModeScreen& modeScreen(World& w, GameModes mode, const Hud& h) {
     SceneObject& screenObj = w.create("ModeScreen");
     soundSource(screenObj, "click");
     game::ModeScreen* ms = nullptr;
@@ -562,9 +563,6 @@ game::ModeScreen& modeScreen(World& w, GameModes mode, const Hud& h, const InfoP
             auto& s = screenObj.add<game::StaterClassic>();
             s.classicText = h.score;
             s.Levelclassic = h.level;
-            info.continueButton.addOnClick([r = eng::Ref<game::StaterClassic>(s)] {
-                if (r) r->OnClassicContinue();
-            });
             ms = &s;
             break;
         }
@@ -572,9 +570,6 @@ game::ModeScreen& modeScreen(World& w, GameModes mode, const Hud& h, const InfoP
             auto& s = screenObj.add<game::ArcadeGamePlay>();
             s.Arcadetxt = h.score;
             s.LevelAracde = h.level;
-            info.continueButton.addOnClick([r = eng::Ref<game::ArcadeGamePlay>(s)] {
-                if (r) r->OnArcadeContinue();
-            });
             ms = &s;
             break;
         }
@@ -582,9 +577,6 @@ game::ModeScreen& modeScreen(World& w, GameModes mode, const Hud& h, const InfoP
             auto& s = screenObj.add<game::Relaxmodeplay>();
             s.Relaxtxt = h.score;
             s.LevelRelax = h.level;
-            info.continueButton.addOnClick([r = eng::Ref<game::Relaxmodeplay>(s)] {
-                if (r) r->OnArcadeContinue();
-            });
             ms = &s;
             break;
         }
@@ -625,7 +617,7 @@ void buildModeScene(World& w, GameModes mode) {
     SceneObject& roundUi = roundStart(w, menu.cutLabel);
     SceneObject& ctl = gameController(w, mode, rules, h, slicer, frenzy);
 
-    game::ModeScreen& ms = modeScreen(w, mode, h, info);
+    game::ModeScreen& ms = modeScreen(w, mode, h);
     ms.ClassicGameController = &ctl;
     ms.Slicer = &slicer;
     ms.Touchobj = &roundUi;

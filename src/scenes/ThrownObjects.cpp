@@ -31,6 +31,17 @@ namespace {
 
 constexpr float kGravity = -50.0f;  // world units / s²: the field is tall, Earth's 9.81 looks floaty here
 
+// The names of what a cut leaves: registered, looked up by the thrown objects and made ready
+// ahead of play, so each is spelled once.
+std::string gibsTemplate(const std::string& fruit, int cut) { return "gibs/" + fruit + "/" + std::to_string(cut); }
+std::string sliceTemplate(const std::string& fruit, int cut) { return "slice/" + fruit + "/" + std::to_string(cut); }
+std::string splatterTemplate(const std::string& fruit, std::size_t i) {
+    return "splatter/" + fruit + "/" + std::to_string(i);
+}
+std::string burstTemplate(const std::string& fruit) { return "burst/" + fruit; }
+std::string bananaBurstTemplate(const char* kind) { return std::string("fx/burst/") + kind; }
+std::string bombGibsTemplate(const char* kind) { return std::string("gibs/bomb/") + kind; }
+
 /// Degrees about z that turn a half's x-split into the cut of each debris number.
 float cutTurn(int debris) {
     switch (debris) {
@@ -145,15 +156,15 @@ SceneObject& fruit(World& world, const assets::FruitKind& k, std::size_t splatCo
     auto& df = o.add<game::DestroyFruit>();
     df.inGameScene = inGame;
     for (std::size_t i = 0; i < splatCount; ++i)
-        df.fruitSplatterPrefabs.push_back(world.findTemplate("splatter/" + base + "/" + std::to_string(i)));
-    df.fruitExplosionParticleSystem = world.findTemplate("burst/" + base);
+        df.fruitSplatterPrefabs.push_back(world.findTemplate(splatterTemplate(base, i)));
+    df.fruitExplosionParticleSystem = world.findTemplate(burstTemplate(base));
     const eng::Template** gibs[] = {&df.gibsForVerticalCuts, &df.gibsForHorizontalCuts, &df.gibsFor1DiagonalCuts,
                                     &df.gibsForDiagonalCuts};
     const eng::Template** slices[] = {&df.sliceForVerticalCuts, &df.sliceForHorizontalCuts, &df.sliceFor1DiagonalCuts,
                                       &df.sliceForDiagonalCuts};
     for (int n = 0; n < 4; ++n) {
-        *gibs[n] = world.findTemplate("gibs/" + base + "/" + std::to_string(n));
-        *slices[n] = world.findTemplate("slice/" + base + "/" + std::to_string(n));
+        *gibs[n] = world.findTemplate(gibsTemplate(base, n));
+        *slices[n] = world.findTemplate(sliceTemplate(base, n));
     }
     df.splatSounds = assets::soundVariants(sounds(), assets::sound::kSplat);
     // Each kind tumbles its own way, so a screenful never spins in step.
@@ -169,10 +180,10 @@ void registerFruit(World& w, const assets::FruitKind& k, int index) {
     const eng::MaterialPtr skin = litMaterial(k.texture);
     for (int n = 0; n < 4; ++n) {
         // What a cut leaves is copied many times a second: recycled rather than built afresh.
-        w.registerTemplate("gibs/" + base + "/" + std::to_string(n), [k, skin, n, index](World& world) -> SceneObject& {
+        w.registerTemplate(gibsTemplate(base, n), [k, skin, n, index](World& world) -> SceneObject& {
              return halves(world, k.leftHalf, k.rightHalf, skin, n, index % 2 ? 1.0f : -1.0f);
          }).recycle = true;
-        w.registerTemplate("slice/" + base + "/" + std::to_string(n), [k, n](World& world) -> SceneObject& {
+        w.registerTemplate(sliceTemplate(base, n), [k, n](World& world) -> SceneObject& {
              SceneObject& o = world.create("Slice");
              Color c = glm::mix(Color(1.0f), k.juice, 0.35f);
              c.a = 0.95f;
@@ -188,20 +199,18 @@ void registerFruit(World& w, const assets::FruitKind& k, int index) {
     }
     const auto& splats = art().splatters();
     for (std::size_t i = 0; i < splats.size(); ++i) {
-        w.registerTemplate("splatter/" + base + "/" + std::to_string(i),
-                           [k, name = splats[i], i](World& world) -> SceneObject& {
-                               SceneObject& o = world.create("Splatter");
-                               Color c = k.juice;
-                               c.a = 0.8f;
-                               // About one and a half fruit across.
-                               const float size = 0.9f * k.radius * (0.9f + 0.1f * static_cast<float>(i % 3));
-                               spriteChild(world, o, "Quad", name, c, size, glm::vec3(0.0f));
-                               o.add<game::SplatterFade>().timeBeforeFadeStarts = 4.0f;
-                               return o;
-                           })
-            .recycle = true;
+        w.registerTemplate(splatterTemplate(base, i), [k, name = splats[i], i](World& world) -> SceneObject& {
+             SceneObject& o = world.create("Splatter");
+             Color c = k.juice;
+             c.a = 0.8f;
+             // About one and a half fruit across.
+             const float size = 0.9f * k.radius * (0.9f + 0.1f * static_cast<float>(i % 3));
+             spriteChild(world, o, "Quad", name, c, size, glm::vec3(0.0f));
+             o.add<game::SplatterFade>().timeBeforeFadeStarts = 4.0f;
+             return o;
+         }).recycle = true;
     }
-    juiceBurst(w, "burst/" + base, k.juice);
+    juiceBurst(w, burstTemplate(base), k.juice);
 
     auto fruitRecipe = [k, splatCount = splats.size(), index](bool inGame) {
         return [=](World& world) -> SceneObject& { return fruit(world, k, splatCount, index, inGame); };
@@ -281,10 +290,14 @@ struct Other {
     game::ObjectType type;
     const char* kind;
 };
+constexpr Other kBananas[] = {{game::ObjectType::TwoTimesScoreBanana, "double"},
+                              {game::ObjectType::FrenzyBanana, "frenzy"},
+                              {game::ObjectType::FreezeBanana, "freeze"}};
+constexpr Other kBombs[] = {{game::ObjectType::MinusTenBomb, "minus10"}, {game::ObjectType::GameOverBomb, "round"}};
 
 /// A power-up banana and its burst.
 void registerBanana(World& w, Other other, const assets::PowerUpKind* p) {
-    const std::string burst = std::string("fx/burst/") + other.kind;
+    const std::string burst = bananaBurstTemplate(other.kind);
     registerPowerUpBurst(w, burst, p->glow);
     w.registerTemplate(otherTemplate(static_cast<int>(other.type)), [p, other, burst](World& world) -> SceneObject& {
         SceneObject& o = world.create(std::string("Banana_") + other.kind);
@@ -337,7 +350,7 @@ void fuseSpark(World& world, SceneObject& bomb, const assets::BombKind& k) {
 
 /// A bomb and the halves it leaves.
 void registerBomb(World& w, Other other, const assets::BombKind* k) {
-    const std::string gibs = std::string("gibs/bomb/") + other.kind;
+    const std::string gibs = bombGibsTemplate(other.kind);
     const eng::MaterialPtr mat = litMaterial(k->texture);
     w.registerTemplate(gibs, [k, mat](World& world) -> SceneObject& {
          return halves(world, k->leftHalf, k->rightHalf, mat, 1, 1.0f);
@@ -374,10 +387,9 @@ void registerBombsAndBananas(World& w) {
     };
 
     registerBombBlast(w);
-    for (Other other : {Other{game::ObjectType::TwoTimesScoreBanana, "double"},
-                        Other{game::ObjectType::FrenzyBanana, "frenzy"}, Other{game::ObjectType::FreezeBanana, "freeze"}})
+    for (Other other : kBananas)
         if (const assets::PowerUpKind* p = powerKind(other.kind)) registerBanana(w, other, p);
-    for (Other other : {Other{game::ObjectType::MinusTenBomb, "minus10"}, Other{game::ObjectType::GameOverBomb, "round"}})
+    for (Other other : kBombs)
         if (const assets::BombKind* k = bombKind(other.kind)) registerBomb(w, other, k);
 }
 
@@ -403,15 +415,15 @@ void prepareLeftovers(World& w) {
     // Counts: the most seen at once in autoplayed rounds (debris 4, bursts 3, the rest 2).
     for (const auto& k : art().fruits()) {
         for (int n = 0; n < 4; ++n) {
-            ready("gibs/" + k.name + "/" + std::to_string(n), 4);
-            ready("slice/" + k.name + "/" + std::to_string(n), 2);
+            ready(gibsTemplate(k.name, n), 4);
+            ready(sliceTemplate(k.name, n), 2);
         }
-        for (std::size_t i = 0; i < art().splatters().size(); ++i) ready("splatter/" + k.name + "/" + std::to_string(i), 2);
-        ready("burst/" + k.name, 3);
+        for (std::size_t i = 0; i < art().splatters().size(); ++i) ready(splatterTemplate(k.name, i), 2);
+        ready(burstTemplate(k.name), 3);
     }
     ready("fx/bombBlast", 2);
-    for (const char* kind : {"minus10", "round"}) ready(std::string("gibs/bomb/") + kind, 2);
-    for (const char* kind : {"double", "frenzy", "freeze"}) ready(std::string("fx/burst/") + kind, 2);
+    for (Other other : kBombs) ready(bombGibsTemplate(other.kind), 2);
+    for (Other other : kBananas) ready(bananaBurstTemplate(other.kind), 2);
 }
 
 void setUpFieldPhysics() {

@@ -29,7 +29,6 @@ public:
     /// The spot's close button: before the end there is no reward.
     void closeVideo();
     bool isPlaying() const { return playing_; }
-    bool isLoaded() const { return loaded_; }
 
 protected:
     void onCreate() override;

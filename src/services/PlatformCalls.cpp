@@ -7,7 +7,6 @@ std::unique_ptr<PlatformCalls> g_calls;
 }
 
 void PlatformCalls::install(std::unique_ptr<PlatformCalls> calls) { g_calls = std::move(calls); }
-PlatformCalls* PlatformCalls::current() { return g_calls.get(); }
 
 bool PlatformCalls::OpenUrl(const std::string& url) { return g_calls && g_calls->openUrl(url); }
 bool PlatformCalls::CopyToClipboard(const std::string& text) { return g_calls && g_calls->copyToClipboard(text); }

@@ -17,7 +17,6 @@ public:
     virtual bool lockScreen() = 0;
 
     static void install(std::unique_ptr<PlatformCalls> calls);
-    static PlatformCalls* current();
 
     static bool OpenUrl(const std::string& url);
     static bool CopyToClipboard(const std::string& text);

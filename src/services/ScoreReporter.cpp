@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "gameplay/BestScore.h"
-#include "gameplay/StoredRecords.h"
 #include "services/GameServices.h"
 
 namespace game {
@@ -34,15 +33,14 @@ void ScoreReporter::OnUserAuthenticated() {
                             {&leaderboardName2, GameModes::Arcade},
                             {&leaderboardName3, GameModes::Relax}};
     for (const Board& b : boards) {
-        const std::string storedKey = modeRules(b.mode).highestKey;
         const GameModes mode = b.mode;
-        GameServices::LoadPlayerScore(*b.name, [storedKey, mode](const std::string&, std::optional<long long> score) {
+        GameServices::LoadPlayerScore(*b.name, [mode](const std::string&, std::optional<long long> score) {
             if (!score) return;
             eng::Engine* e = eng::Engine::currentOrNull();
             eng::SettingsStore* store = e ? e->store() : nullptr;
             if (!store) return;
             const auto value = static_cast<std::int32_t>(*score);
-            if (store->getInt(storedKey, 0) < value) {
+            if (storedBestScore(store, mode) < value) {
                 eng::log(std::to_string(value));
                 offerBestScore(store, mode, value);  // the in-memory best follows the store
             }
