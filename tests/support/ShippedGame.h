@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
+#include "gameplay/GameController.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/SceneTable.h"
 #include "support/Harness.h"
@@ -72,6 +73,12 @@ struct ShippedGame {
             if (done()) return true;
         }
         return false;
+    }
+
+    /// The round has started: past the info pop-up and the countdown to "GO!".
+    static bool roundStarted() {
+        const auto* gc = game::GameController::GameControllerInstance.get();
+        return gc && gc->gameHasStarted;
     }
 
     /// A key press in the next frame.
