@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/SceneTable.h"
@@ -49,9 +48,7 @@ struct MenuFixture {
     glm::vec2 centreOf(const std::string& path) {
         eng::SceneObject* o = find(path);
         EXPECT_NE(o, nullptr) << path;
-        if (!o) return glm::vec2(-1.0f);
-        const auto corners = o->get<eng::RectTransform>()->windowCorners();
-        return (corners[0] + corners[2]) * 0.5f;
+        return o ? windowCentreOf(*o) : glm::vec2(-1.0f);
     }
     /// Presses and releases the pointer at a window pixel, a frame each, then lets a frame pass.
     void clickAt(glm::vec2 p) {

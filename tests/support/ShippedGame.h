@@ -104,10 +104,7 @@ struct ShippedGame {
         for (eng::Button* b : world().findObjectsOfType<eng::Button>()) {
             if (b->object().name != name) continue;
             if (!parent.empty() && (!b->object().parent() || b->object().parent()->name != parent)) continue;
-            if (const auto* rect = b->object().get<eng::RectTransform>()) {
-                const auto c = rect->windowCorners();
-                return (c[0] + c[2]) * 0.5f;
-            }
+            if (b->object().get<eng::RectTransform>()) return windowCentreOf(b->object());
         }
         return std::nullopt;
     }

@@ -8,7 +8,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "scenes/Resources.h"
 #include "scenes/SceneTable.h"
@@ -42,12 +41,7 @@ struct ShippedScene {
     void idle(int frames = 1) { h.tick(frames); }
 
     /// Centre of a UI element in window pixels (origin top left).
-    static glm::vec2 centreOf(const eng::SceneObject& o) {
-        const auto* rt = o.get<eng::RectTransform>();
-        if (!rt) return glm::vec2(-1.0f);
-        const auto c = rt->windowCorners();
-        return (c[0] + c[2]) * 0.5f;
-    }
+    static glm::vec2 centreOf(const eng::SceneObject& o) { return windowCentreOf(o); }
     /// Clicks the active element with this name; false when there is none.
     bool click(const std::string& name) {
         eng::SceneObject* o = world().find(name);
