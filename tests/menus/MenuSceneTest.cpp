@@ -309,18 +309,16 @@ TEST(MenuScene, ShareSaysOnScreenWhatBecameOfTheLink) {
 
 /// A swipe through the Classic fruit, over a few frames.
 void swipeThroughClassicFruit(test::MenuFixture& f) {
-    auto& in = f.h.engine.input();
     for (int i = 0; i <= 12; ++i) {
         const glm::vec2 p(120.0f + 25.0f * static_cast<float>(i), 385.0f);
-        const double t = f.h.engine.time().realtimeSinceStartup();
-        in.beginFrame();
-        if (i == 0)
-            in.pointerDown(p, t);
-        else if (i == 12)
-            in.pointerUp(p, t);
-        else
-            in.pointerMove(p, t);
-        f.h.engine.frame(1.0 / 60.0);
+        f.frame([&](eng::Input& in, double t) {
+            if (i == 0)
+                in.pointerDown(p, t);
+            else if (i == 12)
+                in.pointerUp(p, t);
+            else
+                in.pointerMove(p, t);
+        });
     }
 }
 
@@ -349,23 +347,19 @@ eng::SceneObject* menuFruit(test::MenuFixture& f, int scene) {
 
 /// One frame: a press at `from` and a drag on to each later point, as a fast mouse reports them.
 void pressAndDrag(test::MenuFixture& f, glm::vec2 from, std::initializer_list<glm::vec2> to) {
-    auto& in = f.h.engine.input();
-    const double t = f.h.engine.time().realtimeSinceStartup();
-    in.beginFrame();
-    in.pointerDown(from, t);
-    for (glm::vec2 p : to) in.pointerMove(p, t);
-    f.h.engine.frame(1.0 / 60.0);
+    f.frame([&](eng::Input& in, double t) {
+        in.pointerDown(from, t);
+        for (glm::vec2 p : to) in.pointerMove(p, t);
+    });
 }
 
 void dragFrame(test::MenuFixture& f, glm::vec2 to, bool release) {
-    auto& in = f.h.engine.input();
-    const double t = f.h.engine.time().realtimeSinceStartup();
-    in.beginFrame();
-    if (release)
-        in.pointerUp(to, t);
-    else
-        in.pointerMove(to, t);
-    f.h.engine.frame(1.0 / 60.0);
+    f.frame([&](eng::Input& in, double t) {
+        if (release)
+            in.pointerUp(to, t);
+        else
+            in.pointerMove(to, t);
+    });
 }
 
 // A click leaves its button selected until the UI takes in the next press, which it does after

@@ -50,15 +50,18 @@ struct MenuFixture {
         EXPECT_NE(o, nullptr) << path;
         return o ? windowCentreOf(*o) : glm::vec2(-1.0f);
     }
+    /// One frame with the input `feed(input, t)` gives it, t the real time the frame starts at.
+    template <class Feed>
+    void frame(Feed feed) {
+        eng::Input& in = h.engine.input();
+        in.beginFrame();
+        feed(in, h.engine.time().realtimeSinceStartup());
+        h.engine.frame(1.0 / 60.0);
+    }
     /// Presses and releases the pointer at a window pixel, a frame each, then lets a frame pass.
     void clickAt(glm::vec2 p) {
-        const double t = h.engine.time().realtimeSinceStartup();
-        h.engine.input().beginFrame();
-        h.engine.input().pointerDown(p, t);
-        h.engine.frame(1.0 / 60.0);
-        h.engine.input().beginFrame();
-        h.engine.input().pointerUp(p, t + 1.0 / 60.0);
-        h.engine.frame(1.0 / 60.0);
+        frame([p](eng::Input& in, double t) { in.pointerDown(p, t); });
+        frame([p](eng::Input& in, double t) { in.pointerUp(p, t); });
         h.tick();
     }
     /// Clicks the middle of a UI object, as a player would: it must be what is drawn on top there.
@@ -79,12 +82,8 @@ struct MenuFixture {
     }
     /// One frame with a key pressed.
     void key(const char* name) {
-        h.engine.input().beginFrame();
-        h.engine.input().keyDown(name);
-        h.engine.frame(1.0 / 60.0);
-        h.engine.input().beginFrame();
-        h.engine.input().keyUp(name);
-        h.engine.frame(1.0 / 60.0);
+        frame([name](eng::Input& in, double) { in.keyDown(name); });
+        frame([name](eng::Input& in, double) { in.keyUp(name); });
     }
 };
 
