@@ -11,7 +11,6 @@
 #include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/TrailRenderer.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Slider.h"
@@ -333,12 +332,6 @@ TEST(MenuScene, ASwipeOverAnOpenPopUpCutsNoMenuFruitBehindIt) {
     }
 }
 
-/// Window pixel of a point of the play plane.
-glm::vec2 pixelOf(test::MenuFixture& f, glm::vec3 world) {
-    const glm::vec3 s = eng::Camera::main()->worldToScreenPoint(world);
-    return {s.x, static_cast<float>(f.h.engine.screen().height) - s.y};
-}
-
 eng::SceneObject* menuFruit(test::MenuFixture& f, int scene) {
     for (eng::SceneObject* o : f.world().findAllWithTag(game::Tags::fruitTag))
         if (o->get<game::DestroyFruit>()->sceneToLoadIfNot == scene) return o;
@@ -370,7 +363,7 @@ TEST(MenuScene, AFlickRightAfterAButtonClickCutsInItsFirstFrameAndStartsTheMode)
         if (*button) f.click(button);
         eng::SceneObject* melon = menuFruit(f, game::scenes::kClassic);
         ASSERT_NE(melon, nullptr);
-        const glm::vec2 c = pixelOf(f, melon->transform().position());
+        const glm::vec2 c = test::windowPixelOf(f.h.engine, melon->transform().position());
         const std::int64_t cutBefore = f.h.engine.counter("cut");
         pressAndDrag(f, c - glm::vec2(150.0f, 0.0f), {c + glm::vec2(150.0f, 0.0f)});
         EXPECT_EQ(f.h.engine.counter("cut"), cutBefore + 1) << button << ": cut in the frame of the press";
@@ -391,7 +384,7 @@ TEST(MenuScene, APressOnAButtonCutsNothingItsDragCrosses) {
             f.click(before);
         eng::SceneObject* coconut = menuFruit(f, game::scenes::kRelax);
         ASSERT_NE(coconut, nullptr);
-        const glm::vec2 c = pixelOf(f, coconut->transform().position());
+        const glm::vec2 c = test::windowPixelOf(f.h.engine, coconut->transform().position());
         const glm::vec2 from = f.centreOf("MenuButtons/TopButtons/Sound");
         const glm::vec2 beyond = c + glm::normalize(c - from) * 150.0f;
         const bool soundBefore = game::GlobalValue::isSound;
