@@ -36,6 +36,7 @@ TEST(ClassicOpening, SingleFruitFirstNoEarlyBombsAndNoGameOverWithinTenSeconds) 
         ASSERT_NE(gc, nullptr);
         EXPECT_TRUE(gc->gameIsRunning) << "over within 10 s of Continue";
         EXPECT_LT(game::gv().FruitMissed, 3);
+        EXPECT_GE(mostFruitEarly, 1) << "fruit are thrown: without any, the checks here hold for nothing";
         EXPECT_LE(mostFruitEarly, 2) << "one fruit a throw, the next while the last one falls";
         EXPECT_EQ(bombsEarly, 0) << "a bomb in the first 10 s";
     }
