@@ -36,8 +36,13 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiModule.h"
 #include "support/Harness.h"
+#include "support/SdlEvents.h"
 
 namespace {
+
+namespace sdlevent = test::sdlevent;
+
+void push(SDL_Event e) { SDL_PushEvent(&e); }
 
 struct WindowFixture : ::testing::Test {
     std::unique_ptr<app::Platform> platform;
@@ -294,22 +299,9 @@ TEST_F(WindowFixture, EveryMotionOfAFrameReachesTheInputInOrder) {
     // A fast mouse sends many motion events per frame; the blade sweeps through all of them.
     frame();
     const double frameStart = engine().time().realtimeSinceStartup();
-    auto push = [](Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    };
-    push(SDL_MOUSEBUTTONDOWN, 100, 300);
-    for (int i = 1; i <= 8; ++i) push(SDL_MOUSEMOTION, 100 + 100 * i, 300 - 10 * i);
-    push(SDL_MOUSEBUTTONUP, 900, 220);
+    push(sdlevent::mouseButton(SDL_MOUSEBUTTONDOWN, 100, 300));
+    for (int i = 1; i <= 8; ++i) push(sdlevent::mouseMove(100 + 100 * i, 300 - 10 * i));
+    push(sdlevent::mouseButton(SDL_MOUSEBUTTONUP, 900, 220));
     const double dt = platform->beginFrame(engine());
     const auto& motions = engine().input().motions();
     ASSERT_EQ(motions.size(), 10u);
@@ -334,16 +326,8 @@ TEST_F(WindowFixture, EventsReachTheInputAndTheScreenFollowsTheWindow) {
     frame();
     const double frameStart = engine().time().realtimeSinceStartup();
 
-    SDL_Event down{};
-    down.type = SDL_MOUSEBUTTONDOWN;
-    down.button.button = SDL_BUTTON_LEFT;
-    down.button.x = 300;
-    down.button.y = 200;
-    SDL_PushEvent(&down);
-    SDL_Event esc{};
-    esc.type = SDL_KEYDOWN;
-    esc.key.keysym.sym = SDLK_ESCAPE;
-    SDL_PushEvent(&esc);
+    push(sdlevent::mouseButton(SDL_MOUSEBUTTONDOWN, 300, 200));
+    push(sdlevent::key(SDL_KEYDOWN, SDLK_ESCAPE));
     const double dt = platform->beginFrame(engine());
     EXPECT_DOUBLE_EQ(dt, 1.0 / 60.0) << "a fixed step was asked for";
     EXPECT_TRUE(engine().input().pointerWentDown());
@@ -362,9 +346,7 @@ TEST_F(WindowFixture, EventsReachTheInputAndTheScreenFollowsTheWindow) {
     EXPECT_EQ(renderer->capture().width(), 960);
 
     EXPECT_FALSE(platform->closeRequested());
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    push(sdlevent::of(SDL_QUIT));
     frame();
     EXPECT_TRUE(platform->closeRequested());
 }
@@ -372,30 +354,15 @@ TEST_F(WindowFixture, EventsReachTheInputAndTheScreenFollowsTheWindow) {
 // What a touch screen sends: finger events in 0..1 of the window, each echoed by SDL as a mouse
 // event from SDL_TOUCH_MOUSEID.
 void pushTouch(Uint32 type, SDL_FingerID finger, float x, float y, glm::ivec2 window) {
-    SDL_Event f{};
-    f.type = type;
-    f.tfinger.touchId = 1;
-    f.tfinger.fingerId = finger;
-    f.tfinger.x = x;
-    f.tfinger.y = y;
-    SDL_PushEvent(&f);
+    push(sdlevent::finger(type, finger, x, y));
     if (finger != 0) return;  // SDL echoes only the first finger
-    SDL_Event m{};
     const int px = static_cast<int>(x * static_cast<float>(window.x)),
               py = static_cast<int>(y * static_cast<float>(window.y));
-    if (type == SDL_FINGERMOTION) {
-        m.type = SDL_MOUSEMOTION;
-        m.motion.which = SDL_TOUCH_MOUSEID;
-        m.motion.x = px;
-        m.motion.y = py;
-    } else {
-        m.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        m.button.which = SDL_TOUCH_MOUSEID;
-        m.button.button = SDL_BUTTON_LEFT;
-        m.button.x = px;
-        m.button.y = py;
-    }
-    SDL_PushEvent(&m);
+    if (type == SDL_FINGERMOTION)
+        push(sdlevent::mouseMove(px, py, SDL_TOUCH_MOUSEID));
+    else
+        push(sdlevent::mouseButton(type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, px, py, SDL_BUTTON_LEFT,
+                                   SDL_TOUCH_MOUSEID));
 }
 
 TEST_F(WindowFixture, TouchesDriveThePointerOnceAndTapsPressButtons) {

@@ -2,7 +2,6 @@
 
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GameController.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/ModeRules.h"
 #include "launching/ObjectPoolScript.h"
@@ -63,12 +62,7 @@ TEST(ModeRules, TheCutThatReachesAnAchievementsScoreUnlocksIt) {
             SCOPED_TRACE(a.name);
             test::ShippedGame g(rules.scene);
             ASSERT_TRUE(g.clickButton("Continue"));
-            ASSERT_TRUE(g.runUntil(
-                [] {
-                    const auto* gc = game::GameController::GameControllerInstance.get();
-                    return gc && gc->gameHasStarted;
-                },
-                10.0));
+            ASSERT_TRUE(g.runUntil(test::ShippedGame::roundStarted, 10.0));
             game::DestroyFruit* fruit = nullptr;
             for (auto* f : g.world().findObjectsOfType<game::DestroyFruit>(true))
                 if (f->inGameScene && !f->object().activeInHierarchy()) fruit = f;

@@ -17,11 +17,7 @@ TEST(RoundStart, TimedModesThrowNothingAndStaySilentUntilTheTimerRuns) {
         SCOPED_TRACE(c.scene);
         test::ShippedGame g(c.scene, c.seed);
         g.autoplay(0.9f, c.seed);
-        auto started = [] {
-            const auto* gc = game::GameController::GameControllerInstance.get();
-            return gc && gc->gameHasStarted;
-        };
-        ASSERT_TRUE(g.runUntil(started, 10.0));
+        ASSERT_TRUE(g.runUntil(test::ShippedGame::roundStarted, 10.0));
         EXPECT_EQ(g.engine().counter("thrown"), 0);
         auto& audio = *g.engine().module<eng::AudioSystem>();
         EXPECT_EQ(audio.playedCount("timerWarning"), 0);

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Autoplay.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/Tags.h"
 #include "launching/LauncherController.h"
 #include "support/RoundFixture.h"
+#include "support/ShippedGame.h"
 #include "support/ShippedScene.h"
 
 namespace {
@@ -36,6 +36,7 @@ TEST(ClassicOpening, SingleFruitFirstNoEarlyBombsAndNoGameOverWithinTenSeconds) 
         ASSERT_NE(gc, nullptr);
         EXPECT_TRUE(gc->gameIsRunning) << "over within 10 s of Continue";
         EXPECT_LT(game::gv().FruitMissed, 3);
+        EXPECT_GE(mostFruitEarly, 1) << "fruit are thrown: without any, the checks here hold for nothing";
         EXPECT_LE(mostFruitEarly, 2) << "one fruit a throw, the next while the last one falls";
         EXPECT_EQ(bombsEarly, 0) << "a bomb in the first 10 s";
     }
@@ -46,30 +47,23 @@ TEST(ClassicOpening, ThrowsGrowAndBombsComeOnlyLater) {
     int seedsPastAMinute = 0;
     for (std::uint64_t seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        test::ShippedScene s(2);
-        s.h.engine.random().setSeed(seed);
-        app::Autoplay bot(1.0f, seed);
-        auto frame = [&] {
-            s.h.engine.input().beginFrame();
-            bot.feed(s.h.engine, s.h.engine.time().realtimeSinceStartup() + 1.0 / 60.0);
-            s.h.engine.frame(1.0 / 60.0);
-        };
-        while (!game::GameController::GameControllerInstance.get() && s.h.engine.time().realtimeSinceStartup() < 5.0)
-            frame();
+        test::ShippedGame g(2, seed);
+        g.autoplay(1.0f, seed);
+        while (!game::GameController::GameControllerInstance.get() && g.now() < 5.0) g.frame();
         const auto* gc = game::GameController::GameControllerInstance.get();
         ASSERT_NE(gc, nullptr) << "the player pressed Continue";
-        const double start = s.h.engine.time().realtimeSinceStartup();
-        auto since = [&] { return s.h.engine.time().realtimeSinceStartup() - start; };
+        const double start = g.now();
+        auto since = [&] { return g.now() - start; };
         int bombsEarly = 0, mostFruitLater = 0, bombsLater = 0;
         while (since() < 20.0 && gc->gameIsRunning) {
-            frame();
-            bombsEarly += activeWithTag(s.world(), game::kBombOrPowerUpTag);
+            g.frame();
+            bombsEarly += activeWithTag(g.world(), game::kBombOrPowerUpTag);
         }
         EXPECT_EQ(bombsEarly, 0) << "a bomb in the first 20 s";
         while (since() < 65.0 && gc->gameIsRunning) {
-            frame();
-            mostFruitLater = std::max(mostFruitLater, activeWithTag(s.world(), game::Tags::fruitTag));
-            bombsLater += activeWithTag(s.world(), game::kBombOrPowerUpTag);
+            g.frame();
+            mostFruitLater = std::max(mostFruitLater, activeWithTag(g.world(), game::Tags::fruitTag));
+            bombsLater += activeWithTag(g.world(), game::kBombOrPowerUpTag);
         }
         if (!gc->gameIsRunning) continue;
         ++seedsPastAMinute;

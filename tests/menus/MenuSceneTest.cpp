@@ -11,7 +11,6 @@
 #include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/TrailRenderer.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Slider.h"
@@ -309,18 +308,16 @@ TEST(MenuScene, ShareSaysOnScreenWhatBecameOfTheLink) {
 
 /// A swipe through the Classic fruit, over a few frames.
 void swipeThroughClassicFruit(test::MenuFixture& f) {
-    auto& in = f.h.engine.input();
     for (int i = 0; i <= 12; ++i) {
         const glm::vec2 p(120.0f + 25.0f * static_cast<float>(i), 385.0f);
-        const double t = f.h.engine.time().realtimeSinceStartup();
-        in.beginFrame();
-        if (i == 0)
-            in.pointerDown(p, t);
-        else if (i == 12)
-            in.pointerUp(p, t);
-        else
-            in.pointerMove(p, t);
-        f.h.engine.frame(1.0 / 60.0);
+        f.frame([&](eng::Input& in, double t) {
+            if (i == 0)
+                in.pointerDown(p, t);
+            else if (i == 12)
+                in.pointerUp(p, t);
+            else
+                in.pointerMove(p, t);
+        });
     }
 }
 
@@ -335,12 +332,6 @@ TEST(MenuScene, ASwipeOverAnOpenPopUpCutsNoMenuFruitBehindIt) {
     }
 }
 
-/// Window pixel of a point of the play plane.
-glm::vec2 pixelOf(test::MenuFixture& f, glm::vec3 world) {
-    const glm::vec3 s = eng::Camera::main()->worldToScreenPoint(world);
-    return {s.x, static_cast<float>(f.h.engine.screen().height) - s.y};
-}
-
 eng::SceneObject* menuFruit(test::MenuFixture& f, int scene) {
     for (eng::SceneObject* o : f.world().findAllWithTag(game::Tags::fruitTag))
         if (o->get<game::DestroyFruit>()->sceneToLoadIfNot == scene) return o;
@@ -349,23 +340,19 @@ eng::SceneObject* menuFruit(test::MenuFixture& f, int scene) {
 
 /// One frame: a press at `from` and a drag on to each later point, as a fast mouse reports them.
 void pressAndDrag(test::MenuFixture& f, glm::vec2 from, std::initializer_list<glm::vec2> to) {
-    auto& in = f.h.engine.input();
-    const double t = f.h.engine.time().realtimeSinceStartup();
-    in.beginFrame();
-    in.pointerDown(from, t);
-    for (glm::vec2 p : to) in.pointerMove(p, t);
-    f.h.engine.frame(1.0 / 60.0);
+    f.frame([&](eng::Input& in, double t) {
+        in.pointerDown(from, t);
+        for (glm::vec2 p : to) in.pointerMove(p, t);
+    });
 }
 
 void dragFrame(test::MenuFixture& f, glm::vec2 to, bool release) {
-    auto& in = f.h.engine.input();
-    const double t = f.h.engine.time().realtimeSinceStartup();
-    in.beginFrame();
-    if (release)
-        in.pointerUp(to, t);
-    else
-        in.pointerMove(to, t);
-    f.h.engine.frame(1.0 / 60.0);
+    f.frame([&](eng::Input& in, double t) {
+        if (release)
+            in.pointerUp(to, t);
+        else
+            in.pointerMove(to, t);
+    });
 }
 
 // A click leaves its button selected until the UI takes in the next press, which it does after
@@ -376,7 +363,7 @@ TEST(MenuScene, AFlickRightAfterAButtonClickCutsInItsFirstFrameAndStartsTheMode)
         if (*button) f.click(button);
         eng::SceneObject* melon = menuFruit(f, game::scenes::kClassic);
         ASSERT_NE(melon, nullptr);
-        const glm::vec2 c = pixelOf(f, melon->transform().position());
+        const glm::vec2 c = test::windowPixelOf(f.h.engine, melon->transform().position());
         const std::int64_t cutBefore = f.h.engine.counter("cut");
         pressAndDrag(f, c - glm::vec2(150.0f, 0.0f), {c + glm::vec2(150.0f, 0.0f)});
         EXPECT_EQ(f.h.engine.counter("cut"), cutBefore + 1) << button << ": cut in the frame of the press";
@@ -397,7 +384,7 @@ TEST(MenuScene, APressOnAButtonCutsNothingItsDragCrosses) {
             f.click(before);
         eng::SceneObject* coconut = menuFruit(f, game::scenes::kRelax);
         ASSERT_NE(coconut, nullptr);
-        const glm::vec2 c = pixelOf(f, coconut->transform().position());
+        const glm::vec2 c = test::windowPixelOf(f.h.engine, coconut->transform().position());
         const glm::vec2 from = f.centreOf("MenuButtons/TopButtons/Sound");
         const glm::vec2 beyond = c + glm::normalize(c - from) * 150.0f;
         const bool soundBefore = game::GlobalValue::isSound;

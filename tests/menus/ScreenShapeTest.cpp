@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "customisation/SelectDojoBackground.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -23,6 +25,25 @@ const Size kSizes[] = {{1280, 720}, {800, 600},   {1024, 768},  {1920, 1080},
                        {1280, 800}, {1680, 1050}, {2560, 1080}, {3440, 1440}};
 
 std::string name(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+/// `check` on the scene opened at each size, then on one opened at 1280 x 720 and resized to each
+/// while it shows; `settle` runs after each opening.
+void atEverySize(int scene, const std::function<void(test::ShippedScene&)>& settle,
+                 const std::function<void(test::ShippedScene&, const std::string&)>& check) {
+    for (Size size : kSizes) {
+        test::ShippedScene s(scene, size.w, size.h);
+        settle(s);
+        check(s, "opened at " + name(size));
+    }
+    test::ShippedScene s(scene);
+    settle(s);
+    for (Size size : kSizes) {
+        s.h.engine.screen().width = size.w;
+        s.h.engine.screen().height = size.h;
+        s.idle(1);
+        check(s, "resized to " + name(size));
+    }
+}
 
 void expectMenuFruitInViewWithLabelsUnder(test::ShippedScene& s, const std::string& what) {
     const auto placements = s.world().findObjectsOfType<game::MenuFruitPlacement>();
@@ -52,20 +73,8 @@ void expectMenuFruitInViewWithLabelsUnder(test::ShippedScene& s, const std::stri
 }
 
 TEST(ScreenShape, MenuFruitStayInViewWithTheirLabelsUnderThem) {
-    for (Size size : kSizes) {
-        test::ShippedScene s(1, size.w, size.h);
-        s.idle(2);
-        expectMenuFruitInViewWithLabelsUnder(s, "opened at " + name(size));
-    }
-    // A window resized while the menu shows.
-    test::ShippedScene s(1);
-    s.idle(2);
-    for (Size size : kSizes) {
-        s.h.engine.screen().width = size.w;
-        s.h.engine.screen().height = size.h;
-        s.idle(1);
-        expectMenuFruitInViewWithLabelsUnder(s, "resized to " + name(size));
-    }
+    atEverySize(
+        1, [](test::ShippedScene& s) { s.idle(2); }, expectMenuFruitInViewWithLabelsUnder);
 }
 
 /// Something the menu draws, as a box in window pixels (origin top left).
@@ -133,19 +142,8 @@ void expectNothingOverlaps(test::ShippedScene& s, const std::string& what) {
 
 // The best scores sit under the fruit's labels, clear of the button row, whatever the screen's shape.
 TEST(ScreenShape, MenuFruitLabelsBestScoresAndButtonsNeverOverlap) {
-    for (Size size : kSizes) {
-        test::ShippedScene s(1, size.w, size.h);
-        s.h.run(2.5);  // the banner is up
-        expectNothingOverlaps(s, "opened at " + name(size));
-    }
-    test::ShippedScene s(1);
-    s.h.run(2.5);
-    for (Size size : kSizes) {
-        s.h.engine.screen().width = size.w;
-        s.h.engine.screen().height = size.h;
-        s.idle(1);
-        expectNothingOverlaps(s, "resized to " + name(size));
-    }
+    atEverySize(
+        1, [](test::ShippedScene& s) { s.h.run(2.5); }, expectNothingOverlaps);  // the banner is up
 }
 
 /// The background surface seen through the main camera: where its corners fall in the view
@@ -174,21 +172,12 @@ void expectBackgroundCoversTheView(test::ShippedScene& s, const std::string& wha
 
 // Start scene, main menu and the three modes, opened at each size and resized to each.
 TEST(ScreenShape, TheBackgroundCoversTheViewInEverySceneAtEverySize) {
-    for (int scene = 0; scene <= 4; ++scene) {
-        for (Size size : kSizes) {
-            test::ShippedScene s(scene, size.w, size.h);
-            s.idle(1);
-            expectBackgroundCoversTheView(s, "scene " + std::to_string(scene) + " opened at " + name(size));
-        }
-        test::ShippedScene s(scene);
-        s.idle(1);
-        for (Size size : kSizes) {
-            s.h.engine.screen().width = size.w;
-            s.h.engine.screen().height = size.h;
-            s.idle(1);
-            expectBackgroundCoversTheView(s, "scene " + std::to_string(scene) + " resized to " + name(size));
-        }
-    }
+    for (int scene = 0; scene <= 4; ++scene)
+        atEverySize(
+            scene, [](test::ShippedScene& s) { s.idle(1); },
+            [scene](test::ShippedScene& s, const std::string& what) {
+                expectBackgroundCoversTheView(s, "scene " + std::to_string(scene) + " " + what);
+            });
 }
 
 glm::vec2 windowCentre(test::ShippedScene& s) {

@@ -85,7 +85,6 @@ TEST(PowerUps, FrenzyShowsItsColoursInTurnAcrossFrenzies) {
 
 }  // namespace
 
-#include "gameplay/GameController.h"
 #include "support/ShippedGame.h"
 
 namespace {
@@ -110,12 +109,7 @@ TEST(PowerUps, AFrenzyThrowsFromTheSidesOnlyWhileARoundRuns) {
     frenzy->StartEffect();
     EXPECT_EQ(sideThrows(6.0), 0) << "before the continue button";
     ASSERT_TRUE(g.clickButton("Continue"));
-    ASSERT_TRUE(g.runUntil(
-        [] {
-            return game::GameController::GameControllerInstance &&
-                   game::GameController::GameControllerInstance->gameHasStarted;
-        },
-        10.0));
+    ASSERT_TRUE(g.runUntil(test::ShippedGame::roundStarted, 10.0));
     EXPECT_EQ(sideThrows(2.0), 0) << "no frenzy, no side throws";
     frenzy->StartEffect();
     EXPECT_GT(sideThrows(6.0), 0);

@@ -7,26 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/effects/TrailRenderer.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiModule.h"
 #include "gameplay/GameModes.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/Tags.h"
 #include "powerups/DestroyBombOrPowerUp.h"
 #include "scenes/Resources.h"
-#include "scenes/SceneTable.h"
 #include "scenes/ThrownObjects.h"
 #include "slicing/DestroyFruit.h"
 #include "slicing/VokTouchSlicer.h"
-#include "support/Harness.h"
 #include "support/RunGame.h"
 #include "support/ShippedScene.h"
 
@@ -52,10 +44,7 @@ struct Event {
 struct BladeScene : test::ShippedScene {
     explicit BladeScene(int scene) : ShippedScene(scene) {}
 
-    glm::vec2 window(glm::vec2 field) const {
-        const glm::vec3 s = eng::Camera::main()->worldToScreenPoint(glm::vec3(field, 0.0f));
-        return {s.x, static_cast<float>(h.engine.screen().height) - s.y};
-    }
+    glm::vec2 window(glm::vec2 field) { return pixelOf(glm::vec3(field, 0.0f)); }
     /// One frame holding these events, spread over its span of real time.
     void frame(const std::vector<Event>& events) {
         eng::Input& in = h.engine.input();
@@ -80,12 +69,7 @@ struct BladeScene : test::ShippedScene {
     /// The info pop-up's continue button, then a tap on the empty field, as a player starts.
     void startRound() {
         h.run(1.0);
-        for (eng::Button* b : h.world().findObjectsOfType<eng::Button>()) {
-            if (b->object().name != "Continue" || !b->object().activeInHierarchy()) continue;
-            const auto c = b->object().get<eng::RectTransform>()->windowCorners();
-            tap((c[0] + c[2]) * 0.5f);
-            break;
-        }
+        if (eng::SceneObject* button = h.world().find("Continue")) tap(centreOf(*button));
         h.tick();
         tap({5.0f, 5.0f});
         h.tick();

@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/SceneTable.h"
@@ -49,19 +48,20 @@ struct MenuFixture {
     glm::vec2 centreOf(const std::string& path) {
         eng::SceneObject* o = find(path);
         EXPECT_NE(o, nullptr) << path;
-        if (!o) return glm::vec2(-1.0f);
-        const auto corners = o->get<eng::RectTransform>()->windowCorners();
-        return (corners[0] + corners[2]) * 0.5f;
+        return o ? windowCentreOf(*o) : glm::vec2(-1.0f);
+    }
+    /// One frame with the input `feed(input, t)` gives it, t the real time the frame starts at.
+    template <class Feed>
+    void frame(Feed feed) {
+        eng::Input& in = h.engine.input();
+        in.beginFrame();
+        feed(in, h.engine.time().realtimeSinceStartup());
+        h.engine.frame(1.0 / 60.0);
     }
     /// Presses and releases the pointer at a window pixel, a frame each, then lets a frame pass.
     void clickAt(glm::vec2 p) {
-        const double t = h.engine.time().realtimeSinceStartup();
-        h.engine.input().beginFrame();
-        h.engine.input().pointerDown(p, t);
-        h.engine.frame(1.0 / 60.0);
-        h.engine.input().beginFrame();
-        h.engine.input().pointerUp(p, t + 1.0 / 60.0);
-        h.engine.frame(1.0 / 60.0);
+        frame([p](eng::Input& in, double t) { in.pointerDown(p, t); });
+        frame([p](eng::Input& in, double t) { in.pointerUp(p, t); });
         h.tick();
     }
     /// Clicks the middle of a UI object, as a player would: it must be what is drawn on top there.
@@ -82,12 +82,8 @@ struct MenuFixture {
     }
     /// One frame with a key pressed.
     void key(const char* name) {
-        h.engine.input().beginFrame();
-        h.engine.input().keyDown(name);
-        h.engine.frame(1.0 / 60.0);
-        h.engine.input().beginFrame();
-        h.engine.input().keyUp(name);
-        h.engine.frame(1.0 / 60.0);
+        frame([name](eng::Input& in, double) { in.keyDown(name); });
+        frame([name](eng::Input& in, double) { in.keyUp(name); });
     }
 };
 

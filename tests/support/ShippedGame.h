@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
+#include "gameplay/GameController.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/SceneTable.h"
 #include "support/Harness.h"
@@ -74,6 +75,12 @@ struct ShippedGame {
         return false;
     }
 
+    /// The round has started: past the info pop-up and the countdown to "GO!".
+    static bool roundStarted() {
+        const auto* gc = game::GameController::GameControllerInstance.get();
+        return gc && gc->gameHasStarted;
+    }
+
     /// A key press in the next frame.
     void key(const std::string& name) {
         later(0, [this, name](eng::Input& in, double) {
@@ -97,10 +104,7 @@ struct ShippedGame {
         for (eng::Button* b : world().findObjectsOfType<eng::Button>()) {
             if (b->object().name != name) continue;
             if (!parent.empty() && (!b->object().parent() || b->object().parent()->name != parent)) continue;
-            if (const auto* rect = b->object().get<eng::RectTransform>()) {
-                const auto c = rect->windowCorners();
-                return (c[0] + c[2]) * 0.5f;
-            }
+            if (b->object().get<eng::RectTransform>()) return windowCentreOf(b->object());
         }
         return std::nullopt;
     }

@@ -7,8 +7,6 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "scenes/Resources.h"
 #include "scenes/SceneTable.h"
@@ -42,12 +40,7 @@ struct ShippedScene {
     void idle(int frames = 1) { h.tick(frames); }
 
     /// Centre of a UI element in window pixels (origin top left).
-    static glm::vec2 centreOf(const eng::SceneObject& o) {
-        const auto* rt = o.get<eng::RectTransform>();
-        if (!rt) return glm::vec2(-1.0f);
-        const auto c = rt->windowCorners();
-        return (c[0] + c[2]) * 0.5f;
-    }
+    static glm::vec2 centreOf(const eng::SceneObject& o) { return windowCentreOf(o); }
     /// Clicks the active element with this name; false when there is none.
     bool click(const std::string& name) {
         eng::SceneObject* o = world().find(name);
@@ -67,13 +60,7 @@ struct ShippedScene {
         frame([&](eng::Input& in) { in.pointerUp(to, 0.0); });
     }
     /// Window pixel of a point of the play plane, seen through the main camera.
-    glm::vec2 pixelOf(glm::vec3 world) {
-        const eng::Camera* cam = eng::Camera::main();
-        if (!cam) return glm::vec2(-1.0f);
-        const glm::vec3 v = cam->worldToViewportPoint(world);
-        return {v.x * static_cast<float>(h.engine.screen().width),
-                (1.0f - v.y) * static_cast<float>(h.engine.screen().height)};
-    }
+    glm::vec2 pixelOf(glm::vec3 world) { return windowPixelOf(h.engine, world); }
 };
 
 }  // namespace test

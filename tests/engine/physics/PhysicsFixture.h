@@ -1,6 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,5 +64,19 @@ struct PhysicsFixture : ::testing::Test {
         return hit ? hit->collider->object().name : std::string();
     }
 };
+
+/// The fixture built by hand inside a test, for a test that needs more than one at a time.
+struct StandalonePhysics : PhysicsFixture {
+    void TestBody() override {}
+};
+
+/// Appends each value's bits, for comparisons that must hold bit for bit.
+inline void appendBits(std::vector<std::uint32_t>& out, std::initializer_list<float> values) {
+    for (float v : values) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &v, sizeof u);
+        out.push_back(u);
+    }
+}
 
 }  // namespace test

@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <cstring>
-
 #include "PhysicsFixture.h"
 
 namespace {
@@ -151,23 +149,15 @@ std::vector<std::uint32_t> heapRun(test::PhysicsFixture& f) {
     for (auto* o : pieces) {
         const glm::vec3 p = o->transform().position();
         const glm::quat q = o->transform().rotation();
-        const float v[7] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z};
-        for (float x : v) {
-            std::uint32_t u = 0;
-            std::memcpy(&u, &x, sizeof u);
-            bits.push_back(u);
-        }
+        test::appendBits(bits, {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
     }
     return bits;
 }
 
 TEST(PhysicsDeterminism, TheSameSetupGivesBitIdenticalPosesAgainAndAfterASceneLoad) {
-    struct Run : test::PhysicsFixture {
-        void TestBody() override {}
-    };
     std::vector<std::uint32_t> first, reloaded, fresh;
     {
-        Run r;
+        test::StandalonePhysics r;
         r.h.world().registerScene(0, "heap", [&](eng::World&) {});
         r.h.world().loadSceneNow(0);
         first = heapRun(r);
@@ -175,7 +165,7 @@ TEST(PhysicsDeterminism, TheSameSetupGivesBitIdenticalPosesAgainAndAfterASceneLo
         reloaded = heapRun(r);
     }
     {
-        Run r;
+        test::StandalonePhysics r;
         fresh = heapRun(r);
     }
     ASSERT_EQ(first.size(), 24u * 7u);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -83,6 +82,15 @@ struct MoveCase {
     std::function<Moved(test::ShippedScene&, eng::SceneObject& fruit, eng::SceneObject& other)> move;
 };
 
+/// Hangs the fruit 4 units above a new parent at (-30, 0); returns the parent.
+eng::SceneObject& carry(test::ShippedScene& s, eng::SceneObject& fruit) {
+    eng::SceneObject& holder = s.world().create("Holder");
+    holder.transform().setPosition({-30.0f, 0.0f, 0.0f});
+    fruit.setParent(&holder, false);
+    fruit.transform().setLocalPosition({0.0f, 4.0f, 0.0f});
+    return holder;
+}
+
 TEST(PhysicsSync, QueriesBetweenStepsSeeEveryKindOfMoveAtOnce) {
     const MoveCase cases[] = {
         {"teleported",
@@ -105,10 +113,7 @@ TEST(PhysicsSync, QueriesBetweenStepsSeeEveryKindOfMoveAtOnce) {
          }},
         {"carried by a parent that then moves and turns",
          [](test::ShippedScene& s, eng::SceneObject& f, eng::SceneObject&) {
-             eng::SceneObject& holder = s.world().create("Holder");
-             holder.transform().setPosition({-30.0f, 0.0f, 0.0f});
-             f.setParent(&holder, false);
-             f.transform().setLocalPosition({0.0f, 4.0f, 0.0f});
+             eng::SceneObject& holder = carry(s, f);
              holder.transform().setPosition({-24.0f, -10.0f, 0.0f});
              holder.transform().setRotation(eng::eulerDegrees({0.0f, 0.0f, 90.0f}));
              return Moved{glm::vec2(-28.0f, -10.0f)};  // (0, 4) turned a quarter about z
@@ -126,10 +131,7 @@ TEST(PhysicsSync, QueriesBetweenStepsSeeEveryKindOfMoveAtOnce) {
          }},
         {"under a parent that moves again once steps have written through it",
          [](test::ShippedScene& s, eng::SceneObject& f, eng::SceneObject&) {
-             eng::SceneObject& holder = s.world().create("Holder");
-             holder.transform().setPosition({-30.0f, 0.0f, 0.0f});
-             f.setParent(&holder, false);
-             f.transform().setLocalPosition({0.0f, 4.0f, 0.0f});
+             eng::SceneObject& holder = carry(s, f);
              s.idle(3);
              holder.transform().setPosition({-21.0f, -8.0f, 0.0f});
              holder.transform().setRotation(eng::eulerDegrees({0.0f, 0.0f, 30.0f}));
@@ -228,16 +230,13 @@ TEST(PhysicsSync, QueriesBetweenStepsSeeEveryKindOfMoveAtOnce) {
 // trigger of their own or no collider at all spinning through a trigger gate, a kinematic paddle,
 // and a piece whose trigger turns solid halfway must come out of every step as from Bullet's own.
 TEST(PhysicsSync, TheStepMatchesBulletsOwnStepBitForBit) {
-    struct Run : test::PhysicsFixture {
-        void TestBody() override {}
-    };
     struct Seen {
         std::vector<std::uint64_t> poses;   // Bullet's poses and read boxes after each step
         std::vector<std::uint32_t> motion;  // every body's pose and velocities, as bits
         std::vector<std::string> events;
     };
     auto play = [](bool plainStep) {
-        Run f;
+        test::StandalonePhysics f;
         Seen s;
         f.physics.setPlainStep(plainStep);
         f.physics.setGravity({0, -30, 0});
@@ -276,13 +275,6 @@ TEST(PhysicsSync, TheStepMatchesBulletsOwnStepBitForBit) {
         f.box(paddle, {4, 0.5f, 4});
         eng::RigidBody& pushing = f.body(paddle, true);
         bodies.push_back(&pushing);
-        auto bits = [&s](std::initializer_list<float> values) {
-            for (float v : values) {
-                std::uint32_t u = 0;
-                std::memcpy(&u, &v, sizeof u);
-                s.motion.push_back(u);
-            }
-        };
         for (int n = 0; n < 90; ++n) {
             if (n == 40) turning->isTrigger = false;  // its box is read from here on
             pushing.movePosition({6.0f * std::sin(0.2f * static_cast<float>(n)), -5.0f, 0});
@@ -291,7 +283,7 @@ TEST(PhysicsSync, TheStepMatchesBulletsOwnStepBitForBit) {
             for (eng::RigidBody* b : bodies) {
                 const glm::vec3 p = b->transform().position(), v = b->velocity(), w = b->angularVelocity();
                 const glm::quat q = b->transform().rotation();
-                bits({p.x, p.y, p.z, q.w, q.x, q.y, q.z, v.x, v.y, v.z, w.x, w.y, w.z});
+                test::appendBits(s.motion, {p.x, p.y, p.z, q.w, q.x, q.y, q.z, v.x, v.y, v.z, w.x, w.y, w.z});
             }
         }
         s.events = f.events;

@@ -4,8 +4,11 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "support/SdlEvents.h"
 
 namespace {
+
+using namespace test::sdlevent;
 
 /// Feeds hand-made SDL events through the translator on a high-DPI window: 640x360 window
 /// pixels over a 1280x720 drawable.
@@ -17,47 +20,6 @@ struct SdlInputFixture : ::testing::Test {
     eng::sdl::SdlInput::Requests requests;
 
     void feed(const SDL_Event& e, double time = 0.0) { translator.handle(e, time, view, input, screen, requests); }
-
-    static SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = button;
-        e.button.which = which;
-        e.button.x = x;
-        e.button.y = y;
-        return e;
-    }
-    static SDL_Event mouseMove(int x, int y, Uint32 which = 0) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.which = which;
-        e.motion.x = x;
-        e.motion.y = y;
-        return e;
-    }
-    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        return e;
-    }
-    static SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 0) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = sym;
-        e.key.keysym.mod = mod;
-        e.key.repeat = repeat;
-        return e;
-    }
-    static SDL_Event window(Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = what;
-        return e;
-    }
 };
 
 TEST_F(SdlInputFixture, LeftMouseIsThePointerInDrawablePixelsWithTimes) {
@@ -123,9 +85,7 @@ TEST_F(SdlInputFixture, KeysByNameAndTheWindowsOwnShortcuts) {
     EXPECT_FALSE(requests.toggleFullscreen);
     EXPECT_TRUE(input.keyWentDown("Return"));
 
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    feed(quit);
+    feed(of(SDL_QUIT));
     EXPECT_TRUE(requests.quit);
 }
 

@@ -82,6 +82,14 @@ TEST(SettingsStore, AKilledWriterLeavesASoundStoreWithEveryAcknowledgedWrite) {
     EXPECT_GE(std::stoi(s->getString("last")), last);
 }
 
+/// A damage that swaps the store for a new database made by this SQL.
+std::function<void(const fs::path&)> replacedBy(const char* sql) {
+    return [sql](const fs::path& p) {
+        fs::remove(p);
+        sqlExec(p, sql);
+    };
+}
+
 TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheBackupRestored) {
     struct Case {
         const char* name;
@@ -97,29 +105,12 @@ TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheBackupRestored) {
          }},
         {"empty", [](const fs::path& p) { test::writeFile(p, ""); }},
         {"text file", [](const fs::path& p) { test::writeFile(p, "musicTap=true\nsoundTap=false\n"); }},
-        {"table without its primary key",
-         [](const fs::path& p) {
-             fs::remove(p);
-             sqlExec(p, "CREATE TABLE settings(key TEXT, int_value INTEGER, text_value TEXT)");
-         }},
+        {"table without its primary key", replacedBy("CREATE TABLE settings(key TEXT, int_value INTEGER, text_value TEXT)")},
         {"view named settings",
-         [](const fs::path& p) {
-             fs::remove(p);
-             sqlExec(p, "CREATE TABLE t(a, b, c); CREATE VIEW settings(key, int_value, text_value) AS SELECT * FROM t");
-         }},
+         replacedBy("CREATE TABLE t(a, b, c); CREATE VIEW settings(key, int_value, text_value) AS SELECT * FROM t")},
         {"columns of other types",
-         [](const fs::path& p) {
-             fs::remove(p);
-             sqlExec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value BLOB, text_value BLOB)");
-         }},
-        {"database without the table",
-         [](const fs::path& p) {
-             fs::remove(p);
-             sqlite3* h = nullptr;
-             sqlite3_open(p.c_str(), &h);
-             sqlite3_exec(h, "CREATE TABLE other(x)", nullptr, nullptr, nullptr);
-             sqlite3_close(h);
-         }},
+         replacedBy("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value BLOB, text_value BLOB)")},
+        {"database without the table", replacedBy("CREATE TABLE other(x)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,4 @@
 #pragma once
-#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -7,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "support/TempDir.h"
 
 namespace storetest {
 
