@@ -11,7 +11,8 @@ set(PB_MAINTAINER "Pulp Blade developers <maintainers@pulpblade.example>" CACHE 
 set(PB_ICON_SIZES 48 64 128 256 512)
 add_executable(pulpblade_icon src/tools/IconTool.cpp)
 target_compile_options(pulpblade_icon PRIVATE ${PB_WARNINGS})
-target_link_libraries(pulpblade_icon PRIVATE game)
+# It writes its PNGs with stb.
+target_link_libraries(pulpblade_icon PRIVATE game ${STB_LIB})
 set(pb_icon_dir ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(pb_icon_files)
 foreach(size ${PB_ICON_SIZES})

@@ -17,6 +17,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/Runner.h"
 #include "app/WindowPlatform.h"
 #include "assets/Library.h"
 #include "assets/sounds/GameSounds.h"
@@ -171,9 +172,7 @@ struct Windowed {
         platform->install(*engine);
         if (game) {
             engine->addModule(std::make_unique<eng::PhysicsWorld>());
-            std::vector<eng::AudioClipPtr> clips;
-            for (const auto& [name, clip] : scenes::sounds()) clips.push_back(clip);
-            platform->preload(*engine, scenes::art().allTextures(), scenes::art().allMeshes(), clips);
+            app::preloadGameAssets(*platform, *engine);
             scenes::registerAll(engine->world());
         }
         return true;

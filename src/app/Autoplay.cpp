@@ -156,8 +156,7 @@ bool Autoplay::planSwipe(eng::Engine& engine) {
 void Autoplay::feed(eng::Engine& engine, double now) {
     eng::Input& in = engine.input();
     const int scene = engine.world().currentScene();
-    if (scene != scene_ || engine.world().sceneLoads() != sceneLoads_) {
-        scene_ = scene;
+    if (engine.world().sceneLoads() != sceneLoads_) {
         sceneLoads_ = engine.world().sceneLoads();
         sceneSince_ = now;
         decided_.clear();

@@ -48,8 +48,7 @@ private:
     bool menuSliced_ = false;
     unsigned buttonLook_ = 0;
     unsigned planTick_ = 0;
-    int scene_ = -1;
-    int sceneLoads_ = -1;  ///< the world's load count seen last: a reload keeps the index
+    int sceneLoads_ = -1;  ///< the world's load count seen last: every load counts, a reload too
     double sceneSince_ = 0.0;
     struct Decision {
         eng::Ref<eng::SceneObject> fruit;  ///< reads as null once the fruit is destroyed

@@ -114,6 +114,12 @@ ParseOutcome parseOptions(int argc, const char* const* argv) {
     declareOptions(cli, o, d);
 
     ParseOutcome out;
+    auto refuse = [&](const std::string& why) {
+        out.exitStatus = 2;
+        out.toStderr = true;
+        out.text = "pulpblade: " + printable(why) + " (see --help)\n";
+        return out;
+    };
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -123,17 +129,8 @@ ParseOutcome parseOptions(int argc, const char* const* argv) {
         out.text = std::string("pulpblade ") + PB_VERSION + "\n";
         return out;
     } catch (const CLI::ParseError& e) {
-        out.exitStatus = 2;
-        out.toStderr = true;
-        out.text = "pulpblade: " + printable(firstLine(e.what())) + " (see --help)\n";
-        return out;
+        return refuse(firstLine(e.what()));
     }
-    auto refuse = [&](const std::string& why) {
-        out.exitStatus = 2;
-        out.toStderr = true;
-        out.text = "pulpblade: " + printable(why) + " (see --help)\n";
-        return out;
-    };
     if (d.seed->count()) {
         const auto [end, ec] = std::from_chars(d.seedText.data(), d.seedText.data() + d.seedText.size(), o.seed);
         if (ec != std::errc() || end != d.seedText.data() + d.seedText.size())
@@ -146,12 +143,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv) {
     if (d.autoplay->count()) o.autoplay = d.skill;
     if (d.quitAfter->count()) o.quitAfter = d.quitAfterSeconds;
     o.frameDtGiven = d.frameDt->count() > 0;
-    if (o.headless && d.screenshot->count()) {
-        out.exitStatus = 2;
-        out.toStderr = true;
-        out.text = "pulpblade: --screenshot needs a window; drop --headless (see --help)\n";
-        return out;
-    }
+    if (o.headless && d.screenshot->count()) return refuse("--screenshot needs a window; drop --headless");
     out.options = o;
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
@@ -14,11 +15,10 @@ void mix(std::uint64_t& h, float v) {
     std::memcpy(&bits, &v, sizeof bits);
     for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
 }
-}  // namespace
 
-std::uint64_t poseDigest(const eng::World& world) {
+std::uint64_t digestOf(const std::vector<eng::RigidBody*>& bodies) {
     std::uint64_t h = 1469598103934665603ull;
-    for (const eng::RigidBody* body : world.findObjectsOfType<eng::RigidBody>(true)) {
+    for (const eng::RigidBody* body : bodies) {
         const eng::Transform& t = body->object().transform();
         const glm::vec3 p = t.position();
         const glm::quat q = t.rotation();
@@ -26,12 +26,15 @@ std::uint64_t poseDigest(const eng::World& world) {
     }
     return h;
 }
+}  // namespace
+
+std::uint64_t poseDigest(const eng::World& world) { return digestOf(world.findObjectsOfType<eng::RigidBody>(true)); }
 
 std::string poseDigestLine(const eng::World& world) {
+    const std::vector<eng::RigidBody*> bodies = world.findObjectsOfType<eng::RigidBody>(true);
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(poseDigest(world)));
-    return "physics: " + std::to_string(world.findObjectsOfType<eng::RigidBody>(true).size()) +
-           " rigid bodies, pose digest " + hex;
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digestOf(bodies)));
+    return "physics: " + std::to_string(bodies.size()) + " rigid bodies, pose digest " + hex;
 }
 
 }  // namespace app

@@ -92,10 +92,17 @@ bool writeReport(const std::string& path, const ordered_json& report, std::strin
         ok = n > 0;
         if (ok) done += static_cast<std::size_t>(n);
     }
-    const int writeErrno = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int why = ok ? errno : writeErrno;
+    int why = ok ? 0 : errno;  // the failed fchmod's or write's
+    // A write error can surface only at close (a full disk, a network file system).
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = errno;
+    }
+    if (!ok) {
         ::unlink(tmp.c_str());
         return fail(std::strerror(why));
     }

@@ -43,6 +43,12 @@ std::filesystem::path defaultDataDir() { return eng::sdl::prefPath("pulpblade").
 
 }  // namespace
 
+void preloadGameAssets(Platform& platform, eng::Engine& engine) {
+    std::vector<eng::AudioClipPtr> clips;
+    for (const auto& [name, clip] : scenes::sounds()) clips.push_back(clip);
+    platform.preload(engine, scenes::art().allTextures(), scenes::art().allMeshes(), clips);
+}
+
 struct Run::State {
     Options o;
     InputScript script;
@@ -117,9 +123,7 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;
     s.platform->install(engine);
     // Everything on the device before the first frame (nothing to do headless).
-    std::vector<eng::AudioClipPtr> clips;
-    for (const auto& [name, clip] : scenes::sounds()) clips.push_back(clip);
-    s.platform->preload(engine, scenes::art().allTextures(), scenes::art().allMeshes(), clips);
+    preloadGameAssets(*s.platform, engine);
     engine.addModule(std::make_unique<eng::PhysicsWorld>());
     scenes::registerAll(engine.world());
     engine.world().loadSceneNow(o.scene);

@@ -3,10 +3,19 @@
 
 #include "app/Options.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace app {
+
+class Platform;
 
 /// Runs the game with validated options; returns the process exit status.
 int run(const Options& options);
+
+/// Puts all the game's art and sound on the platform's devices, before the first frame.
+void preloadGameAssets(Platform& platform, eng::Engine& engine);
 
 /// The same run a frame at a time, for hosts that own the loop (the browser calls frame() from its
 /// animation frames): start(), frame() until it returns false, then finish() once.

@@ -15,6 +15,7 @@ namespace {
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
+using paint::kInk;
 using paint::mix;
 using paint::over;
 using paint::rgb;
@@ -27,7 +28,6 @@ const vec2 kAcross(-kCut.y, kCut.x);
 constexpr float kFruitRadius = 0.6f;
 constexpr float kGap = 0.075f;  // how far each half has moved off the cut
 const vec2 kFruitCentre(0.0f, -0.02f);
-const vec3 kInk = rgb(28, 30, 44);
 
 // Bilinear sample of the flesh disc at p (|p| = 1 at the rim, +y up).
 vec3 flesh(const eng::Image& tex, vec2 p) {

@@ -33,6 +33,9 @@ constexpr vec3 rgb(int r, int g, int b) {
     return vec3(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f);
 }
 
+/// The outline colour of the icons and the UI sprites.
+inline const vec3 kInk = rgb(28, 30, 44);
+
 inline std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(saturate(v) * 255.0f + 0.5f); }
 
 /// Writes an opaque colour at (x, y); no bounds check.

@@ -14,13 +14,12 @@ namespace {
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
+using paint::kInk;
 using paint::mix;
 using paint::over;
 using paint::rgb;
 using paint::saturate;
 using paint::smoothstep;
-
-const vec3 kInk = rgb(28, 30, 44);  // outlines
 
 /// Icon units of pixel p in a w x h sprite: -1..1 across the shorter side, +y up.
 vec2 iconUnits(vec2 p, int w, int h) {

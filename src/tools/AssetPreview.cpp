@@ -62,7 +62,7 @@ bool scenes(const std::filesystem::path& out) {
         const auto& fruits = lib().fruits();
         for (std::size_t i = 0; i < 4; ++i) {
             const auto& f = fruits[(i * 3) % fruits.size()];
-            r.blit(*lib().texture(lib().splatters()[i])->image, 60 + static_cast<int>(i) * 240, 330, 0, f.juice);
+            r.blit(*lib().texture(lib().splatters()[i])->image, 60 + static_cast<int>(i) * 240, 330, f.juice);
         }
         for (std::size_t i = 0; i < fruits.size(); ++i) {
             const auto& f = fruits[i];
@@ -76,7 +76,7 @@ bool scenes(const std::filesystem::path& out) {
         const auto& bomb = lib().bombs()[static_cast<std::size_t>(theme.name.size() % 2)];
         r.draw(*lib().mesh(bomb.mesh), lib().texture(bomb.texture)->image.get(), glm::vec2(860, 420), 140.0f, 14.0f);
         const auto& pu = lib().powerUps()[0];
-        r.blit(*lib().texture("fx/glow")->image, 430, 400, 0, pu.glow);
+        r.blit(*lib().texture("fx/glow")->image, 430, 400, pu.glow);
         r.draw(*lib().mesh(pu.mesh), lib().texture(pu.texture)->image.get(), glm::vec2(420, 390), 140.0f, 14.0f,
                glm::vec2(0.3f, 0.2f));
         ok = r.save((out / ("pb_scene_" + theme.name + ".png")).string()) && ok;

@@ -80,14 +80,10 @@ void PreviewRaster::draw(const eng::Mesh& mesh, const eng::Image* texture, glm::
     }
 }
 
-void PreviewRaster::blit(const eng::Image& src, int ox, int oy, int maxW, glm::vec4 tint) {
-    const float s = maxW > 0 && src.width() > maxW ? static_cast<float>(src.width()) / static_cast<float>(maxW) : 1.0f;
-    const int w = static_cast<int>(static_cast<float>(src.width()) / s),
-              h = static_cast<int>(static_cast<float>(src.height()) / s);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const glm::vec4 c = tint * src.pixel(static_cast<int>(static_cast<float>(x) * s),
-                                                 static_cast<int>(static_cast<float>(y) * s));
+void PreviewRaster::blit(const eng::Image& src, int ox, int oy, glm::vec4 tint) {
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            const glm::vec4 c = tint * src.pixel(x, y);
             const glm::vec4 d = img_.pixel(ox + x, oy + y);
             img_.setPixel(ox + x, oy + y, glm::vec4(glm::vec3(c) * c.a + glm::vec3(d) * (1.0f - c.a), 1.0f));
         }

@@ -18,10 +18,9 @@ public:
     /// of `cell` pixels, scaled so `worldSize` units fill the cell.
     void draw(const eng::Mesh& mesh, const eng::Image* texture, glm::vec2 cellOrigin, float cellPixels, float worldSize,
               glm::vec2 rotation = glm::vec2(0.0f));
-    /// Copies an image (alpha over the background) at a pixel position, optionally scaled.
-    void blit(const eng::Image& img, int x, int y, int maxW = 0, glm::vec4 tint = glm::vec4(1.0f));
+    /// Copies an image (alpha over the background, times `tint`) at a pixel position.
+    void blit(const eng::Image& img, int x, int y, glm::vec4 tint = glm::vec4(1.0f));
     bool save(const std::string& path) const;
-    eng::Image& image() { return img_; }
 
 private:
     eng::Image img_;
