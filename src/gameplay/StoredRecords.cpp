@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
+#include "gameplay/ModeRules.h"
 
 namespace game {
 
@@ -25,8 +26,11 @@ std::span<const StoredKey> storedKeys() { return kKeys; }
 
 void declareMerges(eng::SettingsStore& store) {
     using Merge = eng::SettingsStore::Merge;
-    for (const char* best : {keys::highestClassic, keys::highestArcade, keys::highestRelax})
-        store.setMerge(best, Merge::Max);
+    // The local leaderboard keeps a best of its own, so it merges as one.
+    for (const ModeRules& rules : allModeRules()) {
+        store.setMerge(rules.highestKey, Merge::Max);
+        store.setMerge(rules.leaderboard, Merge::Max);
+    }
     for (const char* sum : {keys::playerExperience, keys::overClassic, keys::overArcade, keys::overRelax, keys::reloadLevel,
                             keys::reloadLevelHome})
         store.setMerge(sum, Merge::Add);

@@ -145,6 +145,7 @@ TEST(StoreRun, CopiesPlayingAtOnceAddUp) {
     EXPECT_EQ(stored(data, "playerExperience"), std::to_string(sum));
     EXPECT_EQ(stored(data, "over_arcade"), std::to_string(kCopies));
     EXPECT_EQ(stored(data, "highestArcadeModeScore"), std::to_string(best));
+    EXPECT_EQ(stored(data, "leaderboard_arcade"), std::to_string(best)) << "the local board keeps the best too";
 }
 
 TEST(StoreRun, ALockHeldAcrossTheGameOverIsReportedNotClaimedSaved) {
