@@ -4,7 +4,8 @@
 #   ./web.sh deps          install emscripten etc. from Debian and build the libraries once (cached)
 #   ./web.sh build         deps, then configure and compile the game into build-web/
 #   ./web.sh probe         also compile the desktop back ends, to list what the browser must replace
-#   ./web.sh serve         serve build-web/page/ on 127.0.0.1 (PB_WEB_PORT, default 8080)
+#   ./web.sh serve         serve build-web/page/ on 127.0.0.1 (PB_WEB_PORT, default 8080) with its
+#                          compressed copies and cache headers
 #   ./web.sh run ARGS...   node build-web/pulpblade.js ARGS (headless runs)
 #   ./web.sh check         the node build's reports against the desktop binary's, byte for byte
 #   ./web.sh page          the page in headless chromium: a round, saves across a reload, a swipe
@@ -36,17 +37,30 @@ compile() {
     fi
 }
 
+# The desktop's icon painter (the packaging's tool), for the page's icons: the same picture.
+icons() {
+    if [[ ! -x $ROOT/build/pulpblade_icon ]]; then
+        [[ -f $ROOT/build/build.ninja || -f $ROOT/build/Makefile ]] || cmake --preset default -S "$ROOT" >/dev/null
+        cmake --build "$ROOT/build" --target pulpblade_icon -j "$JOBS" >/dev/null
+    fi
+    "$ROOT/build/pulpblade_icon" "$OUT/icons" com.pulpblade.game 48 180 192 512 >/dev/null
+}
+
 build() {
     "$ROOT/web/deps.sh"
     mkdir -p "$OUT"; configure
     compile pulpblade
     compile pulpblade_page
+    icons
+    # Hashed names, the service worker, the manifest, the licences and the compressed copies.
+    /usr/bin/python3 "$ROOT/web/tools/package.py" "$OUT/link" "$ROOT/web/page" "$OUT/icons" "$PB_WEB_CACHE" "$ROOT" "$OUT/page"
+    echo "web: build-web/page/ laid out for hosting"
 }
 
 serve() {
     local port=${PB_WEB_PORT:-8080}
     echo "web: http://127.0.0.1:$port/  (e.g. http://127.0.0.1:$port/?scene=3&autoplay&seed=7)"
-    cd "$OUT/page" && exec python3 -m http.server "$port" --bind 127.0.0.1
+    exec /usr/bin/python3 "$ROOT/web/tools/serve.py" "$OUT/page" "$port"
 }
 
 cmd=${1:-all}
@@ -96,12 +110,9 @@ case $cmd in
         # The page in headless chromium: installs chromium, node and the test's npm packages when missing.
         "$ROOT/web/deps.sh" --test
         build >/dev/null
-        # A free port unless one is asked for: other work trees may run this test at the same time.
-        port=${PB_WEB_PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}
-        (cd "$OUT/page" && exec python3 -m http.server "$port" --bind 127.0.0.1 >/dev/null 2>&1) &
-        server=$!; trap 'kill $server' EXIT
-        sleep 1
-        node "$ROOT/web/test/page.js" "http://127.0.0.1:$port"
+        # The test starts (and, for the offline start, stops) the page's server itself.
+        /usr/bin/python3 "$ROOT/web/tools/fonts.py" check "$ROOT/src" "$OUT"/fonts/*.ttf
+        node "$ROOT/web/test/page.js" "$OUT/page" "$ROOT/web/tools/serve.py"
         ;;
-    *) sed -n '2,11p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,12p' "$0" >&2; exit 2 ;;
 esac

@@ -24,13 +24,15 @@ want_test=0
 # --- host tools, from Debian, only when missing -------------------------------------------------
 need=()
 for pair in emcc:emscripten cmake:cmake ninja:ninja-build make:make tclsh:tcl gcc:gcc \
-            dpkg-source:dpkg-dev python3:python3 flock:util-linux xz:xz-utils; do
+            dpkg-source:dpkg-dev python3:python3 flock:util-linux xz:xz-utils gzip:gzip \
+            brotli:brotli; do
     command -v "${pair%%:*}" >/dev/null 2>&1 || need+=("${pair#*:}")
 done
 # Header-only libraries and the fonts: the desktop build's Debian packages, shared with it.
 for pair in /usr/include/glm:libglm-dev /usr/include/nlohmann:nlohmann-json3-dev \
             /usr/include/CLI:libcli11-dev /usr/include/stb:libstb-dev \
-            /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf:fonts-dejavu-core; do
+            /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf:fonts-dejavu-core \
+            /usr/lib/python3/dist-packages/fontTools:python3-fonttools; do
     [[ -e ${pair%%:*} ]] || need+=("${pair#*:}")
 done
 if ((want_test)); then

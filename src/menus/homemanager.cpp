@@ -14,6 +14,7 @@
 #include "gameplay/StoredRecords.h"
 #include "services/AdsCotroller.h"
 #include "services/GameServices.h"
+#include "services/PlatformCalls.h"
 #include "services/ShareIntent.h"
 
 namespace game {
@@ -198,7 +199,7 @@ void homemanager::shareApp() {
     const bool copied = ShareIntent::shareApp();
     // Without a clipboard the player can still read the link off the screen.
     startRoutine(showShareNote(copied ? "Link copied - paste it anywhere to share Pulp Blade"
-                                      : "Share this link: " + ShareIntent::storeLink()));
+                                      : "Share this link: " + ShareIntent::shareLink()));
 }
 
 eng::Routine homemanager::showShareNote(std::string text) {
@@ -227,6 +228,11 @@ void homemanager::onCloseAbout() {
 void homemanager::openPrivacyPage() {
     btnsound();
     ShareIntent::aboutUs();
+}
+
+void homemanager::openLicences() {
+    btnsound();
+    PlatformCalls::OpenUrl("licences.html");  // beside the page, which opens it in a new tab
 }
 
 }  // namespace game

@@ -51,6 +51,8 @@ public:
     void onCloseAbout();
     /// The privacy page of the build, from the About pop-up.
     void openPrivacyPage();
+    /// The licence texts the browser page ships beside itself.
+    void openLicences();
     void btnsound();
     void checkSetting();
     void checkSettingmusic();

@@ -310,8 +310,10 @@ SceneObject& settingsPopup(World& w, game::homemanager& hm) {
     panel.musicVolume = volume("MusicVolume", "MUSIC VOLUME", &game::SettingsPanel::setMusicVolume);
     toggle("Fullscreen", "FULLSCREEN", panel.fullscreen, &game::SettingsPanel::toggleFullscreen);
     toggle("ReduceMotion", "REDUCE MOTION", panel.reduceMotion, &game::SettingsPanel::toggleReduceMotion);
-    u::button(w, p, "Quit", u::at(0.5f, 0.0f, 0.0f, 70.0f, 280.0f, 76.0f), art().sprite("ui/button_red"), "QUIT GAME",
-              [&panel] { panel.quit(); });
+    // A page cannot close its own tab: quitting would only leave a dead page there.
+    if (!PB_IN_BROWSER)
+        u::button(w, p, "Quit", u::at(0.5f, 0.0f, 0.0f, 70.0f, 280.0f, 76.0f), art().sprite("ui/button_red"), "QUIT GAME",
+                  [&panel] { panel.quit(); });
     pop->setActive(false);
     return *pop;
 }
@@ -322,22 +324,35 @@ SceneObject& aboutPopup(World& w, game::homemanager& hm) {
     SceneObject& p = popupPanel(
         w, "About", "ABOUT", {900.0f, 640.0f}, [&hm] { hm.onCloseAbout(); }, pop);
     const eng::SettingsStore* store = w.engine().store();
-    const std::string where = store && !store->path().empty() ? store->path().string()
-                                                              : std::string("(kept in memory only)");
+    const bool kept = store && !store->path().empty();
     const bool page = !game::ShareIntent::privacyPage().empty();
-    const std::string body = std::string("Pulp Blade ") + PB_VERSION + "\n\nYour progress is kept in\n" + where +
-                             "\n\nPrivacy: scores, settings and unlocks stay on this computer.\nNothing is sent anywhere." +
-                             (page ? " The privacy policy opens in your browser." : "") +
-                             "\n\nFonts: DejaVu (Bitstream Vera licence)\n"
-                             "SDL2, SDL2_ttf, Bullet: zlib  -  OpenAL Soft: LGPL 2.1  -  FreeType: FTL\n"
-                             "libepoxy, GLM, nlohmann/json, CLI11: MIT  -  SQLite, stb: public domain\n"
-                             "Licence texts: /usr/share/doc/<package>/copyright";
+    // The page ships its own list of libraries (no OpenAL Soft or libepoxy: the browser's audio and
+    // WebGL stand in), and their texts beside it.
+    const std::string where = PB_IN_BROWSER ? (kept ? std::string("in this browser") : std::string("in memory only"))
+                                            : (kept ? store->path().string() : std::string("(kept in memory only)"));
+    const std::string body =
+        std::string("Pulp Blade ") + PB_VERSION + "\n\nYour progress is kept " + (PB_IN_BROWSER ? "" : "in\n") + where +
+        "\n\nPrivacy: scores, settings and unlocks stay " + (PB_IN_BROWSER ? "in this browser" : "on this computer") +
+        ".\nNothing is sent anywhere." + (page ? " The privacy policy opens in your browser." : "") +
+        "\n\nFonts: DejaVu (Bitstream Vera licence)\n" +
+        (PB_IN_BROWSER ? "SDL2, SDL2_ttf, Bullet: zlib  -  FreeType: FTL  -  SQLite, stb: public domain\n"
+                         "GLM, nlohmann/json, CLI11, Emscripten runtime: MIT\n"
+                         "Licence texts: the LICENCES button, or licences.html beside this page"
+                       : "SDL2, SDL2_ttf, Bullet: zlib  -  OpenAL Soft: LGPL 2.1  -  FreeType: FTL\n"
+                         "libepoxy, GLM, nlohmann/json, CLI11: MIT  -  SQLite, stb: public domain\n"
+                         "Licence texts: /usr/share/doc/<package>/copyright");
     u::text(w, p, "Body", u::at(0.5f, 0.5f, 0.0f, 20.0f, 840.0f, 420.0f), body,
             {.size = 22, .color = kCream, .bold = false});
+    // Side by side when both are there.
+    const float offset = page && PB_IN_BROWSER ? 180.0f : 0.0f;
     if (page)
         u::button(
-            w, p, "Privacy", u::at(0.5f, 0.0f, 0.0f, 64.0f, 320.0f, 70.0f), art().sprite("ui/button_blue"), "PRIVACY POLICY",
-            [&hm] { hm.openPrivacyPage(); }, 26);
+            w, p, "Privacy", u::at(0.5f, 0.0f, -offset, 64.0f, 320.0f, 70.0f), art().sprite("ui/button_blue"),
+            "PRIVACY POLICY", [&hm] { hm.openPrivacyPage(); }, 26);
+    if (PB_IN_BROWSER)
+        u::button(
+            w, p, "Licences", u::at(0.5f, 0.0f, offset, 64.0f, 320.0f, 70.0f), art().sprite("ui/button_blue"), "LICENCES",
+            [&hm] { hm.openLicences(); }, 26);
     pop->setActive(false);
     return *pop;
 }
@@ -448,8 +463,16 @@ void menuButtons(World& w, SceneObject& ui, game::homemanager& hm) {
         {"ui/icon_share", &game::homemanager::shareApp},
         {"ui/icon_rate", &game::homemanager::rateUs},
         {"ui/icon_info", &game::homemanager::aboutus}};
+    // Share and Rate only where the build has somewhere to send the player: no made-up address.
+    auto offered = [](void (game::homemanager::*handler)()) {
+        if (handler == &game::homemanager::shareApp) return !game::ShareIntent::shareLink().empty();
+        if (handler == &game::homemanager::rateUs) return !game::ShareIntent::rateLink().empty();
+        return true;
+    };
+    // The row fills from the left, so every button keeps its place whichever are offered.
     float x = -360.0f;
     for (const auto& [icon, handler] : bottom) {
+        if (!offered(handler)) continue;
         // Rate wears green so its star does not read as the achievements' one.
         const char* colour = handler == &game::homemanager::rateUs ? "green" : "orange";
         round(g2, icon + 3, u::at(0.5f, 0.0f, x, 106.0f, 76.0f, 76.0f), colour, icon, handler);

@@ -26,6 +26,7 @@
 #include "launching/FruitLauncher.h"
 #include "launching/LauncherController.h"
 #include "launching/ObjectPoolScript.h"
+#include "pb_config.h"
 #include "powerups/FreezeEffect.h"
 #include "powerups/FrenzyEffect.h"
 #include "powerups/TwoTimesScoreEffect.h"
@@ -392,12 +393,16 @@ InGameMenu inGameMenu(World& w, const game::ModeRules& rules) {
     menu.newBestMark = &u::text(w, p, "NewBest", u::at(0.5f, 0.5f, 0.0f, -66.0f, 400.0f, 44.0f), "NEW BEST!",
                                 {.size = 34, .color = kGold})
                             .object();
-    u::iconButton(w, p, "Replay", u::at(0.5f, 0.0f, -140.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_green"),
-                  art().sprite("ui/icon_replay"), [&menu] { menu.FaderReloadLevel(); });
-    u::iconButton(w, p, "Home", u::at(0.5f, 0.0f, 0.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_orange"),
+    const float shift = PB_IN_BROWSER ? 70.0f : 0.0f;  // two buttons centred where there is no Quit
+    u::iconButton(w, p, "Replay", u::at(0.5f, 0.0f, -140.0f + shift, 90.0f, 104.0f, 104.0f),
+                  art().sprite("ui/button_round_green"), art().sprite("ui/icon_replay"),
+                  [&menu] { menu.FaderReloadLevel(); });
+    u::iconButton(w, p, "Home", u::at(0.5f, 0.0f, shift, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_orange"),
                   art().sprite("ui/icon_home"), [&menu] { menu.FaderLoadMainMenu(); });
-    u::iconButton(w, p, "Quit", u::at(0.5f, 0.0f, 140.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_red"),
-                  art().sprite("ui/icon_close"), [&menu] { menu.FaderExitApplication(); });
+    // A page cannot close its own tab: quitting would only leave a dead page there.
+    if (!PB_IN_BROWSER)
+        u::iconButton(w, p, "Quit", u::at(0.5f, 0.0f, 140.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_red"),
+                      art().sprite("ui/icon_close"), [&menu] { menu.FaderExitApplication(); });
     // The round's music: the menu's music source, which the stored switch turns up or down.
     SceneObject& music = w.create("Music", &c);
     auto& m = music.add<eng::AudioSource>();

@@ -6,11 +6,14 @@
 
 namespace game {
 
-std::string ShareIntent::storeLink() {
-    return std::string("https://") + PB_STORE_HOST + "/store/apps/details?id=" + PB_APP_ID + "&hl=en";
+std::string ShareIntent::shareLink() {
+    const std::string own = PlatformCalls::OwnAddress();
+    return own.empty() ? std::string(PB_SHARE_URL) : own;
 }
 
-std::string ShareIntent::shareText() { return std::string("Download ") + PB_PRODUCT_NAME + " from " + storeLink(); }
+std::string ShareIntent::rateLink() { return PB_RATE_URL; }
+
+std::string ShareIntent::shareText() { return std::string("Download ") + PB_PRODUCT_NAME + " from " + shareLink(); }
 
 std::string ShareIntent::privacyPage() { return PB_PRIVACY_URL; }
 
@@ -20,7 +23,10 @@ bool ShareIntent::shareApp() {
     return true;
 }
 
-void ShareIntent::rateUs() { PlatformCalls::OpenUrl(storeLink()); }
+void ShareIntent::rateUs() {
+    const std::string link = rateLink();
+    if (!link.empty()) PlatformCalls::OpenUrl(link);
+}
 
 bool ShareIntent::aboutUs() {
     const std::string page = privacyPage();

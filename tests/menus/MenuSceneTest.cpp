@@ -187,7 +187,7 @@ TEST(MenuScene, StoredVolumesAreHeardFromTheNextStart) {
     for (const auto& v : f.audio().voices())
         if (v.clip == "music") musicAtItsLevel = std::abs(v.settings.volume - 0.5f * 0.2f) < 1e-4f;
     EXPECT_TRUE(musicAtItsLevel) << "the menu's music at half volume times the music level";
-    f.click(kBottom + "icon_share");
+    f.click(kBottom + "icon_info");
     ASSERT_FALSE(f.audio().played().empty());
     EXPECT_EQ(f.audio().played().back().clip, "click");
     EXPECT_FLOAT_EQ(f.audio().played().back().volume, 0.4f) << "a sound effect at the effects level";
@@ -206,9 +206,16 @@ TEST(MenuScene, TheInfoButtonOpensAboutWithOneClickAndRateOpensTheStorePage) {
     EXPECT_NE(about.find("DejaVu"), std::string::npos);
     f.click("AboutCanvas/About/Panel/Close");
     f.h.run(0.5);
-    f.click(kBottom + "icon_rate");
-    EXPECT_EQ(f.platform->opened, std::vector<std::string>{game::ShareIntent::storeLink()})
-        << "the store page, in the browser";
+    // Share and Rate only where the build was given somewhere to send the player.
+    EXPECT_EQ(f.find(kBottom + "icon_share") != nullptr, !game::ShareIntent::shareLink().empty());
+    // Rate only where the build was given a page to rate on.
+    if (game::ShareIntent::rateLink().empty()) {
+        EXPECT_EQ(f.find(kBottom + "icon_rate"), nullptr) << "no Rate button without an address";
+    } else {
+        f.click(kBottom + "icon_rate");
+        EXPECT_EQ(f.platform->opened, std::vector<std::string>{game::ShareIntent::rateLink()})
+            << "the rate page, in the browser";
+    }
 }
 
 TEST(MenuScene, ShopTilesCarryNamesAndAnUnlockedItemShowsItself) {
@@ -286,7 +293,7 @@ TEST(MenuScene, LeaderboardColumnsLineUpAndShowTheMenusBest) {
 TEST(MenuScene, ShareSaysOnScreenWhatBecameOfTheLink) {
     for (const bool clipboard : {true, false}) {
         SCOPED_TRACE(clipboard ? "a clipboard" : "no clipboard");
-        test::MenuFixture f;
+        test::MenuFixture f(1, "https://games.example.test/pulpblade/");
         f.platform->hasClipboard = clipboard;
         EXPECT_EQ(f.find("MenuButtons/ShareNote"), nullptr);
         f.click(kBottom + "icon_share");
@@ -298,7 +305,7 @@ TEST(MenuScene, ShareSaysOnScreenWhatBecameOfTheLink) {
         } else {
             EXPECT_TRUE(f.platform->copied.empty());
             // The link itself is on screen to copy by hand.
-            EXPECT_NE(note.find(game::ShareIntent::storeLink()), std::string::npos) << note;
+            EXPECT_NE(note.find("https://games.example.test/pulpblade/"), std::string::npos) << note;
         }
         EXPECT_TRUE(f.platform->opened.empty()) << "sharing opens no browser";
         f.h.run(3.2);

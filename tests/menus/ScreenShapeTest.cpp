@@ -14,6 +14,7 @@
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "menus/MenuFruitPlacement.h"
 #include "scenes/Resources.h"
+#include "services/ShareIntent.h"
 #include "support/ShippedScene.h"
 
 namespace {
@@ -131,7 +132,10 @@ std::vector<Box> menuBoxes(test::ShippedScene& s) {
 
 void expectNothingOverlaps(test::ShippedScene& s, const std::string& what) {
     const std::vector<Box> boxes = menuBoxes(s);
-    EXPECT_EQ(boxes.size(), 3u * 3u + 7u + 1u) << what << ": three fruit with two texts each, seven buttons, the banner";
+    // Share and Rate are there only when the build has addresses for them.
+    const std::size_t buttons = 5u + (game::ShareIntent::shareLink().empty() ? 0u : 1u) +
+                                (game::ShareIntent::rateLink().empty() ? 0u : 1u);
+    EXPECT_EQ(boxes.size(), 3u * 3u + buttons + 1u) << what << ": three fruit with two texts each, the buttons, the banner";
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j)
             EXPECT_FALSE(overlap(boxes[i], boxes[j]))

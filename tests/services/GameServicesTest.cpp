@@ -99,18 +99,26 @@ TEST(HouseAds, ASecondControllerRemovesItself) {
 
 }  // namespace
 
+#include "pb_config.h"
 #include "services/ShareIntent.h"
+#include "support/RecordingPlatform.h"
 
 namespace {
 
-TEST(ShareIntent, TheStoreLinkIsTheSameInTheShareTextAndEndsInEnglish) {
-    const std::string link = game::ShareIntent::storeLink();
-    EXPECT_EQ(link.rfind("https://", 0), 0u);
-    EXPECT_NE(link.find("/store/apps/details?id="), std::string::npos);
-    EXPECT_EQ(link.substr(link.size() - 6), "&hl=en");
-    const std::string text = game::ShareIntent::shareText();
-    EXPECT_EQ(text.rfind("Download ", 0), 0u);
-    EXPECT_EQ(text.substr(text.size() - link.size()), link);
+TEST(ShareIntent, ShareSendsTheGamesOwnAddressElseTheBuildsAndRateTheBuilds) {
+    {
+        test::RecordingPlatform::Scope platform;
+        EXPECT_EQ(game::ShareIntent::shareLink(), PB_SHARE_URL) << "the desktop has no address of its own";
+        platform.calls->address = "https://games.example.test/pulpblade/";
+        EXPECT_EQ(game::ShareIntent::shareLink(), "https://games.example.test/pulpblade/") << "a page shares itself";
+        EXPECT_EQ(game::ShareIntent::shareText(),
+                  std::string("Download ") + PB_PRODUCT_NAME + " from https://games.example.test/pulpblade/");
+    }
+    EXPECT_EQ(game::ShareIntent::rateLink(), PB_RATE_URL);
+    // Never a made-up store: only what the build was told, and only over https.
+    for (const std::string& link : {std::string(PB_SHARE_URL), std::string(PB_RATE_URL)})
+        EXPECT_TRUE(link.empty() || link.rfind("https://", 0) == 0) << link;
+    EXPECT_EQ(std::string(PB_SHARE_URL).find("play.google.com"), std::string::npos);
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ struct MenuFixture {
     Harness h;
     eng::UiModule* ui = nullptr;
 
-    explicit MenuFixture(int scene = 1) {
+    /// ownAddress: where the game is reached (a page's address), known before the scene is built.
+    explicit MenuFixture(int scene = 1, std::string ownAddress = {}) {
+        platform.calls->address = std::move(ownAddress);
         game::GameServices::install(std::make_unique<game::LocalGameServices>());
         ui = &loadShippedScene(h, scene, true);
         h.tick(2);

@@ -15,6 +15,9 @@ struct RecordingPlatform : game::PlatformCalls {
     int lockCalls = 0;
     bool hasClipboard = false;  ///< as in a headless run
     bool locks = false;
+    std::string address;  ///< the game's own address, as a page has one
+
+    std::string ownAddress() const override { return address; }
 
     bool openUrl(const std::string& url) override {
         opened.push_back(url);

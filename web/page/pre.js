@@ -1,14 +1,5 @@
-// URL parameters mirror the command line: ?scene=3&seed=7&autoplay  ->  --scene 3 --seed 7 --autoplay
+// The page (index.html) has put the game's options from the address into Module.arguments.
 (function () {
-  var args = [];
-  if (typeof location !== 'undefined') {
-    new URLSearchParams(location.search).forEach(function (value, key) {
-      if (!/^[a-z][a-z-]*$/.test(key)) return;
-      if (value === '') args.push('--' + key);
-      else args.push('--' + key, value);
-    });
-  }
-  Module.arguments = args;
   Module.preRun = Module.preRun || [];
   // No art cache: the page's own files are in memory and gone at the next load, so caching the art
   // there would only cost memory and time (the game keeps none without a HOME).
@@ -55,15 +46,80 @@
   window.addEventListener('pagehide', function () { save(); });
 })();
 
-// Links from the game (SDL_OpenURL calls window.open): https only, in a new tab that gets no handle
-// back to this page.
+// Links from the game (SDL_OpenURL calls window.open): https only, or a file beside the page (the
+// licences), in a new tab that gets no handle back to this page.
 (function () {
   if (typeof window === 'undefined' || !window.open) return;
   var open = window.open.bind(window);
   window.open = function (url) {
     var text = String(url);
-    if (!/^https:\/\/[^\s]+$/i.test(text)) { console.warn('links: refused ' + text.slice(0, 80)); return null; }
+    if (/^[a-z][a-z.-]*\.html$/.test(text)) text = new URL(text, location.href).href;
+    else if (!/^https:\/\/[^\s]+$/i.test(text)) { console.warn('links: refused ' + text.slice(0, 80)); return null; }
     open(text, '_blank', 'noopener,noreferrer');
     return null;
   };
+})();
+
+// A phone held upright (the "turn sideways" notice covers the game) or a hidden page: the round
+// pauses as it does when the window loses focus (the same blur event SDL turns into a focus loss),
+// then the loop stops drawing and the sound stops until the game can be seen again. The focus comes
+// back only after a frame has run with its loss, so the game sees both.
+(function () {
+  if (typeof document === 'undefined' || typeof matchMedia === 'undefined') return;
+  var upright = matchMedia('(orientation: portrait) and (pointer: coarse)');
+  var held = false;
+  function audio(run) {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+      var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
+      if (ctx) (run ? ctx.resume() : ctx.suspend()).catch(function () {});
+    }
+  }
+  function update() {
+    if (!Module.pbFrames) return;  // not playing yet: nothing to pause
+    var hold = document.hidden || upright.matches;
+    if (hold === held) return;
+    held = hold;
+    Module.pbHeld = hold;
+    if (hold) {
+      window.dispatchEvent(new FocusEvent('blur'));
+      Module.pbStopAfterFrame = true;  // this frame delivers the focus loss, then the loop stops
+      audio(false);
+    } else {
+      Module.pbStopAfterFrame = false;
+      var frames = Module.pbFrames;
+      Module.pbStopped = false;
+      (function focusAfterAFrame() {
+        if (held) return;
+        if (Module.pbFrames > frames) window.dispatchEvent(new FocusEvent('focus'));
+        else requestAnimationFrame(focusAfterAFrame);
+      })();
+      audio(true);
+    }
+  }
+  Module.pbHoldCheck = update;
+  if (upright.addEventListener) upright.addEventListener('change', update); else upright.addListener(update);
+  document.addEventListener('visibilitychange', update);
+})();
+
+// Phones: at most 2 canvas pixels per CSS pixel, and no more than a 2560x1440 screen's worth in all:
+// at a device pixel ratio of 3 the frame would cost more than twice as much for little to see. SDL
+// sizes the canvas from devicePixelRatio; the whole picture, UI included, is drawn at that size.
+(function () {
+  if (typeof window === 'undefined') return;
+  var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+            Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), 'devicePixelRatio') ||
+            (typeof Window !== 'undefined' && Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio'));
+  if (!own || !own.get || !own.configurable) return;
+  var budget = 2560 * 1440;
+  function real() { return own.get.call(window) || 1; }
+  Module.pbRealPixelRatio = real;
+  Object.defineProperty(window, 'devicePixelRatio', {
+    configurable: true,
+    get: function () {
+      var ratio = Math.min(real(), 2), css = Math.max(1, innerWidth * innerHeight);
+      if (css * ratio * ratio > budget) ratio = Math.sqrt(budget / css);
+      return Math.max(1, ratio);
+    }
+  });
 })();

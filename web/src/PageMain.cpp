@@ -13,11 +13,20 @@ namespace {
 std::unique_ptr<app::Run> g_run;
 
 void oneFrame() {
+    // A page held away from the player (upright, hidden) runs no frames once one has taken in the
+    // focus loss: nothing is drawn while nobody can see it (page/pre.js lets them run again). The
+    // browser's loop itself keeps going: stopping and restarting emscripten's breaks it.
+    if (EM_ASM_INT({ return Module.pbStopped ? 1 : 0; })) return;
     const bool more = g_run->frame();
     // Frames shown and the time of the first, for the page's tests and its frame-rate figure.
     EM_ASM({
         if (!Module.pbFrames) Module.pbFirstFrameMs = performance.now();
         Module.pbFrames = (Module.pbFrames || 0) + 1;
+        if (Module.pbFrames == 1 && Module.pbHoldCheck) Module.pbHoldCheck();
+        if (Module.pbStopAfterFrame) {
+            Module.pbStopAfterFrame = false;
+            Module.pbStopped = true;
+        }
     });
     if (more) return;
     emscripten_cancel_main_loop();

@@ -22,6 +22,18 @@ EM_JS(int, shareText, (const char* utf8), {
     }
     return 0;
 });
+// The page's own address without its query or fragment: what Share offers. 0 under node.
+EM_JS(int, pageAddress, (char* out, int size), {
+    if (typeof location === 'undefined' || !/^https?:$/.test(location.protocol)) return 0;
+    var text = location.origin + location.pathname;
+    stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text);
+});
+
+// Opens a file that ships beside the page (the licences) in a new tab.
+EM_JS(void, openBesidePage, (const char* name), {
+    if (typeof window !== 'undefined' && window.open) window.open(UTF8ToString(name));
+});
 // clang-format on
 
 namespace app {
@@ -39,6 +51,22 @@ void syncSaves() {
 // browser's share sheet where it has one, else to the system clipboard (SDL's stays in the page).
 class WebPlatformCalls final : public game::DesktopPlatform {
 public:
+    bool openUrl(const std::string& url) override {
+        // A plain file name is one of the page's own files; anything else goes the desktop's way
+        // (https only).
+        if (url.find_first_not_of("abcdefghijklmnopqrstuvwxyz-.") == std::string::npos &&
+            url.find("..") == std::string::npos) {
+            if (!eng::sdl::videoRunning()) return false;
+            openBesidePage(url.c_str());
+            return true;
+        }
+        return DesktopPlatform::openUrl(url);
+    }
+    std::string ownAddress() const override {
+        char text[2048];
+        const int n = pageAddress(text, sizeof text);
+        return n > 0 && n < static_cast<int>(sizeof text) ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+    }
     bool copyToClipboard(const std::string& text) override {
         if (!eng::sdl::videoRunning()) return false;  // headless, as on the desktop
         const int ok = shareText(text.c_str());

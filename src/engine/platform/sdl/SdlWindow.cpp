@@ -17,6 +17,21 @@ constexpr int kSwapsToJudgePacing = 30;
 
 // What the desktop and the browser do differently when opening a window; the rest is shared.
 #if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The page's own fullscreen (web/page/index.html): the whole page, whose canvas fills it at once,
+// asked for straight away so the click that chose it still counts as the player's gesture. SDL's
+// would shrink the canvas to the window's first size and wait for the next click. A request still
+// in flight counts as the state asked for, so the game does not undo it in the meantime.
+// clang-format off
+EM_JS(int, pageFullscreen, (), {
+    return Module.pbFullscreen ? (Module.pbFullscreen.wanted() ? 1 : 0) : 0;
+});
+EM_JS(void, setPageFullscreen, (int on), {
+    if (Module.pbFullscreen) Module.pbFullscreen.set(!!on);
+});
+// clang-format on
+
 // The canvas; a WebGL2 context (GL ES 3.0; the browser refuses a profile mask), and the browser's
 // animation frames pace the loop: no swap interval, no software cap.
 constexpr const char* kVideoDrivers = "emscripten";
@@ -134,12 +149,20 @@ glm::ivec2 SdlWindow::drawableSize() const {
 }
 
 bool SdlWindow::fullscreen() const {
+#if defined(__EMSCRIPTEN__)
+    return pageFullscreen() != 0;
+#else
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
 }
 
 void SdlWindow::toggleFullscreen() {
+#if defined(__EMSCRIPTEN__)
+    setPageFullscreen(fullscreen() ? 0 : 1);
+#else
     if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         log("window: cannot switch fullscreen (" + sdlError() + ")");
+#endif
 }
 
 bool SdlWindow::setIcon(const Image& icon) {
