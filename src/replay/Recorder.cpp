@@ -16,9 +16,11 @@ namespace {
 using coding::bitsOf;
 using coding::ByteWriter;
 
-// The most a frame's tag and step take (tag, escaped count, raw double), and an event's record
-// (kind, two raw floats): what capacity reserves per frame and per event.
-constexpr std::size_t kMaxFrameBytes = 1 + 10 + 8;
+// The most a frame's tag (with an escaped count) and its step take, and an event's record (kind,
+// two raw floats): what capacity reserves per frame and per event.
+constexpr std::size_t kMaxTagBytes = 1 + 10;
+constexpr std::size_t kMaxStepBytes = 10;
+constexpr std::size_t kMaxFrameBytes = kMaxTagBytes + kMaxStepBytes;
 constexpr std::size_t kMaxEventBytes = 1 + 4 + 4;
 // Key names are defined once each, in the stream: the most they add.
 constexpr std::size_t kKeyNameBytes = format::kMaxKeyNames * (1 + 1 + format::kMaxKeyName);
@@ -34,13 +36,15 @@ Recorder::Recorder(RecorderCapacity capacity, std::uint64_t tickRate)
     : tickRate_(tickRate <= format::kMaxTickRate ? tickRate : 0) {
     const std::size_t frames = std::min<std::size_t>(capacity.frames, format::kMaxFrames);
     const std::size_t events = std::min<std::size_t>(capacity.events, format::kMaxEvents);
-    stream_.reserve(std::min(frames * kMaxFrameBytes + events * kMaxEventBytes + kKeyNameBytes, format::kMaxStreamBytes));
+    stream_.reserve(std::min(frames * kMaxTagBytes + events * kMaxEventBytes + kKeyNameBytes, format::kMaxStreamBytes));
+    steps_.reserve(std::min(frames * kMaxStepBytes, format::kMaxStreamBytes));
     // A frame rarely holds more than a few dozen events; a busier one grows this once.
     frameRecords_.reserve(std::min<std::size_t>(events, 256) * kMaxEventBytes + kKeyNameBytes);
 }
 
 void Recorder::clear() {
     stream_.clear();
+    steps_.clear();
     frameRecords_.clear();
     open_ = false;
     openRecords_ = 0;
@@ -53,6 +57,8 @@ void Recorder::clear() {
     frames_ = events_ = 0;
     error_ = nullptr;
 }
+
+std::size_t Recorder::streamSize() const { return 10 + stream_.size() + steps_.size(); }
 
 void Recorder::fail(const char* why) {
     if (!error_) error_ = why;
@@ -177,7 +183,7 @@ void Recorder::closeFrame() {
         return;
     }
     flushRun();
-    if (stream_.size() + frameRecords_.size() + kMaxFrameBytes > format::kMaxStreamBytes) {
+    if (streamSize() + frameRecords_.size() + kMaxFrameBytes > format::kMaxStreamBytes) {
         frameRecords_.clear();
         return fail("the round is longer than a replay may hold");
     }
@@ -191,11 +197,12 @@ void Recorder::closeFrame() {
     const std::uint8_t count = static_cast<std::uint8_t>(std::min<std::uint64_t>(openRecords_, format::kCountEscape));
     w.byte(static_cast<std::uint8_t>(code | (count << 2)));
     if (count == format::kCountEscape) w.varint(openRecords_ - format::kCountEscape);
+    ByteWriter steps{steps_};
     if (code == format::kTickStep) {
-        w.varint(coding::zigzag(static_cast<std::int64_t>(ticks) - static_cast<std::int64_t>(lastTicks_)));
+        steps.varint(coding::zigzag(static_cast<std::int64_t>(ticks) - static_cast<std::int64_t>(lastTicks_)));
         lastTicks_ = ticks;
     } else if (code == format::kRawStep) {
-        w.f64(openStep_);
+        steps.f64(openStep_);
     }
     w.bytes(frameRecords_.data(), frameRecords_.size());
     frameRecords_.clear();
@@ -206,7 +213,7 @@ void Recorder::closeFrame() {
 bool Recorder::serialise(const RoundInfo& info, std::vector<std::uint8_t>& out, std::string& error) {
     if (open_ && !error_) closeFrame();
     if (!error_) flushRun();
-    if (!error_ && stream_.size() > format::kMaxStreamBytes) fail("the round is longer than a replay may hold");
+    if (!error_ && streamSize() > format::kMaxStreamBytes) fail("the round is longer than a replay may hold");
     if (error_) {
         error = std::string("cannot record the round: ") + error_;
         return false;
@@ -215,7 +222,14 @@ bool Recorder::serialise(const RoundInfo& info, std::vector<std::uint8_t>& out, 
         error = "cannot record the round: the game version is not at most 64 printable ASCII characters";
         return false;
     }
-    std::vector<std::uint8_t> packed(ZSTD_compressBound(stream_.size()));
+    // The records, then the steps: apart, the steps' noise does not blur the records' statistics.
+    std::vector<std::uint8_t> stream;
+    stream.reserve(streamSize());
+    ByteWriter s{stream};
+    s.varint(stream_.size());
+    s.bytes(stream_.data(), stream_.size());
+    s.bytes(steps_.data(), steps_.size());
+    std::vector<std::uint8_t> packed(ZSTD_compressBound(stream.size()));
     ZSTD_CCtx* cctx = ZSTD_createCCtx();
     std::size_t packedSize = 0;
     if (cctx) {
@@ -223,7 +237,7 @@ bool Recorder::serialise(const RoundInfo& info, std::vector<std::uint8_t>& out, 
         ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 1);
         ZSTD_CCtx_setParameter(cctx, ZSTD_c_contentSizeFlag, 1);
         ZSTD_CCtx_setParameter(cctx, ZSTD_c_windowLog, format::kMaxWindowLog);
-        packedSize = ZSTD_compress2(cctx, packed.data(), packed.size(), stream_.data(), stream_.size());
+        packedSize = ZSTD_compress2(cctx, packed.data(), packed.size(), stream.data(), stream.size());
         ZSTD_freeCCtx(cctx);
     }
     if (!cctx || ZSTD_isError(packedSize)) {
@@ -249,7 +263,7 @@ bool Recorder::serialise(const RoundInfo& info, std::vector<std::uint8_t>& out, 
     w.u64(tickRate_);
     w.u32(static_cast<std::uint32_t>(frames_));
     w.u32(static_cast<std::uint32_t>(events_));
-    w.u32(static_cast<std::uint32_t>(stream_.size()));
+    w.u32(static_cast<std::uint32_t>(stream.size()));
     w.u32(static_cast<std::uint32_t>(packedSize));
     w.byte(static_cast<std::uint8_t>(info.gameVersion.size()));
     w.bytes(info.gameVersion.data(), info.gameVersion.size());

@@ -73,9 +73,12 @@ private:
     void flushRun();
     void fail(const char* why);
     bool recording() const { return !error_ && open_; }
+    /// The most the frame stream takes as it stands.
+    std::size_t streamSize() const;
 
     std::uint64_t tickRate_;
-    std::vector<std::uint8_t> stream_;        // closed frames, coded
+    std::vector<std::uint8_t> stream_;        // closed frames' tags and records, coded
+    std::vector<std::uint8_t> steps_;         // their time steps, coded
     std::vector<std::uint8_t> frameRecords_;  // the open frame's records, coded
     bool open_ = false;
     double openStep_ = 0.0;

@@ -79,9 +79,18 @@ std::optional<ReplayError> inflate(const std::uint8_t* packed, std::size_t size,
 class StreamDecoder {
 public:
     StreamDecoder(const std::vector<std::uint8_t>& stream, std::uint32_t frames, std::uint32_t events, Replay& out)
-        : in_{stream.data(), stream.size()}, frames_(frames), events_(events), out_(out) {}
+        : in_{stream.data(), stream.size()},
+          steps_{stream.data(), stream.size()},
+          frames_(frames),
+          events_(events),
+          out_(out) {}
 
     std::optional<std::string> run() {
+        ByteReader whole{in_.data, in_.size};
+        const std::uint64_t length = whole.varint();
+        if (!whole.ok || length > whole.left()) return "the frames' length is past the end of the stream";
+        in_ = ByteReader{in_.data + whole.pos, static_cast<std::size_t>(length)};
+        steps_ = ByteReader{in_.data + length, whole.left() - static_cast<std::size_t>(length)};
         // Each event takes at least a byte of stream, so this is no more than the stream holds.
         out_.events_.reserve(std::min<std::size_t>(events_, in_.size));
         std::uint64_t frame = 0;
@@ -113,16 +122,16 @@ public:
                 if (!haveStep_) return at("a repeated time step before any");
             } else if (code == format::kTickStep) {
                 if (out_.tickRate_ == 0) return at("a tick-coded time step without a tick rate");
-                const std::int64_t change = coding::unzigzag(in_.varint());
-                if (!in_.ok) return at("cut short");
+                const std::int64_t change = coding::unzigzag(steps_.varint());
+                if (!steps_.ok) return at("the time steps cut short");
                 const auto last = static_cast<std::int64_t>(lastTicks_);
                 constexpr auto kMax = static_cast<std::int64_t>(format::kMaxTicks);
                 if (change < -last || change > kMax - last) return at("a tick count out of range");
                 lastTicks_ = static_cast<std::uint64_t>(last + change);
                 step = coding::stepOfTicks(lastTicks_, out_.tickRate_);
             } else {
-                step = in_.f64();
-                if (!in_.ok) return at("cut short");
+                step = steps_.f64();
+                if (!steps_.ok) return at("the time steps cut short");
             }
             if (!coding::validStep(step)) return at("a time step that is not a finite, non-negative number");
             haveStep_ = true;
@@ -135,6 +144,7 @@ public:
         }
         frame_ = frame;
         if (frame != frames_) return "fewer frames than the header says";
+        if (!steps_.atEnd()) return "time steps that no frame uses";
         if (out_.events_.size() != events_) return "fewer events than the header says";
         out_.frameCount_ = frames_;
         return std::nullopt;
@@ -219,7 +229,7 @@ private:
         return in_.ok && coding::validCoordinate(v);
     }
 
-    ByteReader in_;
+    ByteReader in_, steps_;
     std::uint32_t frames_, events_;
     Replay& out_;
     std::uint64_t frame_ = 0;

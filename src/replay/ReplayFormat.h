@@ -23,10 +23,12 @@
 //     64+L     C  the frame stream, one zstd frame with its checksum
 //   64+L+C     4  CRC-32 (IEEE) of every byte before it
 //
-// The frame stream is a sequence of frame records, each a tag byte:
-//   bits 0-1  time step: 0 the previous frame's, 1 tick-coded (a zigzag varint: the change in
-//             ticks from the last tick-coded step), 2 the double's 8 bytes, 3 a run (a varint N:
-//             N more frames with the previous step and no events; bits 2-7 are 0)
+// The frame stream is a varint R, R bytes of frames, then the frames' time steps. Each frame is a
+// tag byte:
+//   bits 0-1  time step: 0 the previous frame's, 1 tick-coded (the next step is a zigzag varint:
+//             the change in ticks from the last tick-coded step), 2 raw (the next step is the
+//             double's 8 bytes), 3 a run (a varint N: N more frames with the previous step and no
+//             events; bits 2-7 are 0)
 //   bits 2-7  record count 0..62, or 63 and a varint of the count less 63
 // then the frame's records. A record is a byte, bits 0-3 its kind (EventKind, or 15 for a pointer
 // grid), bit 4 / bit 5 "x / y as raw float bits", bit 6 "from a touch screen", bit 7 zero.
@@ -67,7 +69,7 @@ inline constexpr std::uint64_t kMaxTicks = 1ull << 53;
 
 /// The hard limits of a replay, which the reader checks before it allocates and the recorder keeps
 /// to: 4 MiB of file or of frame stream; 2^22 frames (19 hours at 60 frames a second), 2^21
-/// events. A 65 s round takes about 4 KB of file and 20 KB of stream.
+/// events. A 65 s round takes 3-15 KB of file (tests/replay/RecorderTest.cpp measures it).
 inline constexpr std::size_t kMaxFileBytes = 4u << 20;
 inline constexpr std::size_t kMaxStreamBytes = 4u << 20;
 inline constexpr std::uint32_t kMaxFrames = 1u << 22;

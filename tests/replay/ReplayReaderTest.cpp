@@ -18,23 +18,35 @@ namespace {
 using Reason = replay::ReplayError::Reason;
 using Bytes = std::vector<std::uint8_t>;
 
-/// A frame stream written by hand, record by record.
+/// A frame stream written by hand, record by record: the frames, then their steps.
 struct Stream {
-    Bytes bytes;
-    replay::coding::ByteWriter w{bytes};
+    Bytes frames, steps;
+    replay::coding::ByteWriter w{frames}, st{steps};
+    Stream() = default;
+    Stream(const Stream& o) : frames(o.frames), steps(o.steps) {}
     Stream& byte(std::uint8_t b) { return w.byte(b), *this; }
     Stream& varint(std::uint64_t v) { return w.varint(v), *this; }
     Stream& f32(float v) { return w.f32(v), *this; }
-    Stream& f64(double v) { return w.f64(v), *this; }
     /// A frame's tag: its step code and record count.
     Stream& tag(std::uint8_t code, std::uint8_t records) { return byte(static_cast<std::uint8_t>(code | (records << 2))); }
+    Stream& step(double v) { return st.f64(v), *this; }
+    Stream& ticks(std::uint64_t zigzagged) { return st.varint(zigzagged), *this; }
+    Stream& stepByte(std::uint8_t b) { return st.byte(b), *this; }
     /// A raw-step frame of one pointer move on the grid.
-    Stream& move(double step = 1.0 / 60.0) { return tag(2, 1).f64(step).byte(1).varint(2).varint(2); }
+    Stream& move(double seconds = 1.0 / 60.0) { return tag(2, 1).step(seconds).byte(1).varint(2).varint(2); }
+    Bytes bytes() const {
+        Bytes out;
+        replay::coding::ByteWriter o{out};
+        o.varint(frames.size());
+        o.bytes(frames.data(), frames.size());
+        o.bytes(steps.data(), steps.size());
+        return out;
+    }
 };
 
 test::FileParts parts(const Stream& s, std::uint32_t frames, std::uint32_t events, std::uint64_t tickRate = 0) {
     test::FileParts p;
-    p.stream = s.bytes;
+    p.stream = s.bytes();
     p.frames = frames;
     p.events = events;
     p.tickRate = tickRate;
@@ -203,18 +215,26 @@ TEST(ReplayReader, DamagedAndHostileFilesGiveOneClearError) {
         {"a run past the frame count", stream(Stream().move().tag(3, 0).varint(1ull << 40), 4, 1), Reason::Damaged,
          "a run of more"},
         {"a run with records", stream(Stream().move().tag(3, 1).varint(2), 3, 1), Reason::Damaged, "a run with records"},
-        {"a tick step with no tick rate", stream(Stream().tag(1, 0).varint(2), 1, 0), Reason::Damaged,
+        {"a tick step with no tick rate", stream(Stream().tag(1, 0).ticks(2), 1, 0), Reason::Damaged,
          "without a tick rate"},
-        {"a negative tick count", stream(Stream().tag(1, 0).varint(1), 1, 0, 1000), Reason::Damaged,
+        {"a negative tick count", stream(Stream().tag(1, 0).ticks(1), 1, 0, 1000), Reason::Damaged,
          "tick count out of range"},
-        {"a tick count past 2^53", stream(Stream().tag(1, 0).varint(1ull << 60), 1, 0, 1000), Reason::Damaged,
+        {"a tick count past 2^53", stream(Stream().tag(1, 0).ticks(1ull << 60), 1, 0, 1000), Reason::Damaged,
          "out of range"},
-        {"a NaN step", stream(Stream().tag(2, 0).f64(nan), 1, 0), Reason::Damaged, "not a finite, non-negative"},
-        {"a negative step", stream(Stream().tag(2, 0).f64(-1.0), 1, 0), Reason::Damaged, "not a finite"},
-        {"an infinite step", stream(Stream().tag(2, 0).f64(HUGE_VAL), 1, 0), Reason::Damaged, "not a finite"},
-        {"a step cut short", stream(Stream().tag(2, 0).byte(0), 1, 0), Reason::Damaged, "cut short"},
-        {"a varint running off the end", stream(Stream().tag(1, 0).byte(0x80).byte(0x80), 1, 0, 1000), Reason::Damaged,
-         "cut short"},
+        {"a NaN step", stream(Stream().tag(2, 0).step(nan), 1, 0), Reason::Damaged, "not a finite, non-negative"},
+        {"a negative step", stream(Stream().tag(2, 0).step(-1.0), 1, 0), Reason::Damaged, "not a finite"},
+        {"an infinite step", stream(Stream().tag(2, 0).step(HUGE_VAL), 1, 0), Reason::Damaged, "not a finite"},
+        {"a step cut short", stream(Stream().tag(2, 0).stepByte(0), 1, 0), Reason::Damaged, "time steps cut short"},
+        {"steps no frame uses", stream(Stream().move().step(0.5), 1, 1), Reason::Damaged, "time steps that no frame uses"},
+        {"the frames' length past the end",
+         [] {
+             test::FileParts p;
+             p.stream = Bytes{5, 0};
+             return test::buildFile(p);
+         },
+         Reason::Damaged, "the frames' length is past the end"},
+        {"a varint running off the end", stream(Stream().tag(1, 0).stepByte(0x80).stepByte(0x80), 1, 0, 1000), Reason::Damaged,
+         "time steps cut short"},
         {"an 11-byte varint",
          stream(
              [] {
@@ -225,51 +245,51 @@ TEST(ReplayReader, DamagedAndHostileFilesGiveOneClearError) {
              }(),
              1, 0, 1000),
          Reason::Damaged, "cut short"},
-        {"a record count past the stream", stream(Stream().tag(2, 63).varint(1u << 30).f64(0.1), 1, 0), Reason::Damaged,
+        {"a record count past the stream", stream(Stream().tag(2, 63).varint(1u << 30).step(0.1), 1, 0), Reason::Damaged,
          "record count past the end"},
-        {"an unknown event kind", stream(Stream().tag(2, 1).f64(0.1).byte(9), 1, 1), Reason::Damaged,
+        {"an unknown event kind", stream(Stream().tag(2, 1).step(0.1).byte(9), 1, 1), Reason::Damaged,
          "frame 0: unknown event kind 9"},
-        {"a reserved bit", stream(Stream().tag(2, 1).f64(0.1).byte(0x85), 1, 1), Reason::Damaged, "reserved bit"},
-        {"a touch flag on a move", stream(Stream().tag(2, 1).f64(0.1).byte(0x41).varint(0).varint(0), 1, 1), Reason::Damaged,
+        {"a reserved bit", stream(Stream().tag(2, 1).step(0.1).byte(0x85), 1, 1), Reason::Damaged, "reserved bit"},
+        {"a touch flag on a move", stream(Stream().tag(2, 1).step(0.1).byte(0x41).varint(0).varint(0), 1, 1), Reason::Damaged,
          "touch flag"},
-        {"flags on a focus event", stream(Stream().tag(2, 1).f64(0.1).byte(0x15), 1, 1), Reason::Damaged, "flags"},
-        {"a NaN coordinate", stream(Stream().tag(2, 1).f64(0.1).byte(0x11).f32(std::nanf("")).varint(0), 1, 1),
+        {"flags on a focus event", stream(Stream().tag(2, 1).step(0.1).byte(0x15), 1, 1), Reason::Damaged, "flags"},
+        {"a NaN coordinate", stream(Stream().tag(2, 1).step(0.1).byte(0x11).f32(std::nanf("")).varint(0), 1, 1),
          Reason::Damaged, "pointer coordinate out of range"},
-        {"a coordinate of 2^40 steps", stream(Stream().tag(2, 1).f64(0.1).byte(1).varint(1ull << 41).varint(0), 1, 1),
+        {"a coordinate of 2^40 steps", stream(Stream().tag(2, 1).step(0.1).byte(1).varint(1ull << 41).varint(0), 1, 1),
          Reason::Damaged, "pointer coordinate out of range"},
-        {"a coordinate past a million", stream(Stream().tag(2, 1).f64(0.1).byte(1).varint(4'000'000).varint(0), 1, 1),
+        {"a coordinate past a million", stream(Stream().tag(2, 1).step(0.1).byte(1).varint(4'000'000).varint(0), 1, 1),
          Reason::Damaged, "pointer coordinate out of range"},
         {"coordinates wandering off, step by step",
          stream(
              [] {
                  Stream s;
-                 s.tag(2, 62).f64(0.1);
+                 s.tag(2, 62).step(0.1);
                  for (int i = 0; i < 62; ++i) s.byte(1).varint(1ull << 36).varint(0);
                  return s;
              }(),
              1, 62),
          Reason::Damaged, "out of range"},
-        {"a pointer cut short", stream(Stream().tag(2, 1).f64(0.1).byte(0x31).f32(1.0f), 1, 1), Reason::Damaged,
+        {"a pointer cut short", stream(Stream().tag(2, 1).step(0.1).byte(0x31).f32(1.0f), 1, 1), Reason::Damaged,
          "cut short"},
-        {"a zero grid", stream(Stream().tag(2, 1).f64(0.1).byte(15).f32(0.0f).f32(1.0f), 1, 0), Reason::Damaged,
+        {"a zero grid", stream(Stream().tag(2, 1).step(0.1).byte(15).f32(0.0f).f32(1.0f), 1, 0), Reason::Damaged,
          "grid out of range"},
-        {"a NaN grid", stream(Stream().tag(2, 1).f64(0.1).byte(15).f32(1.0f).f32(std::nanf("")), 1, 0), Reason::Damaged,
+        {"a NaN grid", stream(Stream().tag(2, 1).step(0.1).byte(15).f32(1.0f).f32(std::nanf("")), 1, 0), Reason::Damaged,
          "grid out of range"},
-        {"a key never named", stream(Stream().tag(2, 1).f64(0.1).byte(3).varint(1), 1, 1), Reason::Damaged, "never named"},
-        {"a key index past 64", stream(Stream().tag(2, 1).f64(0.1).byte(3).varint(1ull << 62), 1, 1), Reason::Damaged,
+        {"a key never named", stream(Stream().tag(2, 1).step(0.1).byte(3).varint(1), 1, 1), Reason::Damaged, "never named"},
+        {"a key index past 64", stream(Stream().tag(2, 1).step(0.1).byte(3).varint(1ull << 62), 1, 1), Reason::Damaged,
          "never named"},
-        {"a key name past the end", stream(Stream().tag(2, 1).f64(0.1).byte(3).varint(0).byte(30).byte('E'), 1, 1),
+        {"a key name past the end", stream(Stream().tag(2, 1).step(0.1).byte(3).varint(0).byte(30).byte('E'), 1, 1),
          Reason::Damaged, "cut short"},
-        {"an empty key name", stream(Stream().tag(2, 1).f64(0.1).byte(3).varint(0).byte(0), 1, 1), Reason::Damaged,
+        {"an empty key name", stream(Stream().tag(2, 1).step(0.1).byte(3).varint(0).byte(0), 1, 1), Reason::Damaged,
          "key name"},
         {"a key name with an escape",
-         stream(Stream().tag(2, 1).f64(0.1).byte(3).varint(0).byte(3).byte('E').byte(0x1B).byte('['), 1, 1), Reason::Damaged,
+         stream(Stream().tag(2, 1).step(0.1).byte(3).varint(0).byte(3).byte('E').byte(0x1B).byte('['), 1, 1), Reason::Damaged,
          "control characters"},
         {"a key name of 40 bytes",
          stream(
              [] {
                  Stream s;
-                 s.tag(2, 1).f64(0.1).byte(3).varint(0).byte(40);
+                 s.tag(2, 1).step(0.1).byte(3).varint(0).byte(40);
                  for (int i = 0; i < 40; ++i) s.byte('k');
                  return s;
              }(),
