@@ -242,7 +242,12 @@ private:
 
 std::optional<ReplayError> Replay::read(std::span<const std::uint8_t> bytes, const ReadOptions& options, Replay& out) {
     out = Replay{};
-    const ReadLimits& limits = options.limits;
+    // A caller may tighten the limits, never loosen them.
+    ReadLimits limits;
+    limits.fileBytes = std::min(options.limits.fileBytes, limits.fileBytes);
+    limits.streamBytes = std::min(options.limits.streamBytes, limits.streamBytes);
+    limits.frames = std::min(options.limits.frames, limits.frames);
+    limits.events = std::min(options.limits.events, limits.events);
     if (bytes.size() > limits.fileBytes)
         return error(Reason::TooLarge, "is " + std::to_string(bytes.size()) + " bytes, more than a replay may take (" +
                                            std::to_string(limits.fileBytes) + ")");
@@ -323,9 +328,10 @@ std::optional<ReplayError> Replay::readFile(const std::string& path, const ReadO
     if (::fstat(fd, &st) != 0) return unreadable(errno);
     if (!S_ISREG(st.st_mode)) return error(Reason::Unreadable, "cannot be read (not a regular file)");
     const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size > options.limits.fileBytes)
-        return error(Reason::TooLarge, "is " + std::to_string(size) + " bytes, more than a replay may take (" +
-                                           std::to_string(options.limits.fileBytes) + ")");
+    const std::size_t limit = std::min(options.limits.fileBytes, format::kMaxFileBytes);
+    if (size > limit)
+        return error(Reason::TooLarge,
+                     "is " + std::to_string(size) + " bytes, more than a replay may take (" + std::to_string(limit) + ")");
     // One byte more than the size said, to notice a file that grew while it was read.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
     std::size_t got = 0;

@@ -187,13 +187,13 @@ TEST(ReplayReader, DamagedAndHostileFilesGiveOneClearError) {
              p.packed->resize(p.packed->size() - 2);
          }),
          Reason::Damaged, "ends early"},
-        {"a bomb: 256 MB of zeros, said to be 1 KB", withParts([](auto& p) {
-             p.packed = compressUnsized(zeros(256u << 20));
+        {"a bomb: 32 MiB of zeros, said to be 1 KB", withParts([](auto& p) {
+             p.packed = compressUnsized(zeros(32u << 20));
              p.streamSize = 1024;
          }),
          Reason::Damaged, "holds more than the header says"},
-        {"a bomb at the limit: 256 MB of zeros, said to be 4 MiB", withParts([](auto& p) {
-             p.packed = compressUnsized(zeros(256u << 20));
+        {"a bomb at the limit: 32 MiB of zeros, said to be 4 MiB", withParts([](auto& p) {
+             p.packed = compressUnsized(zeros(32u << 20));
              p.streamSize = replay::format::kMaxStreamBytes;
          }),
          Reason::Damaged, "holds more than the header says"},
@@ -333,6 +333,15 @@ TEST(ReplayReader, AnotherSimulationVersionOrAnOverLimitIsRefused) {
     const auto large = test::readBytes(good, tight);
     ASSERT_TRUE(large);
     EXPECT_EQ(large->reason, Reason::TooLarge) << large->message;
+
+    // Limits only tighten: a caller asking for more still gets the format's.
+    replay::ReadOptions loose;
+    loose.limits.frames = 0xFFFFFFFF;
+    test::FileParts p;
+    p.frames = 0xFFFFFFFF;
+    const auto hostile = test::readBytes(test::buildFile(p), loose);
+    ASSERT_TRUE(hostile);
+    EXPECT_EQ(hostile->reason, Reason::OverLimit) << hostile->message;
 }
 
 // Every prefix of a good file and every bit flipped in it is refused; every byte of its frame
