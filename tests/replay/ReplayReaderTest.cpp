@@ -362,7 +362,8 @@ TEST(ReplayReader, EveryCutFlipAndChangedRecordIsSafe) {
     replay::Replay decoded;
     ASSERT_FALSE(replay::Replay::read(good, {}, decoded));
     const std::size_t versionLength = good[63];
-    const std::size_t packedSize = good[59] | good[60] << 8 | good[61] << 16 | static_cast<std::size_t>(good[62]) << 24;
+    replay::coding::ByteReader header{good.data(), good.size(), 59};
+    const std::size_t packedSize = header.u32();
     Bytes stream(ZSTD_getFrameContentSize(good.data() + 64 + versionLength, packedSize));
     ASSERT_EQ(ZSTD_decompress(stream.data(), stream.size(), good.data() + 64 + versionLength, packedSize), stream.size());
     int read = 0;
