@@ -40,6 +40,9 @@ foreach(dir ${PB_GAME_DIRS})
   list(APPEND PB_GAME_SOURCES ${dir_sources})
 endforeach()
 
+# Replay files: recording a round's frames, reading them back. Below the game, over zstd alone.
+file(GLOB_RECURSE PB_REPLAY_SOURCES CONFIGURE_DEPENDS ${PB_SOURCE_ROOT}/src/replay/*.cpp)
+
 # The app without the parts a build chooses: its main, the window platform and the build choices
 # (threads, store, platform calls), which the browser build replaces in part.
 set(PB_APP_MAIN ${PB_SOURCE_ROOT}/src/app/main.cpp)
