@@ -386,6 +386,10 @@ void LeaderboardServer::submitRound(const httplib::Request& req, httplib::Respon
     switch (out.result) {
         case SubmitResult::Queued:
             metrics_.add("pulpblade_rounds_submitted_total{result=\"queued\"}");
+            {
+                std::lock_guard lock(queueMutex_);
+                ++submitted_;
+            }
             queueWake_.notify_one();
             return reply(res, 202, {{"status", state::queued}, {"roundId", *roundId}});
         case SubmitResult::Duplicate:
@@ -472,9 +476,12 @@ void LeaderboardServer::verifyOne(const Job& job) {
 std::size_t LeaderboardServer::verifyQueued(std::size_t max) {
     std::size_t n = 0;
     if (!config_.verifier->ready()) return 0;
+    // Each round at most once a call: one that goes back to the queue waits for the next.
+    std::int64_t after = 0;
     while (n < max) {
-        auto job = storage_->claimNext();
+        auto job = storage_->claimNext(after);
         if (!job) break;
+        after = job->round.id;
         verifyOne(*job);
         ++n;
     }
@@ -483,9 +490,15 @@ std::size_t LeaderboardServer::verifyQueued(std::size_t max) {
 
 void LeaderboardServer::workerLoop() {
     while (!stopping_) {
+        std::uint64_t seen = 0;
+        {
+            std::lock_guard lock(queueMutex_);
+            seen = submitted_;
+        }
         if (verifyQueued(1) > 0) continue;
+        // A round submitted since `seen` wakes the worker at once, even one that came before the wait.
         std::unique_lock lock(queueMutex_);
-        queueWake_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_.load(); });
+        queueWake_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_.load() || submitted_ != seen; });
     }
 }
 

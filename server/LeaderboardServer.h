@@ -117,6 +117,7 @@ private:
 
     std::mutex queueMutex_;
     std::condition_variable queueWake_;
+    std::uint64_t submitted_ = 0;  ///< rounds queued so far, under queueMutex_
     std::atomic<bool> stopping_{false};
     std::vector<std::thread> workers_;
 };

@@ -396,11 +396,13 @@ void Storage::requeueInterrupted() {
     db_.exec("UPDATE rounds SET state = 'queued' WHERE state = 'verifying'");
 }
 
-std::optional<Job> Storage::claimNext() {
+std::optional<Job> Storage::claimNext(std::int64_t after) {
     std::lock_guard lock(mutex_);
     Transaction t(db_);
     auto q = db_.prepare(
-        (std::string("SELECT ") + kRoundColumns + " FROM rounds WHERE state = 'queued' ORDER BY id LIMIT 1").c_str());
+        (std::string("SELECT ") + kRoundColumns + " FROM rounds WHERE state = 'queued' AND id > ?1 ORDER BY id LIMIT 1")
+            .c_str());
+    q.bind(1, after);
     if (!q.step()) return std::nullopt;
     Job job;
     job.round = readRound(q);

@@ -143,7 +143,8 @@ public:
 
     /// Rounds left verifying by a stopped server go back to the queue.
     void requeueInterrupted();
-    std::optional<Job> claimNext();
+    /// The oldest queued round after round `after`, marked verifying.
+    std::optional<Job> claimNext(std::int64_t after = 0);
     /// Records the verified score and updates the round's bests; `applied` gets the index's
     /// updates under the same lock, after the commit.
     void accept(std::int64_t round, std::int64_t verifiedScore, std::int64_t nowMs,
