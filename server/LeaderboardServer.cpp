@@ -17,6 +17,7 @@ using nlohmann::json;
 
 namespace {
 
+constexpr std::size_t kMaxHeaders = 40;
 constexpr std::size_t kTopLimit = 100;  ///< most entries per page; replays are shown for this many
 constexpr const char* kPlayerId = "([0-9a-f]{16})";
 constexpr const char* kClientRoundId = "([A-Za-z0-9_-]{1,64})";
@@ -97,9 +98,15 @@ LeaderboardServer::LeaderboardServer(ServerConfig config)
     if (!config_.clock) config_.clock = systemNowMs;
     if (!config_.verifier) config_.verifier = std::make_shared<PendingVerifier>();
     if (!cryptoInit()) throw std::runtime_error("libsodium cannot start");
-    std::filesystem::create_directories(config_.dataDir);
-    std::filesystem::permissions(config_.dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    storage_ = std::make_unique<Storage>(config_.dataDir / "leaderboard.db");
+    // The file holds the server's signing key: a folder made here is the owner's alone, and
+    // the file is, wherever it is (an existing folder keeps its own permissions).
+    if (std::filesystem::create_directories(config_.dataDir))
+        std::filesystem::permissions(config_.dataDir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+    const auto file = config_.dataDir / "leaderboard.db";
+    storage_ = std::make_unique<Storage>(file);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace);
     storage_->requeueInterrupted();
     rebuildIndex();
     http_ = std::make_unique<httplib::Server>();
@@ -159,6 +166,11 @@ void LeaderboardServer::routes() {
             metrics_.add("pulpblade_refused_total{reason=\"address rate\"}");
             res.set_header("Retry-After", "1");
             refuse(res, 429, "rate limited");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // httplib bounds each header line (8 KiB) but not how many there are.
+        if (req.headers.size() > kMaxHeaders) {
+            refuse(res, 431, "too many headers");
             return httplib::Server::HandlerResponse::Handled;
         }
         // A compressed body would be inflated past the body limit before any handler saw it.

@@ -214,6 +214,12 @@ TEST_F(ServerFlow, RefusedRequestsAnswerTheirStatusAndStoreNothing) {
              h.emplace("Content-Encoding", "gzip");
              return send("POST", "/v1/rounds", good, h);
          }},
+        {"too many headers", 431,
+         [&] {
+             auto h = signedBy(ann.key, "POST", "/v1/rounds", good, now());
+             for (int i = 0; i < 50; ++i) h.emplace("X-Filler-" + std::to_string(i), "x");
+             return send("POST", "/v1/rounds", good, h);
+         }},
         {"too many tickets at once", 400,
          [&] { return sendSigned(ann, "POST", "/v1/tickets", R"({"mode":"arcade","count":11})"); }},
         {"too many unused tickets", 429,

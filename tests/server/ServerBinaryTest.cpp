@@ -81,6 +81,8 @@ TEST(ServerBinary, ServesOnAFreeLoopbackPortAndStopsOnSigterm) {
     struct stat st {};
     ASSERT_EQ(stat(data.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);  // it holds the server's signing key
+    ASSERT_EQ(stat((data / "leaderboard.db").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     kill(c.pid, SIGTERM);
     EXPECT_EQ(waitFor(c.pid, 20), 0);
