@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Formats the C and C++ sources (src, tests, bench, web/src) with the repository's .clang-format.
+# Formats the C and C++ sources (src, tests, bench, web/src, server) with the repository's .clang-format.
 # Usage: scripts/format.sh           format every file in place
 #        scripts/format.sh --check   list the files that would change; exit 1 if there are any
 # CLANG_FORMAT picks the binary (default: clang-format, else the newest clang-format-N on PATH).
@@ -28,7 +28,7 @@ fi
 
 mapfile -d '' files < <(git ls-files -z --cached --others --exclude-standard -- \
   'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' \
-  'web/src/*.cpp' 'web/src/*.h' 'web/src/*.c')
+  'web/src/*.cpp' 'web/src/*.h' 'web/src/*.c' 'server/*.cpp' 'server/*.h')
 
 if [ "$check" -eq 0 ]; then
   printf '%s\0' "${files[@]}" | xargs -0 -r -n 32 -P 4 "$cf" -i --style=file
