@@ -34,11 +34,6 @@ void CountdownTimer::DisableTimerText() {
     if (uiText) uiText->setEnabled(false);
 }
 
-void CountdownTimer::StopAndResetTimer() {
-    stop = true;
-    stopAllRoutines();
-}
-
 void CountdownTimer::onStart() {
     aSource = object().get<eng::AudioSource>();
     loopOnce = false;

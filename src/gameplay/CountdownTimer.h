@@ -30,7 +30,6 @@ public:
     void StartTimer(float from);
     /// Hides the text unless the timer is still counting with time left.
     void DisableTimerText();
-    void StopAndResetTimer();
 
     /// "{0:0}:{1:00}": minutes without a leading zero, seconds as two digits.
     static std::string format(int minutes, int seconds);

@@ -39,7 +39,6 @@ void SettingsAndPauseMenu::onDestroy() {
 }
 
 void SettingsAndPauseMenu::onStart() {
-    if (object().childCount() > 0 && object().child(0)->childCount() > 1) gg = object().child(0)->child(1);
     engine().screen().sleepTimeout = 0;  // never dim the screen in a menu
     if (pauselable) pauselable->setActive(true);
     if (gameoverlable) gameoverlable->setActive(false);
@@ -214,8 +213,5 @@ void SettingsAndPauseMenu::FaderExitApplication() {
     gv().FruitMissed = 0;
     if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndQuitApplication();
 }
-
-void SettingsAndPauseMenu::Debugging(const std::string& msg) { eng::log(" '" + msg + "' "); }
-void SettingsAndPauseMenu::Debugging() { eng::log(" 'Debugging is being Called' "); }
 
 }  // namespace game

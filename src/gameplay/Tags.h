@@ -5,7 +5,6 @@ namespace game {
 
 /// Tag names, animation names and stored-record key names (the keys are those of `keys::`).
 struct Tags {
-    static constexpr const char* playerTag = "Player";
     static constexpr const char* fruitTag = "Fruit";
     static constexpr const char* comboNumTag = "ComboNumberText";
     static constexpr const char* comboCanvasTag = "ComboCanvas";
@@ -21,7 +20,6 @@ struct Tags {
     static constexpr const char* playerMenuLevelText = "MenuLevelText";
     static constexpr const char* PineappleTweenIcon = "PineappleTweenIcon";
     static constexpr const char* cutFruitAnimationTrigger = "CutFruit";
-    static constexpr const char* GameMusicAudio = "GameMusic";
     static constexpr const char* GameSfxAudio = "GameSfx";
     static constexpr const char* FruitPools = "FruitPools";
     static constexpr const char* OtherPools = "OtherPools";

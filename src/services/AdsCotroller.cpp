@@ -29,8 +29,4 @@ void AdsCotroller::ShowAdsBanner() {
     if (auto* a = instance.get()) a->ShowBanner();
 }
 
-void AdsCotroller::DestroyAds() {
-    if (auto* a = instance.get()) a->Destroy();
-}
-
 }  // namespace game

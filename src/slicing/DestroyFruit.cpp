@@ -133,7 +133,6 @@ void DestroyFruit::score() {
 
 void DestroyFruit::menuFruitCut() {
     if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndLoadSpecificLevel(sceneToLoadIfNot);
-    setModeScreenFlag(world().currentScene(), false);
     for (auto* c : fruitCollidersInScene)
         if (c) c->setEnabled(false);
     if (GlobalValue::isSound && thisObjectsAudioSource) thisObjectsAudioSource->play();

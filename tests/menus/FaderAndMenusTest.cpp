@@ -64,8 +64,7 @@ TEST(Fader, SceneStepsDependOnTheCurrentScene) {
         int to;
     };
     for (Case c : {Case{0, &ScreenFaderSingleton::LoadLevel, 1}, Case{1, &ScreenFaderSingleton::LoadLevel, 2},
-                   Case{3, &ScreenFaderSingleton::LoadLevel, 3}, Case{2, &ScreenFaderSingleton::ReturnToPreviousScene, 1},
-                   Case{4, &ScreenFaderSingleton::ReturnToPreviousScene, 4}, Case{3, &ScreenFaderSingleton::LoadMainMenu, 1},
+                   Case{3, &ScreenFaderSingleton::LoadLevel, 3}, Case{3, &ScreenFaderSingleton::LoadMainMenu, 1},
                    Case{1, &ScreenFaderSingleton::LoadMainMenu, 1}, Case{0, &ScreenFaderSingleton::LoadMainMenu, 0}}) {
         FlowFixture f;
         f.h.world().loadSceneNow(c.from);

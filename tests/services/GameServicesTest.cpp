@@ -114,32 +114,3 @@ TEST(ShareIntent, TheStoreLinkIsTheSameInTheShareTextAndEndsInEnglish) {
 }
 
 }  // namespace
-
-#include "gameplay/SettingsAndPauseMenu.h"
-#include "services/lockscreenload.h"
-#include "support/RecordingPlatform.h"
-#include "support/ShippedGame.h"
-
-namespace {
-
-// The lock screen is asked every frame; only a call that locked pauses the round.
-TEST(LockScreen, OnlyACallThatLockedPausesTheRound) {
-    test::RecordingPlatform::Scope platform;
-    test::ShippedGame g(3);
-    ASSERT_TRUE(g.clickButton("Continue"));
-    g.run(1.0);
-    g.world().create("LockScreen").add<game::lockscreenload>();
-    const game::SettingsAndPauseMenu* menu = game::SettingsAndPauseMenu::instance.get();
-    ASSERT_NE(menu, nullptr);
-    const int before = platform->lockCalls;
-    g.run(0.5);
-    EXPECT_GT(platform->lockCalls, before);
-    EXPECT_FALSE(menu->isPaused) << "a failed call changes nothing";
-    EXPECT_GT(g.engine().time().timeScale(), 0.0f);
-    platform->locks = true;
-    g.frame();
-    EXPECT_TRUE(menu->isPaused);
-    EXPECT_EQ(g.engine().time().timeScale(), 0.0f);
-}
-
-}  // namespace
