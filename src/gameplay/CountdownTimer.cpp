@@ -26,6 +26,7 @@ void CountdownTimer::StartTimer(float from) {
     stop = false;
     started_ = true;
     timeLeft = from;
+    splitTimeLeft();  // the display shows the round's length at once, not the 0:00 it started with
     startRoutine(UpdateTimeTextDisplay());
 }
 
@@ -57,6 +58,10 @@ void CountdownTimer::onUpdate() {
     }
     if (stop) return;
     timeLeft -= engine().time().deltaTime();
+    splitTimeLeft();
+}
+
+void CountdownTimer::splitTimeLeft() {
     minutes = static_cast<int>(std::floor(timeLeft / 60.0f));
     seconds = static_cast<int>(std::floor(timeLeft - 60.0f * static_cast<float>(minutes)));
     if (seconds > 59) seconds = 59;

@@ -42,6 +42,8 @@ private:
     eng::Routine UpdateTimeTextDisplay();
     bool started_ = false;  ///< StartTimer has run: before it the round has not begun
     void setText(const std::string& s);
+    /// Minutes and seconds from the time left; past zero the timer stops at 0:00.
+    void splitTimeLeft();
 };
 
 }  // namespace game

@@ -156,9 +156,10 @@ void ModeScreen::OnHome() {
 void ModeScreen::OnInfoBack() {
     if (!Infopop || !Infopop->activeSelf()) return;
     // Once: a second press during the fade would start a second one.
-    const auto* menu = SettingsAndPauseMenu::current(world());
-    if (menu && menu->theGameIsResetting) return;
-    OnHome();
+    auto* menu = SettingsAndPauseMenu::current(world());
+    if (!menu || menu->theGameIsResetting) return;
+    playClick();
+    menu->leaveForMainMenu();  // not a return from the in-game menu: the home count stays
 }
 
 void ModeScreen::OnReload() {

@@ -8,6 +8,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModes.h"
 #include "gameplay/GameVariables.h"
@@ -39,7 +40,7 @@ void SettingsAndPauseMenu::onDestroy() {
 }
 
 void SettingsAndPauseMenu::onStart() {
-    engine().screen().sleepTimeout = 0;  // never dim the screen in a menu
+    engine().screen().sleepTimeout = 0;  // never dim the screen while the game is up (the one place it is set)
     if (pauselable) pauselable->setActive(true);
     if (gameoverlable) gameoverlable->setActive(false);
     if (newBestMark) newBestMark->setActive(false);
@@ -90,6 +91,10 @@ void SettingsAndPauseMenu::placePanel(glm::vec3 p) {
 
 void SettingsAndPauseMenu::slide(bool in) {
     if (in && tintedColorBG) tintedColorBG->setActive(true);
+    // The tint stays in view while the panel slides out, but the round behind it is back in play:
+    // it takes clicks (from the pause button, say) only while the menu is on its way in or up.
+    if (tintedColorBG)
+        if (auto* img = tintedColorBG->get<eng::UiImage>()) img->raycastTarget = in;
     deltaTime = engine().time().deltaTime();
     if (ignoreGameTime) {
         const float now = static_cast<float>(engine().time().realtimeSinceStartup());
@@ -192,6 +197,11 @@ void SettingsAndPauseMenu::FaderReloadLevel() {
 }
 
 void SettingsAndPauseMenu::FaderLoadMainMenu() {
+    leaveForMainMenu();
+    if (eng::SettingsStore* store = engine().store()) bumpCounter(*store, keys::reloadLevelHome);
+}
+
+void SettingsAndPauseMenu::leaveForMainMenu() {
     GameController::FruitcutscoreClassic = GameController::FruitcutscoreArcade = GameController::FruitcutscoreRelax = 0;
     setModeScreenFlag(world().currentScene(), false);
     playClick();
@@ -201,7 +211,6 @@ void SettingsAndPauseMenu::FaderLoadMainMenu() {
     readyToMove = !readyToMove;
     gv().FruitMissed = 0;
     if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndLoadMainMenu();
-    if (eng::SettingsStore* store = engine().store()) bumpCounter(*store, keys::reloadLevelHome);
 }
 
 void SettingsAndPauseMenu::FaderExitApplication() {

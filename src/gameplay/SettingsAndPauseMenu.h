@@ -55,7 +55,10 @@ public:
     void CallMenuOnly();
     void MuteAudio();
     void FaderReloadLevel();
+    /// Home from the in-game menu: counted among the returns home.
     void FaderLoadMainMenu();
+    /// To the main menu without counting a return home (the info pop-up's back).
+    void leaveForMainMenu();
     void FaderExitApplication();
     void TheGameIsResetting();
     void TheGameIsDoneResetting();

@@ -36,7 +36,6 @@ void homemanager::onStart() {
     aSource = object().get<eng::AudioSource>();
     checkSetting();
     checkSettingmusic();
-    engine().screen().sleepTimeout = -1;
     startRoutine(isBannerads());
     if (Storepop) Storepop->setActive(false);
     if (Missionpop) Missionpop->setActive(false);
@@ -114,6 +113,20 @@ eng::Routine homemanager::closeAfterAnimation(eng::Ref<eng::SceneObject> pop) {
     co_await eng::waitSeconds(0.3);
     if (img) img->setEnabled(true);
     if (pop) pop->setActive(false);
+    std::erase_if(closing_, [&](const Closing& c) { return c.pop == pop.get(); });
+}
+
+void homemanager::cancelClose(eng::SceneObject* pop) {
+    for (auto it = closing_.begin(); it != closing_.end();) {
+        if (it->pop != pop) {
+            ++it;
+            continue;
+        }
+        stopRoutine(it->routine);
+        if (eng::SceneObject* frame = pop ? pop->child(0) : nullptr)
+            if (auto* img = frame->get<eng::UiImage>()) img->setEnabled(true);
+        it = closing_.erase(it);
+    }
 }
 
 void homemanager::openPopUp(eng::SceneObject* pop, bool overMenu) {
@@ -123,6 +136,7 @@ void homemanager::openPopUp(eng::SceneObject* pop, bool overMenu) {
     }
     // A drag on the pop-up (a slider, say) must not slice the menu fruit behind it.
     setBladeActive(false);
+    cancelClose(pop);
     if (pop) pop->setActive(true);
     restartPopAnimation(pop, "Setting");
 }
@@ -134,7 +148,8 @@ void homemanager::closePopUp(eng::SceneObject* pop, bool overMenu) {
     }
     setBladeActive(true);
     restartPopAnimation(pop, "Settingout");
-    startRoutine(closeAfterAnimation(pop));
+    cancelClose(pop);
+    closing_.push_back({pop, startRoutine(closeAfterAnimation(pop))});
 }
 
 void homemanager::onSetting() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/data/Image.h"
@@ -66,9 +67,17 @@ private:
     void closePopUp(eng::SceneObject* pop, bool overMenu);
     void restartPopAnimation(eng::SceneObject* pop, const char* controller);
     eng::Routine closeAfterAnimation(eng::Ref<eng::SceneObject> pop);
+    /// Calls off a pop-up's close still under way, so that a pop-up opened again stays up.
+    void cancelClose(eng::SceneObject* pop);
     eng::Routine isBannerads();
     eng::Routine showShareNote(std::string text);
     int shareNotes_ = 0;
+    // The pop-ups closing (0.3 s each) and the routines that will hide them.
+    struct Closing {
+        eng::SceneObject* pop;
+        eng::RoutineHandle routine;
+    };
+    std::vector<Closing> closing_;
 };
 
 }  // namespace game

@@ -190,12 +190,14 @@ void themeShop(World& w, SceneObject& p) {
         for (char& ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         themeItems.push_back({std::to_string(i), list[i].thumbnail, label});
     }
-    shopRow(w, themes.add<game::ThemesManager>(), themes, themeItems);
+    auto& shop = themes.add<game::ThemesManager>();
+    shopRow(w, shop, themes, themeItems);
     // The background's own forward and back steps, either side of the theme row (not in it: the
     // row's children are the shop's items).
     SceneObject& stepper = u::node(w, p, "DojoSelector", u::at(0.5f, 1.0f, 0.0f, -460.0f, 960.0f, 100.0f));
     soundSource(stepper, "click");
     auto& selector = stepper.add<game::UIDojoSelector>();
+    selector.themes = &shop;
     u::iconButton(w, stepper, "Previous", u::at(0.5f, 0.5f, -415.0f, 0.0f, 64.0f, 64.0f),
                   art().sprite("ui/button_round_blue"), art().sprite("ui/icon_arrow_left"),
                   [&selector] { selector.RunChangePrevious(); });

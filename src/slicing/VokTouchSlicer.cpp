@@ -162,7 +162,7 @@ void VokTouchSlicer::sweepSegment(glm::vec2 from, glm::vec2 to) {
         if (!isActiveAndEnabled()) return;
         // What an earlier strike switched off (a cut menu fruit turns its colliders off) is not struck again.
         if (!h.collider->isActiveAndEnabled()) continue;
-        strike(h.collider->object(), debris);
+        cut(h.collider->object(), debris);
     }
 }
 
@@ -202,27 +202,24 @@ void VokTouchSlicer::CheckForRaycastHit() {
     const auto hitInfo = physics->raycast(mainCamera->screenPointToRay(fingerPos), 100.0f, sliceableObjects);
     if (!hitInfo || !hitInfo->collider) return;
     eng::SceneObject& target = hitInfo->collider->object();
-    if (target.activeInHierarchy()) strike(target, target.tag == Tags::fruitTag ? SpawnProperFruitDebris() : 0);
+    if (target.activeInHierarchy()) cut(target, target.tag == Tags::fruitTag ? SpawnProperFruitDebris() : 0);
 }
 
-void VokTouchSlicer::strike(eng::SceneObject& target, int debrisNumber) {
+void VokTouchSlicer::cut(eng::SceneObject& target, int debrisNumber) {
     if (!target.activeInHierarchy()) return;
+    // A paused round (time stands still) takes no cuts: the trail is hidden, the player is blind.
+    if (engine().time().timeScale() == 0.0f) return;
     if (target.tag == Tags::fruitTag) {
         gibsToUse = debrisNumber;
         if (auto* fruit = target.get<DestroyFruit>()) fruit->CutFruit(gibsToUse);
-    } else if (auto* other = target.get<DestroyBombOrPowerUp>()) {
-        other->ActivateDestructionPerObjecType();
+    } else if (target.tag == kBombOrPowerUpTag) {
+        if (auto* other = target.get<DestroyBombOrPowerUp>()) other->ActivateDestructionPerObjecType();
     }
 }
 
 void VokTouchSlicer::onTriggerEnter(eng::Collider& other) {
     eng::SceneObject& target = other.object();
-    if (target.tag == Tags::fruitTag && target.activeInHierarchy()) {
-        gibsToUse = SpawnProperFruitDebris();
-        if (auto* fruit = target.get<DestroyFruit>()) fruit->CutFruit(gibsToUse);
-    }
-    if (target.tag == kBombOrPowerUpTag && target.activeInHierarchy())
-        if (auto* o = target.get<DestroyBombOrPowerUp>()) o->ActivateDestructionPerObjecType();
+    if (target.activeInHierarchy()) cut(target, target.tag == Tags::fruitTag ? SpawnProperFruitDebris() : 0);
 }
 
 int VokTouchSlicer::SpawnProperFruitDebris() {

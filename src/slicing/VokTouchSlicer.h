@@ -79,7 +79,9 @@ private:
     bool mayCutCarriedStroke() const;
     void SweepPath();
     void sweepSegment(glm::vec2 from, glm::vec2 to);
-    void strike(eng::SceneObject& target, int debrisNumber);
+    /// The one way a cut reaches its target (the ray, the hit boxes and the sweep all come here):
+    /// a fruit is cut with this debris number, a bomb or banana goes off.
+    void cut(eng::SceneObject& target, int debrisNumber);
     void retireHitBoxes();
 
     // The swept path: whether a press is under way, and where its last swept point lies (field xy).

@@ -17,7 +17,7 @@ TEST(CountdownTimer, TextFormatAndTheCountItself) {
         EXPECT_EQ(game::CountdownTimer::format(m, s), text);
     test::RoundFixture f(GameModes::Arcade);
     f.clock->StartTimer(119.9999f);
-    EXPECT_EQ(f.clockText->text, "0:00") << "the first text shows the values from before the count";
+    EXPECT_EQ(f.clockText->text, "1:59") << "the time left from the first text on";
     f.h.tick();
     EXPECT_EQ(f.clock->minutes, 1);
     EXPECT_EQ(f.clock->seconds, 59) << "seconds never reach 60";
