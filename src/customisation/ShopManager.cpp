@@ -6,7 +6,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiModule.h"
-#include "menus/homemanager.h"
+#include "menus/MainMenu.h"
 #include "services/AdmobController.h"
 
 namespace game {
@@ -96,7 +96,7 @@ int ShopManager::chooseNextUnlocked(bool forward) {
 void ShopManager::Onbuttonclick() {
     const eng::UiModule* ui = eng::UiModule::current();
     selectbtn = ui ? ui->selected() : nullptr;
-    if (auto* home = world().findObjectOfType<homemanager>()) home->btnsound();
+    if (auto* home = world().findObjectOfType<MainMenu>()) home->playClick();
     if (!selectbtn) return;
     if (lookOf(*selectbtn) == change) choose(*selectbtn);
     if (lookOf(*selectbtn) == lock1) {

@@ -19,7 +19,7 @@
 #include "gameplay/Tags.h"
 #include "menus/ScreenFaderSingleton.h"
 #include "powerups/FreezeEffect.h"
-#include "services/AdsCotroller.h"
+#include "services/AdsController.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ void SettingsAndPauseMenu::onStart() {
     if (newBestMark) newBestMark->setActive(false);
     lastRealTime = static_cast<float>(engine().time().realtimeSinceStartup());
     fitToScreen();
-    invokeRepeating("Vok_SlowUpdate", 0.25f, 0.25f, [this] { Vok_SlowUpdate(); });
+    invokeRepeating("slowUpdate", 0.25f, 0.25f, [this] { slowUpdate(); });
     if (eng::SettingsStore* store = engine().store()) {
         const std::string music = store->getString(keys::musicTap);
         if (music == "true") {
@@ -60,7 +60,7 @@ void SettingsAndPauseMenu::onStart() {
 }
 
 void SettingsAndPauseMenu::onUpdate() {
-    if (MenuBGTint) MenuBGTint->setActive(world().currentScene() != scenes::kMainMenu);
+    if (menuTint) menuTint->setActive(world().currentScene() != scenes::kMainMenu);
     fitToScreen();
     slide(readyToMove);
 }
@@ -113,7 +113,7 @@ void SettingsAndPauseMenu::slide(bool in) {
     }
 }
 
-void SettingsAndPauseMenu::Vok_SlowUpdate() {
+void SettingsAndPauseMenu::slowUpdate() {
     eng::SettingsStore* store = engine().store();
     const char* key = nullptr;
     const int* running = nullptr;
@@ -183,7 +183,7 @@ void SettingsAndPauseMenu::playClick() {
 }
 
 void SettingsAndPauseMenu::FaderReloadLevel() {
-    AdsCotroller::HideAds();
+    AdsController::HideAds();
     playClick();
     TheGameIsResetting();
     GameController::FruitcutscoreClassic = GameController::FruitcutscoreArcade = GameController::FruitcutscoreRelax = 0;

@@ -43,7 +43,7 @@ public:
     eng::Text* Fruitcut = nullptr;
     eng::AudioSource* aSource = nullptr;
     eng::AudioSource* MASource = nullptr;
-    eng::SceneObject* MenuBGTint = nullptr;
+    eng::SceneObject* menuTint = nullptr;
     eng::Text* roundScoreField = nullptr;     ///< the running score of the scene's mode; the final one at game over
     eng::SceneObject* newBestMark = nullptr;  ///< shown at a game over whose round raised the best score
 
@@ -70,7 +70,7 @@ protected:
     void onDestroy() override;
 
 private:
-    void Vok_SlowUpdate();
+    void slowUpdate();
     void slide(bool in);
     void playClick();
     void placePanel(glm::vec3 screenPosition);

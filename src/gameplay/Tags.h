@@ -23,7 +23,7 @@ struct Tags {
     static constexpr const char* GameSfxAudio = "GameSfx";
     static constexpr const char* FruitPools = "FruitPools";
     static constexpr const char* OtherPools = "OtherPools";
-    static constexpr const char* DojoChnager = "DojoChanger";
+    static constexpr const char* backgroundTag = "DojoChanger";
     static constexpr const char* comboAnimStringToHash = "PlayComboTween";
     static constexpr const char* experience = keys::playerExperience;
     static constexpr const char* arcadeScore = "arcadeScore";

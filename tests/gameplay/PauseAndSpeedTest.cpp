@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
-#include "gameplay/ArcadeGamePlay.h"
+#include "gameplay/ArcadeScreen.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "powerups/FreezeEffect.h"
 #include "support/ShippedGame.h"
@@ -18,7 +18,7 @@ struct ArcadeRound : test::ShippedGame {
         EXPECT_TRUE(clickButton("Continue"));
         run(4.0);
     }
-    game::ArcadeGamePlay& screen() { return *world().findObjectOfType<game::ArcadeGamePlay>(); }
+    game::ArcadeScreen& screen() { return *world().findObjectOfType<game::ArcadeScreen>(); }
     game::SettingsAndPauseMenu& menu() { return *game::SettingsAndPauseMenu::current(world()); }
     float scale() { return engine().time().timeScale(); }
 
@@ -28,8 +28,8 @@ struct ArcadeRound : test::ShippedGame {
         EXPECT_FLOAT_EQ(scale(), paused ? 0.0f : 1.0f);
         EXPECT_EQ(menu().isPaused, paused);
         EXPECT_EQ(menu().readyToMove, paused);
-        EXPECT_EQ(screen().pausepop->activeSelf(), paused);
-        EXPECT_EQ(screen().pausebutton->activeSelf(), !paused);
+        EXPECT_EQ(screen().pausePopUp->activeSelf(), paused);
+        EXPECT_EQ(screen().pauseButton->activeSelf(), !paused);
     }
 };
 

@@ -4,7 +4,7 @@
 #include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
 #include "gameplay/StoredRecords.h"
-#include "services/AdsCotroller.h"
+#include "services/AdsController.h"
 #include "support/RoundFixture.h"
 
 namespace {
@@ -138,7 +138,7 @@ TEST(GameController, TimedModesEndAtOneHundredthOfASecondLeftOnlyOnceStarted) {
 }
 
 TEST(GameController, FullScreenAdvertisementOnEverySecondClassicGameOver) {
-    struct CountingAds : game::AdsCotroller {
+    struct CountingAds : game::AdsController {
         int* shown;
         explicit CountingAds(int* s) : shown(s) {}
         void ShowFullAds() override { ++*shown; }

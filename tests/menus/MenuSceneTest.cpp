@@ -6,9 +6,9 @@
 #include <string>
 
 #include "customisation/BladeManager.h"
+#include "customisation/BladeTrail.h"
 #include "customisation/SelectDojoBackground.h"
 #include "customisation/ThemesManager.h"
-#include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/TrailRenderer.h"
 #include "engine/render/Renderer.h"
@@ -22,7 +22,7 @@
 #include "gameplay/GlobalValue.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
-#include "menus/homemanager.h"
+#include "menus/MainMenu.h"
 #include "pb_config.h"
 #include "platform/LocalGameServices.h"
 #include "powerups/ChromaticAberration.h"
@@ -59,7 +59,7 @@ void swipeOnField(test::MenuFixture& f) { f.clickAt({640.0f, 220.0f}); }
 
 TEST(MenuScene, TheTrailIsTheBladeInUseFromTheFirstRunAndAChoiceShowsOnTheNextSwipe) {
     test::MenuFixture f;
-    auto* cut = f.world().findObjectOfType<game::cutmanager>();
+    auto* cut = f.world().findObjectOfType<game::BladeTrail>();
     ASSERT_NE(cut, nullptr);
     ASSERT_EQ(cut->trailMaterials.size(), 6u) << "one material per blade";
     for (int i = 0; i < 3; ++i) {
@@ -129,7 +129,7 @@ TEST(MenuScene, ARewardedSpotClosedEarlyGivesNothingAndAFailedLoadCancelsThePend
 
 TEST(MenuScene, TheSettingsPopUpSwitchesStoresAndAppliesEverySetting) {
     test::MenuFixture f;
-    auto* hm = f.world().findObjectOfType<game::homemanager>();
+    auto* hm = f.world().findObjectOfType<game::MainMenu>();
     f.open("MenuButtons/TopButtons/Settings");
     ASSERT_NE(f.find("SettingsCanvas/Settings"), nullptr);
     EXPECT_EQ(text(f, kSettings + "Sound/Label"), "ON");

@@ -70,18 +70,18 @@ TEST(HouseAds, TheFullScreenSpotShowsOnceClosesItselfAndIsReadyAgain) {
     h.tick();
     EXPECT_FALSE(banner.activeSelf()) << "a loaded banner waits to be shown";
     EXPECT_FALSE(spot.activeSelf());
-    game::AdsCotroller::ShowAdsBanner();
+    game::AdsController::ShowAdsBanner();
     EXPECT_TRUE(banner.activeSelf());
-    game::AdsCotroller::HideAds();
+    game::AdsController::HideAds();
     EXPECT_FALSE(banner.activeSelf());
-    game::AdsCotroller::ShowAds();
+    game::AdsController::ShowAds();
     EXPECT_TRUE(spot.activeSelf());
-    game::AdsCotroller::ShowAds();  // not loaded again until this one closes
+    game::AdsController::ShowAds();  // not loaded again until this one closes
     EXPECT_EQ(h.engine.counter("adsShown"), 1);
     h.engine.time().setTimeScale(0.0f);  // the spot runs in real time
     h.run(3.6);
     EXPECT_FALSE(spot.activeSelf());
-    game::AdsCotroller::ShowAds();
+    game::AdsController::ShowAds();
     EXPECT_EQ(h.engine.counter("adsShown"), 2);
     ads.closeInterstitial();
     EXPECT_FALSE(spot.activeSelf());
@@ -94,7 +94,7 @@ TEST(HouseAds, ASecondControllerRemovesItself) {
     h.world().create("Second").add<game::HouseAds>();
     h.tick();
     EXPECT_EQ(h.world().findObjectsOfType<game::HouseAds>().size(), 1u);
-    EXPECT_EQ(game::AdsCotroller::instance->object().name, "First");
+    EXPECT_EQ(game::AdsController::instance->object().name, "First");
 }
 
 }  // namespace

@@ -17,15 +17,15 @@
 #include "powerups/DestroyBombOrPowerUp.h"
 #include "scenes/Resources.h"
 #include "scenes/ThrownObjects.h"
+#include "slicing/BladeSlicer.h"
 #include "slicing/DestroyFruit.h"
-#include "slicing/VokTouchSlicer.h"
 #include "support/RunGame.h"
 #include "support/ShippedScene.h"
 
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
-constexpr float kReach = game::VokTouchSlicer::kBladeHalfWidth;
+constexpr float kReach = game::BladeSlicer::kBladeHalfWidth;
 
 /// Records the order in which objects are switched off (a cut fruit leaves the field at once).
 struct OffProbe : eng::Component {
@@ -268,7 +268,7 @@ TEST(SweptBlade, ACutInsideOneFrameTakesTheDirectionOfTheSegmentThatCut) {
         s.frame({{'d', a}, {'m', b}, {'m', hook}, {'u', hook}});
         EXPECT_FALSE(fruit.activeSelf()) << "cut in the frame of the input";
         EXPECT_EQ(s.counter("cut"), 1);
-        EXPECT_EQ(game::VokTouchSlicer::currentSlicer->gibsToUse, c.debris) << c.dir.x << "," << c.dir.y;
+        EXPECT_EQ(game::BladeSlicer::currentSlicer->gibsToUse, c.debris) << c.dir.x << "," << c.dir.y;
     }
 }
 

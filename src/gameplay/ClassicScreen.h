@@ -4,7 +4,7 @@
 namespace game {
 
 /// The Classic mode screen.
-class StaterClassic : public ModeScreen {
+class ClassicScreen : public ModeScreen {
 public:
     eng::Text* classicText = nullptr;
     eng::Text* Levelclassic = nullptr;

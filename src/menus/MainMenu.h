@@ -15,46 +15,46 @@ class AudioSource;
 namespace game {
 
 /// The main menu: the sound and music switches, the pop-ups, the best scores and Escape.
-class homemanager : public eng::Component {
+class MainMenu : public eng::Component {
 public:
-    eng::SceneObject* MenuBGTint = nullptr;
+    eng::SceneObject* menuTint = nullptr;
     eng::UiImage* soundButton = nullptr;
     eng::UiImage* musicButton = nullptr;
     eng::SpritePtr onSound, offSound, onMusic, offMusic;
     eng::AudioSource* aSource = nullptr;
-    eng::Text* ClassicScore = nullptr;
-    eng::Text* ArcadeScore = nullptr;
-    eng::Text* RelaxScore = nullptr;
-    eng::SceneObject* g1 = nullptr;
-    eng::SceneObject* g2 = nullptr;
-    eng::SceneObject* Settingpop = nullptr;
-    eng::SceneObject* Storepop = nullptr;
-    eng::SceneObject* Cutterobj = nullptr;
-    eng::SceneObject* Slicerobj = nullptr;
-    eng::SceneObject* Missionpop = nullptr;
-    eng::SceneObject* Aboutpop = nullptr;  ///< the "i" button's pop-up: version, data, privacy, licences
-    eng::Text* storeHint = nullptr;        ///< says "click" or "tap", by the pointer that opened the store
-    eng::Text* shareNote = nullptr;        ///< says for a few seconds that the link was copied (or shows it)
+    eng::Text* classicBest = nullptr;
+    eng::Text* arcadeBest = nullptr;
+    eng::Text* relaxBest = nullptr;
+    eng::SceneObject* topButtons = nullptr;
+    eng::SceneObject* bottomButtons = nullptr;
+    eng::SceneObject* settingsPopUp = nullptr;
+    eng::SceneObject* storePopUp = nullptr;
+    eng::SceneObject* trail = nullptr;
+    eng::SceneObject* slicer = nullptr;
+    eng::SceneObject* missionsPopUp = nullptr;
+    eng::SceneObject* aboutPopUp = nullptr;  ///< the "i" button's pop-up: version, data, privacy, licences
+    eng::Text* storeHint = nullptr;          ///< says "click" or "tap", by the pointer that opened the store
+    eng::Text* shareNote = nullptr;          ///< says for a few seconds that the link was copied (or shows it)
 
-    void soundBtn();
-    void musicbtn();
-    void onSetting();
-    void onCloseSetting();
-    void onMission();
-    void onMissionBack();
-    void OnStore();
-    void OnStoreBack();
-    void onShowLeaderBoardClick();
-    void onShowAchivmentClick();
+    void toggleSound();
+    void toggleMusic();
+    void openSettings();
+    void closeSettings();
+    void openMissions();
+    void closeMissions();
+    void openStore();
+    void closeStore();
+    void showLeaderboards();
+    void showAchievements();
     void rateUs();
     void shareApp();
-    void aboutus();
-    void onCloseAbout();
+    void openAbout();
+    void closeAbout();
     /// The privacy page of the build, from the About pop-up.
     void openPrivacyPage();
-    void btnsound();
-    void checkSetting();
-    void checkSettingmusic();
+    void playClick();
+    void showSoundSwitch();
+    void showMusicSwitch();
 
 protected:
     void onStart() override;
@@ -69,7 +69,7 @@ private:
     eng::Routine closeAfterAnimation(eng::Ref<eng::SceneObject> pop);
     /// Calls off a pop-up's close still under way, so that a pop-up opened again stays up.
     void cancelClose(eng::SceneObject* pop);
-    eng::Routine isBannerads();
+    eng::Routine showBannerSoon();
     eng::Routine showShareNote(std::string text);
     int shareNotes_ = 0;
     // The pop-ups closing (0.3 s each) and the routines that will hide them.

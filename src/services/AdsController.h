@@ -8,9 +8,9 @@ namespace game {
 
 /// The banner and the full-screen advertisement, one controller for the whole run. The game
 /// calls the static operations; while no controller is alive they do nothing.
-class AdsCotroller : public eng::Component {
+class AdsController : public eng::Component {
 public:
-    static inline eng::Ref<AdsCotroller> instance;
+    static inline eng::Ref<AdsController> instance;
 
     /// Shows the full-screen advertisement now if one is loaded.
     static void ShowAds();
