@@ -15,7 +15,7 @@ void UIDojoSelector::onCreate() { aSource = object().get<eng::AudioSource>(); }
 
 void UIDojoSelector::step(bool forward) {
     if (GlobalValue::isSound && aSource) aSource->play();
-    if (world().currentScene() == scenes::kStart || !themes) return;
+    if (world().currentScene() == sceneIndex::kStart || !themes) return;
     const int chosen = themes->chooseNextUnlocked(forward);
     if (chosen < 0) return;
     // The background index keeps naming the background shown, as it always has.

@@ -43,7 +43,7 @@ void CountdownTimer::onStart() {
 
 void CountdownTimer::onUpdate() {
     // The last-seconds warning belongs to a round under way, never to the lead-in before it.
-    if (started_ && world().currentScene() != scenes::kClassic && timeLeft <= 6.0f && GlobalValue::isSound) {
+    if (started_ && world().currentScene() != sceneIndex::kClassic && timeLeft <= 6.0f && GlobalValue::isSound) {
         if (auto* menu = SettingsAndPauseMenu::current(world())) {
             if (menu->isPaused) {
                 eng::log("pause..");

@@ -26,9 +26,9 @@ ModeScreen* ModeScreen::forMode(const eng::World& world, GameModes mode) {
 
 void setModeScreenFlag(int sceneIndex, bool on) {
     switch (sceneIndex) {
-        case scenes::kClassic: ClassicScreen::ishowinfopop = on; break;
-        case scenes::kArcade: ArcadeScreen::ishowinfopopAracde = on; break;
-        case scenes::kRelax: RelaxScreen::ishowinfopopRelax = on; break;
+        case sceneIndex::kClassic: ClassicScreen::ishowinfopop = on; break;
+        case sceneIndex::kArcade: ArcadeScreen::ishowinfopopAracde = on; break;
+        case sceneIndex::kRelax: RelaxScreen::ishowinfopopRelax = on; break;
         default: break;
     }
 }

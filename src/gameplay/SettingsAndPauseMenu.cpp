@@ -60,7 +60,7 @@ void SettingsAndPauseMenu::onStart() {
 }
 
 void SettingsAndPauseMenu::onUpdate() {
-    if (menuTint) menuTint->setActive(world().currentScene() != scenes::kMainMenu);
+    if (menuTint) menuTint->setActive(world().currentScene() != sceneIndex::kMainMenu);
     fitToScreen();
     slide(readyToMove);
 }
@@ -118,15 +118,15 @@ void SettingsAndPauseMenu::slowUpdate() {
     const char* key = nullptr;
     const int* running = nullptr;
     switch (world().currentScene()) {
-        case scenes::kClassic:
+        case sceneIndex::kClassic:
             key = keys::highestClassic;
             running = &gv().ClassicModeScore;
             break;
-        case scenes::kArcade:
+        case sceneIndex::kArcade:
             key = keys::highestArcade;
             running = &gv().ArcadeModeScore;
             break;
-        case scenes::kRelax:
+        case sceneIndex::kRelax:
             key = keys::highestRelax;
             running = &gv().RelaxModeScore;
             break;

@@ -55,8 +55,8 @@ eng::Routine MainMenu::showBannerSoon() {
 
 void MainMenu::onUpdate() {
     menuTint = world().find("MenuBGTint");
-    if (menuTint) menuTint->setActive(world().currentScene() != scenes::kMainMenu);
-    if (world().currentScene() == scenes::kMainMenu && engine().input().keyWentDown("Escape")) {
+    if (menuTint) menuTint->setActive(world().currentScene() != sceneIndex::kMainMenu);
+    if (world().currentScene() == sceneIndex::kMainMenu && engine().input().keyWentDown("Escape")) {
         engine().requestQuit();
         eng::log("quit");
     }

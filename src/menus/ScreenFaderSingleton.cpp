@@ -20,7 +20,7 @@ void ScreenFaderSingleton::onEnable() { FadeIn(); }
 void ScreenFaderSingleton::onDisable() { FadeOut(); }
 
 void ScreenFaderSingleton::onStart() {
-    if (world().currentScene() == scenes::kStart) FadeAndLoadLevel();
+    if (world().currentScene() == sceneIndex::kStart) FadeAndLoadLevel();
 }
 
 void ScreenFaderSingleton::schedule(const char* step, float delay) {
@@ -75,10 +75,10 @@ void ScreenFaderSingleton::FadeAndQuitApplication() {
 
 void ScreenFaderSingleton::LoadLevel() {
     const int scene = world().currentScene();
-    if (scene == scenes::kStart)
-        world().loadScene(scenes::kMainMenu);
-    else if (scene == scenes::kMainMenu)
-        world().loadScene(scenes::kClassic);
+    if (scene == sceneIndex::kStart)
+        world().loadScene(sceneIndex::kMainMenu);
+    else if (scene == sceneIndex::kMainMenu)
+        world().loadScene(sceneIndex::kClassic);
 }
 
 eng::Routine ScreenFaderSingleton::LoadSpecificLevel(float waitTime, int levelToLoad) {
@@ -91,8 +91,8 @@ void ScreenFaderSingleton::ReloadCurrentLevel() { world().loadScene(world().curr
 
 void ScreenFaderSingleton::LoadMainMenu() {
     const int scene = world().currentScene();
-    if (scene == scenes::kClassic || scene == scenes::kArcade || scene == scenes::kRelax)
-        world().loadScene(scenes::kMainMenu);
+    if (scene == sceneIndex::kClassic || scene == sceneIndex::kArcade || scene == sceneIndex::kRelax)
+        world().loadScene(sceneIndex::kMainMenu);
 }
 
 void ScreenFaderSingleton::ExitApplication() { engine().requestQuit(); }

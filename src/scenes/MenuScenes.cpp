@@ -374,9 +374,9 @@ BestScores modeFruit(World& w) {
         const char* label;
         float x;
     };
-    const Entry entries[] = {{"watermelon", game::scenes::kClassic, "CLASSIC", -30.0f},
-                             {"pineapple", game::scenes::kArcade, "ARCADE", 0.0f},
-                             {"coconut", game::scenes::kRelax, "RELAX", 30.0f}};
+    const Entry entries[] = {{"watermelon", game::sceneIndex::kClassic, "CLASSIC", -30.0f},
+                             {"pineapple", game::sceneIndex::kArcade, "ARCADE", 0.0f},
+                             {"coconut", game::sceneIndex::kRelax, "RELAX", 30.0f}};
     SceneObject& labels = u::canvas(w, "MenuLabels", 10);
     // The labels sit under the fruit and the buttons below them: at any width the rows keep the
     // spacing they have at 16:9, as the fruit do.

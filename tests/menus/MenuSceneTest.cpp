@@ -400,7 +400,7 @@ TEST(MenuScene, AFlickRightAfterAButtonClickCutsInItsFirstFrameAndStartsTheMode)
     for (const char* button : {"", "MenuButtons/TopButtons/Sound", "MenuButtons/TopButtons/Music"}) {
         test::MenuFixture f;
         if (*button) f.click(button);
-        eng::SceneObject* melon = menuFruit(f, game::scenes::kClassic);
+        eng::SceneObject* melon = menuFruit(f, game::sceneIndex::kClassic);
         ASSERT_NE(melon, nullptr);
         const glm::vec2 c = test::windowPixelOf(f.h.engine, melon->transform().position());
         const std::int64_t cutBefore = f.h.engine.counter("cut");
@@ -408,7 +408,7 @@ TEST(MenuScene, AFlickRightAfterAButtonClickCutsInItsFirstFrameAndStartsTheMode)
         EXPECT_EQ(f.h.engine.counter("cut"), cutBefore + 1) << button << ": cut in the frame of the press";
         dragFrame(f, c + glm::vec2(150.0f, 0.0f), true);
         f.h.run(2.5);
-        EXPECT_EQ(f.world().currentScene(), game::scenes::kClassic) << button;
+        EXPECT_EQ(f.world().currentScene(), game::sceneIndex::kClassic) << button;
     }
 }
 
@@ -421,7 +421,7 @@ TEST(MenuScene, APressOnAButtonCutsNothingItsDragCrosses) {
             f.clickAt({640.0f, 250.0f});
         else if (*before)
             f.click(before);
-        eng::SceneObject* coconut = menuFruit(f, game::scenes::kRelax);
+        eng::SceneObject* coconut = menuFruit(f, game::sceneIndex::kRelax);
         ASSERT_NE(coconut, nullptr);
         const glm::vec2 c = test::windowPixelOf(f.h.engine, coconut->transform().position());
         const glm::vec2 from = f.centreOf("MenuButtons/TopButtons/Sound");
