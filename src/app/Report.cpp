@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <variant>
 
 #include "engine/core/Engine.h"
@@ -21,6 +23,24 @@ using nlohmann::ordered_json;
 namespace {
 ordered_json perMode(int classic, int arcade, int relax) {
     return ordered_json{{"classic", classic}, {"arcade", arcade}, {"relax", relax}};
+}
+/// Temporary files of a report that a killed run left beside its target (older than a minute, so
+/// never another copy's report being written now).
+void removeStaleTemps(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code ec;
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        // mkstemp's six characters after the prefix, and nothing else.
+        if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0) continue;
+        std::error_code fec;
+        if (e.is_regular_file(fec) && !e.is_symlink(fec) && e.last_write_time(fec) < cutoff && !fec)
+            fs::remove(e.path(), fec);
+    }
 }
 }  // namespace
 
@@ -59,6 +79,10 @@ ordered_json buildReport(eng::Engine& engine) {
         }
     }
     r["store"] = std::move(store);
+    // Keys whose value above is not in the file (the store was locked, full or read-only to the
+    // end); only when there are some, so a run that saved everything reports as it always did.
+    if (const eng::SettingsStore* s = engine.store())
+        if (const std::vector<std::string> keys = s->unsaved(); !keys.empty()) r["unsaved"] = keys;
 
     ordered_json events = ordered_json::object();
     for (const char* name : {"thrown", "cut", "missed", "bombsCut", "powerUpsCut", "combos", "sceneLoads", "adsShown",
@@ -81,6 +105,7 @@ bool writeReport(const std::string& path, const ordered_json& report, std::strin
     // Text that is not UTF-8 (a stored name, say) is written with replacement characters, so the
     // report is always valid JSON.
     const std::string text = report.dump(2, ' ', false, ordered_json::error_handler_t::replace) + '\n';
+    removeStaleTemps(path);
     // Written beside the target and renamed, so a reader never sees half a report.
     std::string tmp = path + ".tmp-XXXXXX";
     const int fd = ::mkstemp(tmp.data());

@@ -25,6 +25,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameVariables.h"
+#include "gameplay/StoredRecords.h"
 #include "pb_config.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/Resources.h"
@@ -108,6 +109,7 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
 
     const std::filesystem::path dataDir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
     s.store = openStore(dataDir);
+    game::declareMerges(*s.store);
 
     s.engine = std::make_unique<eng::Engine>();
     eng::Engine& engine = *s.engine;
@@ -165,6 +167,8 @@ int Run::finish() {
     // A headless run ends with the bodies' poses, so a determinism check sees physics drift
     // that the report's numbers would not show.
     if (s.o.headless) eng::log(poseDigestLine(s.engine->world()));
+    // Before the report, so that it says what was saved.
+    s.store->flushBeforeExit();
     if (!s.o.reportFile.empty()) {
         std::string error;
         if (!writeReport(s.o.reportFile, buildReport(*s.engine), error)) {

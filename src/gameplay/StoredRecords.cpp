@@ -23,6 +23,15 @@ constexpr StoredKey kKeys[] = {
 
 std::span<const StoredKey> storedKeys() { return kKeys; }
 
+void declareMerges(eng::SettingsStore& store) {
+    using Merge = eng::SettingsStore::Merge;
+    for (const char* best : {keys::highestClassic, keys::highestArcade, keys::highestRelax})
+        store.setMerge(best, Merge::Max);
+    for (const char* sum : {keys::playerExperience, keys::overClassic, keys::overArcade, keys::overRelax, keys::reloadLevel,
+                            keys::reloadLevelHome})
+        store.setMerge(sum, Merge::Add);
+}
+
 std::int32_t bumpCounter(eng::SettingsStore& store, const char* key) {
     std::int32_t v = store.getInt(key, 0);
     if (v < std::numeric_limits<std::int32_t>::max()) ++v;  // a counter never wraps to negative

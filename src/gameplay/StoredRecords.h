@@ -53,6 +53,10 @@ struct StoredKey {
 /// The fixed keys with their type and missing value, in the order above.
 std::span<const StoredKey> storedKeys();
 
+/// Tells the store how copies of the game running at once share these keys: a best keeps the
+/// larger score, experience and counters add up.
+void declareMerges(eng::SettingsStore& store);
+
 /// Counter update: read (0 when missing), add 1, write back; returns the written value.
 std::int32_t bumpCounter(eng::SettingsStore& store, const char* key);
 

@@ -9,9 +9,12 @@ namespace test {
 /// An SQLite VFS over the default one whose writes fail with SQLITE_FULL while `full` is set, the
 /// way SQLite's own tests inject I/O errors: a full disk without root or a small file system.
 /// Registered as the default VFS for the rest of the process; pass-through while not full.
+/// `noShm` also refuses the shared-memory index of a -wal, as a disk with no room for a new
+/// `-shm` file does.
 class FullDiskVfs {
 public:
     static inline std::atomic<bool> full{false};
+    static inline std::atomic<bool> noShm{false};
 
     static void install() {
         static bool done = false;
@@ -71,6 +74,7 @@ private:
             [](sqlite3_file* f) { return in(f)->pMethods->xSectorSize(in(f)); },
             [](sqlite3_file* f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); },
             [](sqlite3_file* f, int pg, int sz, int ext, void volatile** p) {
+                if (noShm) return SQLITE_IOERR_SHMSIZE;
                 return in(f)->pMethods->xShmMap(in(f), pg, sz, ext, p);
             },
             [](sqlite3_file* f, int o, int n, int fl) { return in(f)->pMethods->xShmLock(in(f), o, n, fl); },

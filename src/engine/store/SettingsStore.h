@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -32,11 +34,22 @@ struct Check;
 /// `settings.db.damaged-<UTC timestamp>` (never deleted or overwritten); the last good backup
 /// `settings.db.bak` is restored if it checks out, else a fresh store starts. A missing file is
 /// restored from a good backup too. A file that is locked, unreadable or in a read-only folder is
-/// not damage: it is left alone and read if it can be. One log line says which. Every step that
-/// puts a file in place writes a temporary file beside it, syncs it and renames it.
+/// not damage: it is left alone and read if it can be, and opening is tried again every couple of
+/// seconds while the values wait in memory. One log line says which. Every step that puts a file
+/// in place writes a temporary file beside it, syncs it and renames it.
+///
+/// Several copies of the game may share one store: keys declared Max or Add are merged with what
+/// is stored when committed (in the same transaction), so copies add up instead of overwriting.
 class SettingsStore : public FrameCommitter {
 public:
     using Value = std::variant<std::int32_t, std::string>;
+
+    /// How a committed integer meets the value already stored by another copy of the game.
+    enum class Merge {
+        Replace,  ///< the last writer wins (settings, selections)
+        Max,      ///< the larger one stays (best scores)
+        Add,      ///< what this copy added since its last commit is added to what is stored (counters)
+    };
 
     enum class Opened {
         Fresh,
@@ -45,7 +58,7 @@ public:
         FreshAfterDamage,
         MemoryOnly,
         ReadOnly,     ///< the folder is read-only: values shown, nothing saved this run
-        Unavailable,  ///< locked by another program or unreadable: left alone, nothing saved this run
+        Unavailable,  ///< locked, unreadable or cannot be opened yet: left alone, retried while values wait in memory
     };
 
     /// Opens `dir/settings.db`, creating the folder and the file if needed. Never fails: if the
@@ -64,9 +77,19 @@ public:
     std::string getString(std::string_view key) const;
     void setString(std::string_view key, std::string_view value);
 
+    /// Declares how key is merged on commit (Replace unless declared). Declare before the first flush.
+    void setMerge(std::string_view key, Merge how);
+
     /// Commits every write since the last flush in one transaction. Never waits for a lock: what
     /// cannot be committed now (busy, disk full) stays in memory and is retried by the next flush.
+    /// A commit that fails because the file is damaged, read-only or not ours runs the recovery of
+    /// open() again instead, and writes every value this copy holds into the recovered store.
     void flush() override;
+    /// At exit: keeps trying to commit (or to open the file) for up to `patience`, waiting for a
+    /// lock; what is still not saved then is named in the log and by unsaved().
+    void flushBeforeExit(std::chrono::milliseconds patience = std::chrono::seconds(2));
+    /// Keys written this run whose values are not in the file (sorted).
+    std::vector<std::string> unsaved() const;
     /// Refreshes `settings.db.bak` from the store once the pending writes are committed (at the
     /// next flush), through the job runner: a copy through SQLite's backup API into a temporary file,
     /// synced and renamed over the backup.
@@ -94,34 +117,55 @@ public:
 
 private:
     using Entry = std::map<std::string, Value, std::less<>>::value_type;
+    /// A key written since the last commit, with its integer value before that first write (what
+    /// an Add key's commit adds is the difference).
+    struct Dirty {
+        const Entry* entry;
+        std::int64_t base;
+    };
 
     SettingsStore() = default;
+    /// Makes the file usable for saving: recovers a missing or damaged one, attaches to it. False
+    /// (and the store waits, retrying from flush) when it cannot yet. `atStart` also loads the
+    /// values to show and may refresh the backup.
+    bool connect(bool atStart);
     /// Puts the good backup, or a fresh store, where the store at p is missing or damaged (as
-    /// `live` found it). False when open() stops there: the file could not be moved aside, or
-    /// its replacement not put in place yet.
-    bool replaceLive(const std::filesystem::path& p, const storefiles::Check& live, Opened& how, bool& refreshBackup);
-    bool attach(const std::filesystem::path& p, std::string& error);
-    void markDirty(const Entry& e);
-    bool commitDirty();
-    void tryReattach();
+    /// `live` found it). False when the file could not be moved aside, or its replacement not put
+    /// in place yet.
+    bool replaceLive(const storefiles::Check& live, bool atStart, Opened& how, bool& refreshBackup);
+    /// Opens the connection and prepares the statements; an SQLite result code.
+    int attach(std::map<std::string, Value, std::less<>>& loaded);
+    void detach();
+    /// The file cannot be used now: values stay in memory, opening is retried.
+    void wait(const std::string& why);
+    void say(const std::string& line);
+    void markDirty(const Entry& e, std::int64_t base);
+    /// Commits the dirty keys and handles a failure; true when they are on disk.
+    bool commitNow();
+    int commitDirty();
     void startBackup();
+    void backupUnreadable(const std::string& why);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* putInt_ = nullptr;
-    sqlite3_stmt* putText_ = nullptr;
-    sqlite3_stmt* begin_ = nullptr;
-    sqlite3_stmt* commit_ = nullptr;
+    enum Statement { kPutInt, kPutMax, kPutAdd, kPutText, kBegin, kCommit, kStatements };
+    sqlite3_stmt* st_[kStatements] = {};
     std::map<std::string, Value, std::less<>> values_;
-    std::vector<const Entry*> dirty_;  // written since the last commit; map nodes never move
+    std::map<std::string, Merge, std::less<>> merges_;
+    std::vector<Dirty> dirty_;                     // map nodes never move
+    std::unordered_set<const Entry*> neverSaved_;  // written while nothing can ever be saved
     Opened opened_ = Opened::MemoryOnly;
     bool tracking_ = false;  // writes are collected for a database (now or after a retry)
     bool writeFailed_ = false;
-    bool restorePending_ = false;  // the file could not be put in place yet (disk full): retried
+    bool pending_ = false;  // the file could not be used yet (locked, disk full, damaged): retried
     int flushesUntilRetry_ = 0;
+    int recoveries_ = 0;          // recoveries from damage found by a commit, this run
+    std::string problem_;         // why the last attempt to open or commit failed
+    std::string said_;            // the last waiting line logged, not repeated while it holds
     bool backupAllowed_ = false;  // the backup may be replaced by this store
     bool backupRequested_ = false;
     bool backupFailureSaid_ = false;
+    bool backupUnreadableSaid_ = false;
     std::function<void()> onCommitted_;
     std::atomic<bool> backupRunning_{false};
     std::atomic<bool> backupOk_{true};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr const char* kSchema = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)";
 
-bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+bool isCorrupt(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
 /// Runs a statement, each row's columns joined with '|'; an SQLite result code (SQLITE_OK when done).
 int query(sqlite3* db, const char* sql, std::vector<std::string>& out) {
@@ -53,7 +54,7 @@ std::string unavailableWhy(int rc) {
 }
 
 Check verdict(int rc) {
-    if (isDamage(rc)) return {Health::Damaged, "is damaged"};
+    if (isCorrupt(rc)) return {Health::Damaged, "is damaged"};
     return {Health::Unavailable, unavailableWhy(rc)};
 }
 
@@ -81,6 +82,47 @@ bool syncFile(const fs::path& p) {
     return ok;
 }
 
+std::uint32_t bigEndian(const unsigned char* b) {
+    return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
+
+/// What the 100-byte header shows that SQLite itself would not call damage: a file cut short
+/// (SQLite reads missing bytes as zeros) or a format version that makes it read-only. Empty when
+/// it looks right, or is not an SQLite header at all (SQLite then says so itself).
+std::string headerFault(const fs::path& p, std::uintmax_t size, bool walInUse) {
+    unsigned char h[100];
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const ssize_t n = ::pread(fd, h, sizeof h, 0);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(sizeof h) || std::memcmp(h, "SQLite format 3", 16) != 0) return {};
+    const std::uint32_t pageSize = h[16] == 0 && h[17] == 1 ? 65536u : (std::uint32_t{h[16]} << 8 | h[17]);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return "page size";
+    if (h[18] < 1 || h[18] > 2 || h[19] < 1 || h[19] > 2) return "format version";
+    if (size % pageSize != 0) return "cut short";
+    // The page count in the header is valid when its change counter matches the one beside it;
+    // a -wal may hold pages the file does not have yet.
+    if (bigEndian(h + 92) == bigEndian(h + 24) && !walInUse && std::uintmax_t{bigEndian(h + 28)} * pageSize > size)
+        return "cut short";
+    return {};
+}
+
+std::string normalised(std::string sql) {
+    std::string out;
+    for (char c : sql)
+        if (!std::isspace(static_cast<unsigned char>(c)) && c != '"' && c != '`' && c != '[' && c != ']')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+/// sqlite_master rows (type|name|tbl_name|sql, sorted): our table with its primary-key index and
+/// nothing else.
+bool isOurSchema(const std::vector<std::string>& objects) {
+    return objects.size() == 2 && objects[0] == "index|sqlite_autoindex_settings_1|settings|" &&
+           objects[1].rfind("table|settings|settings|", 0) == 0 &&
+           normalised(objects[1].substr(std::strlen("table|settings|settings|"))) == normalised(kSchema);
+}
+
 }  // namespace
 
 std::string uriFor(const fs::path& p, bool immutable) {
@@ -97,7 +139,7 @@ std::string uriFor(const fs::path& p, bool immutable) {
     return uri + (immutable ? "?immutable=1" : "");
 }
 
-sqlite3* openDb(const std::string& uri, int flags, int& rc) {
+sqlite3* openDb(const std::string& uri, int flags, int& rc, int busyMs) {
     sqlite3* db = nullptr;
     rc = sqlite3_open_v2(uri.c_str(), &db, flags | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
@@ -105,34 +147,63 @@ sqlite3* openDb(const std::string& uri, int flags, int& rc) {
         return nullptr;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 100);
+    sqlite3_busy_timeout(db, busyMs);
     return db;
 }
 
-Check checkFile(const fs::path& p, bool immutable) {
+bool isDamageCode(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_READONLY:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH: return true;
+        default: return false;
+    }
+}
+
+bool hasWal(const fs::path& p) {
+    std::error_code ec;
+    const auto size = fs::file_size(p.string() + "-wal", ec);
+    return !ec && size > 0;
+}
+
+Check checkFile(const fs::path& p, Access access, int busyMs) {
     struct stat st {};
-    if (::stat(p.c_str(), &st) != 0)
-        return errno == ENOENT ? Check{Health::Missing, "is missing"}
-                               : Check{Health::Unavailable, std::string("cannot be read (") + std::strerror(errno) + ")"};
+    if (::stat(p.c_str(), &st) != 0) {
+        if (errno != ENOENT) return {Health::Unavailable, std::string("cannot be read (") + std::strerror(errno) + ")"};
+        struct stat link {};
+        // A symbolic link to nothing: where it points is the player's choice, so it is neither
+        // replaced nor written through.
+        if (::lstat(p.c_str(), &link) == 0) return {Health::Unavailable, "is a symbolic link to a missing file"};
+        return {Health::Missing, "is missing"};
+    }
     if (!S_ISREG(st.st_mode)) return {Health::Unavailable, "is not a regular file"};
     if (st.st_size == 0) return {Health::Damaged, "is empty"};
+    if (access == Access::Live && ::access(p.c_str(), W_OK) != 0) return {Health::Unavailable, "is read-only"};
+    if (std::string fault = headerFault(p, static_cast<std::uintmax_t>(st.st_size), access == Access::Live && hasWal(p));
+        !fault.empty())
+        return {Health::Damaged, "is damaged (" + fault + ")"};
     int rc = SQLITE_OK;
-    sqlite3* db = openDb(uriFor(p, immutable), SQLITE_OPEN_READONLY, rc);
+    sqlite3* db = openDb(uriFor(p, access == Access::Immutable),
+                         access == Access::Live ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, rc, busyMs);
     if (!db) return verdict(rc);
+    // Reading through the -wal is a check, not a commit: nothing of it reaches the file here.
+    if (access == Access::Live) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Check out{Health::Sound, {}};
-    std::vector<std::string> rows, kind, cols;
-    if ((rc = query(db, "PRAGMA quick_check", rows)) != SQLITE_OK) {
+    std::vector<std::string> rows, objects;
+    // integrity_check, not quick_check: only it compares every index with its table, so a flipped
+    // key byte that leaves a row out of reach is found.
+    if ((rc = query(db, "PRAGMA integrity_check", rows)) != SQLITE_OK) {
         out = verdict(rc);
     } else if (rows != std::vector<std::string>{"ok"}) {
-        out = {Health::Damaged, "is damaged"};
-    } else if ((rc = query(db, "SELECT type FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE", kind)) !=
-                   SQLITE_OK ||
-               (rc = query(db, "SELECT name, upper(type), pk FROM pragma_table_info('settings') ORDER BY cid", cols)) !=
-                   SQLITE_OK) {
+        out = {Health::Damaged, "is damaged (" + (rows.empty() ? std::string("no answer") : rows.front()) + ")"};
+    } else if ((rc = query(db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name", objects)) !=
+               SQLITE_OK) {
         out = verdict(rc);
-    } else if (kind != std::vector<std::string>{"table"} ||
-               cols != std::vector<std::string>{"key|TEXT|1", "int_value|INTEGER|0", "text_value|TEXT|0"}) {
-        // A view, a missing key or other columns: written by something else, not ours to change.
+    } else if (!isOurSchema(objects)) {
+        // Other columns, a constraint, a trigger, an index or a table of something else: written by
+        // another program, not ours to change.
         out = {Health::Damaged, "is not a settings store"};
     }
     sqlite3_close(db);
@@ -175,13 +246,26 @@ fs::path moveAside(const fs::path& p) {
     return target;
 }
 
-void moveOrphanWal(const fs::path& p) {
+fs::path moveOrphanWal(const fs::path& p) {
     std::error_code ec;
-    const fs::path wal = p.string() + "-wal";
-    if (fs::exists(p, ec) || fs::file_size(wal, ec) == 0 || ec) return;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0 || !hasWal(p)) return {};
     const std::string target = p.string() + ".damaged-" + utcStamp() + "-orphan-wal";
-    if (!fs::exists(target, ec)) ::rename(wal.c_str(), target.c_str());
+    if (fs::exists(target, ec) || ::rename((p.string() + "-wal").c_str(), target.c_str()) != 0) return {};
     fs::remove(p.string() + "-shm", ec);  // shared-memory index only, rebuilt from the files
+    syncDir(p.parent_path());
+    return target;
+}
+
+fs::path moveWalAside(const fs::path& p) {
+    const std::string base = p.string() + ".damaged-" + utcStamp();
+    std::string target = base + "-wal";
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n) + "-wal";
+    if (::rename((p.string() + "-wal").c_str(), target.c_str()) != 0) return {};
+    fs::remove(p.string() + "-shm", ec);  // the index of the -wal just moved: it must not be reused
+    syncDir(p.parent_path());
+    return target;
 }
 
 void removeStaleTemps(const fs::path& p) {
@@ -204,10 +288,31 @@ fs::path tempBeside(const fs::path& p, const char* purpose) {
 void removeTemp(const fs::path& tmp) {
     std::error_code ec;
     fs::remove(tmp, ec);
-    fs::remove(tmp.string() + "-journal", ec);
+    for (const char* side : {"-journal", "-wal", "-shm"}) fs::remove(tmp.string() + side, ec);
 }
 
-int copyInto(const std::string& fromUri, const fs::path& tmp) {
+namespace {
+/// Sets the journal mode of db; SQLITE_OK when it took.
+int setJournal(sqlite3* db, Journal journal) {
+    std::vector<std::string> mode;
+    const int rc = query(db, journal == Journal::Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", mode);
+    if (rc != SQLITE_OK) return rc;
+    return mode == std::vector<std::string>{journal == Journal::Wal ? "wal" : "delete"} ? SQLITE_OK : SQLITE_CANTOPEN;
+}
+
+/// Closes the copy, checks it as the store would and syncs it; tmp is removed on failure.
+int finishCopy(sqlite3* dst, const fs::path& tmp, int rc) {
+    const int closed = sqlite3_close(dst);
+    if (rc == SQLITE_OK) rc = closed;
+    // A copy that fails the check never takes the place of a good file.
+    if (rc == SQLITE_OK && checkFile(tmp, Access::Immutable).health != Health::Sound) rc = SQLITE_CORRUPT;
+    if (rc == SQLITE_OK && !syncFile(tmp)) rc = SQLITE_IOERR_FSYNC;
+    if (rc != SQLITE_OK) removeTemp(tmp);
+    return rc;
+}
+}  // namespace
+
+int copyInto(const std::string& fromUri, const fs::path& tmp, Journal journal) {
     int rc = SQLITE_OK;
     sqlite3* src = openDb(fromUri, SQLITE_OPEN_READONLY, rc);
     sqlite3* dst = src ? openDb(uriFor(tmp, false), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc) : nullptr;
@@ -219,30 +324,26 @@ int copyInto(const std::string& fromUri, const fs::path& tmp) {
         } else {
             rc = sqlite3_errcode(dst);
         }
-        if (rc == SQLITE_OK) {
-            std::vector<std::string> mode;
-            rc = query(dst, "PRAGMA journal_mode=DELETE", mode);
-        }
-        const int closed = sqlite3_close(dst);
-        if (rc == SQLITE_OK) rc = closed;
+        if (rc == SQLITE_OK) rc = setJournal(dst, journal);
     }
     sqlite3_close(src);
-    if (rc == SQLITE_OK && !syncFile(tmp)) rc = SQLITE_IOERR_FSYNC;
-    if (rc != SQLITE_OK) removeTemp(tmp);
-    return rc;
+    if (!dst) {
+        removeTemp(tmp);
+        return rc;
+    }
+    return finishCopy(dst, tmp, rc);
 }
 
 int createInto(const fs::path& tmp) {
     int rc = SQLITE_OK;
     sqlite3* db = openDb(uriFor(tmp, false), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
-    if (db) {
-        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-        const int closed = sqlite3_close(db);
-        if (rc == SQLITE_OK) rc = closed;
+    if (!db) {
+        removeTemp(tmp);
+        return rc;
     }
-    if (rc == SQLITE_OK && !syncFile(tmp)) rc = SQLITE_IOERR_FSYNC;
-    if (rc != SQLITE_OK) removeTemp(tmp);
-    return rc;
+    rc = setJournal(db, Journal::Wal);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    return finishCopy(db, tmp, rc);
 }
 
 bool install(const fs::path& tmp, const fs::path& p, bool noReplace) {

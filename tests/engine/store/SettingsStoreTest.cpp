@@ -4,6 +4,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "StoreTestUtil.h"
 #include "engine/core/Log.h"
@@ -90,6 +93,26 @@ std::function<void(const fs::path&)> replacedBy(const char* sql) {
     };
 }
 
+constexpr const char* kSchema = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)";
+
+/// Our own schema with more in the file.
+std::function<void(const fs::path&)> oursPlus(const char* sql) {
+    static std::vector<std::string> kept;  // the SQL outlives the case table
+    kept.push_back(std::string(kSchema) + "; " + sql);
+    return replacedBy(kept.back().c_str());
+}
+
+/// Sets the first byte of the last occurrence of text in the file (in an index, for a key).
+std::function<void(const fs::path&)> poke(const char* text, char value) {
+    return [text, value](const fs::path& p) {
+        std::string bytes = test::readFile(p);
+        const auto at = bytes.rfind(text);
+        ASSERT_NE(at, std::string::npos);
+        bytes[at] = value;
+        test::writeFile(p, bytes);
+    };
+}
+
 TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheBackupRestored) {
     struct Case {
         const char* name;
@@ -111,6 +134,20 @@ TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheBackupRestored) {
         {"columns of other types",
          replacedBy("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value BLOB, text_value BLOB)")},
         {"database without the table", replacedBy("CREATE TABLE other(x)")},
+        // What quick_check and a look at the columns let through.
+        {"a CHECK on a value", replacedBy("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER "
+                                          "CHECK(int_value < 100), text_value TEXT)")},
+        {"a unique index on a value column", oursPlus("CREATE UNIQUE INDEX v ON settings(int_value)")},
+        {"a trigger", oursPlus("CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings; END")},
+        {"an extra table", oursPlus("CREATE TABLE other(x)")},
+        {"a key byte flipped in the index", poke("highestArcadeModeScore", 'i')},
+        {"one byte cut off", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 1); }},
+        {"a format version that makes it read-only",
+         [](const fs::path& p) {
+             std::string bytes = test::readFile(p);
+             bytes[18] = 3;
+             test::writeFile(p, bytes);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +216,9 @@ TEST(SettingsStore, AFailedWriteIsLoggedOnceAndKeptInMemory) {
     EXPECT_EQ(again->getInt("after"), 3) << "writes go through again once the disk can take them";
     EXPECT_EQ(again->getInt("during"), 2) << "and what failed before is saved with them";
     EXPECT_EQ(again->getString("during2"), "x");
+    ASSERT_EQ(quiet.lines().size(), 1u);
+    EXPECT_NE(quiet.lines()[0].find("(database is locked)"), std::string::npos)
+        << "the failing call's own error, not what the rollback left: " << quiet.lines()[0];
 }
 
 TEST(SettingsStore, AnUnusableFolderRunsFromMemory) {
