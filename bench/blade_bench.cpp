@@ -19,7 +19,7 @@
 #include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
 #include "scenes/ThrownObjects.h"
-#include "slicing/VokTouchSlicer.h"
+#include "slicing/BladeSlicer.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ void BM_BladeSweep(benchmark::State& state) {
     };
     for (auto _ : state) {
         for (int k = 0; k < kSamplesPerFrame; ++k) {
-            const auto found = physics.sweepCapsuleZ(at(along), at(along + step), game::VokTouchSlicer::kBladeHalfWidth,
-                                                     game::VokTouchSlicer::kBladeHalfDepth, mask);
+            const auto found = physics.sweepCapsuleZ(at(along), at(along + step), game::BladeSlicer::kBladeHalfWidth,
+                                                     game::BladeSlicer::kBladeHalfDepth, mask);
             hits += static_cast<long>(found.size());
             along = std::fmod(along + step, 4000.0f);
         }

@@ -189,12 +189,12 @@ void Autoplay::feed(eng::Engine& engine, double now) {
         return;
     }
     if (pressButton(engine, now)) return;
-    if (scene == game::scenes::kMainMenu) {
+    if (scene == game::sceneIndex::kMainMenu) {
         if (!menuSliced_ && now - sceneSince_ > 2.5) menuSliced_ = planMenuSlice(engine);
         return;
     }
     // A person looks for the next fruit now and then, not every frame (20 times a second here).
-    if (scene >= game::scenes::kClassic && ++planTick_ % 3 == 0) planSwipe(engine);
+    if (scene >= game::sceneIndex::kClassic && ++planTick_ % 3 == 0) planSwipe(engine);
 }
 
 }  // namespace app

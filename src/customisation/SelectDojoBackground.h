@@ -15,13 +15,9 @@ namespace game {
 /// The play field's background surface: shows the texture of the chosen theme.
 class SelectDojoBackground : public eng::Component {
 public:
-    static inline eng::Ref<SelectDojoBackground> instance;
     std::vector<eng::TexturePtr> bgToUse;
     eng::MeshRenderer* mRenderer = nullptr;
     eng::MaterialPtr thisMaterial;
-
-    void ChangeDojoBGNext();
-    void ChangeDojoBGPrevious();
 
 protected:
     void onStart() override;

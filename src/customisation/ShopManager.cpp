@@ -6,7 +6,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiModule.h"
-#include "menus/homemanager.h"
+#include "menus/MainMenu.h"
 #include "services/AdmobController.h"
 
 namespace game {
@@ -74,10 +74,29 @@ void ShopManager::choose(eng::SceneObject& item) {
     if (number >= 0) store->setInt(keys_.selection, number);
 }
 
+int ShopManager::chooseNextUnlocked(bool forward) {
+    const eng::SettingsStore* store = engine().store();
+    const std::vector<eng::SceneObject*>& items = object().children();
+    const int count = static_cast<int>(items.size());
+    if (!store || count == 0) return -1;
+    const std::string inUse = store->getString(keys_.selectedName);
+    int at = forward ? -1 : count;  // with none in use, forward starts at the first item, back at the last
+    for (int i = 0; i < count; ++i)
+        if (items[static_cast<std::size_t>(i)]->name == inUse) at = i;
+    for (int n = 1; n <= count; ++n) {
+        const int i = ((forward ? at + n : at - n) % count + count) % count;
+        eng::SceneObject& item = *items[static_cast<std::size_t>(i)];
+        if (!isUnlocked(item)) continue;
+        choose(item);
+        return selectionNumber(item.name, keys_.numberFromLastDigit);
+    }
+    return -1;
+}
+
 void ShopManager::Onbuttonclick() {
     const eng::UiModule* ui = eng::UiModule::current();
     selectbtn = ui ? ui->selected() : nullptr;
-    if (auto* home = world().findObjectOfType<homemanager>()) home->btnsound();
+    if (auto* home = world().findObjectOfType<MainMenu>()) home->playClick();
     if (!selectbtn) return;
     if (lookOf(*selectbtn) == change) choose(*selectbtn);
     if (lookOf(*selectbtn) == lock1) {

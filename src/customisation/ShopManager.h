@@ -38,6 +38,9 @@ public:
     void Onbuttonclick();
     /// The rewarded video was watched: unlock and choose the item tapped last.
     void aftervideo();
+    /// Chooses the next (or previous) unlocked item after the one in use, wrapping at the ends of
+    /// the row; the item's number, or -1 when there is nothing to choose.
+    int chooseNextUnlocked(bool forward);
 
     /// The item's number: the last character (blades) or the whole name (themes), or -1.
     static int selectionNumber(const std::string& name, bool fromLastDigit);

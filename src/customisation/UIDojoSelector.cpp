@@ -1,10 +1,13 @@
 #include "customisation/UIDojoSelector.h"
 
-#include "customisation/SelectDojoBackground.h"
+#include "customisation/ThemesManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/store/SettingsStore.h"
 #include "gameplay/GameModes.h"
+#include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
+#include "gameplay/StoredRecords.h"
 
 namespace game {
 
@@ -12,13 +15,12 @@ void UIDojoSelector::onCreate() { aSource = object().get<eng::AudioSource>(); }
 
 void UIDojoSelector::step(bool forward) {
     if (GlobalValue::isSound && aSource) aSource->play();
-    if (world().currentScene() == scenes::kStart) return;
-    if (SelectDojoBackground* bg = SelectDojoBackground::instance.get()) {
-        if (forward)
-            bg->ChangeDojoBGNext();
-        else
-            bg->ChangeDojoBGPrevious();
-    }
+    if (world().currentScene() == sceneIndex::kStart || !themes) return;
+    const int chosen = themes->chooseNextUnlocked(forward);
+    if (chosen < 0) return;
+    // The background index keeps naming the background shown, as it always has.
+    gv().dojoBGNum = chosen;
+    if (eng::SettingsStore* store = engine().store()) store->setInt(keys::backgroundIndex, chosen);
 }
 
 void UIDojoSelector::RunChangeNext() { step(true); }

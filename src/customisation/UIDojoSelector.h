@@ -7,10 +7,14 @@ class AudioSource;
 
 namespace game {
 
-/// The forward and back buttons that step through the background textures.
+class ThemesManager;
+
+/// The forward and back buttons either side of the theme row: they step through the unlocked
+/// themes, choosing each as the shop's own buttons do.
 class UIDojoSelector : public eng::Component {
 public:
     eng::AudioSource* aSource = nullptr;
+    ThemesManager* themes = nullptr;  ///< the theme row they step through
 
     void RunChangeNext();
     void RunChangePrevious();

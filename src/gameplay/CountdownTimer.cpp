@@ -26,17 +26,13 @@ void CountdownTimer::StartTimer(float from) {
     stop = false;
     started_ = true;
     timeLeft = from;
+    splitTimeLeft();  // the display shows the round's length at once, not the 0:00 it started with
     startRoutine(UpdateTimeTextDisplay());
 }
 
 void CountdownTimer::DisableTimerText() {
     if (timeLeft > 0.0f && !stop) return;
     if (uiText) uiText->setEnabled(false);
-}
-
-void CountdownTimer::StopAndResetTimer() {
-    stop = true;
-    stopAllRoutines();
 }
 
 void CountdownTimer::onStart() {
@@ -47,7 +43,7 @@ void CountdownTimer::onStart() {
 
 void CountdownTimer::onUpdate() {
     // The last-seconds warning belongs to a round under way, never to the lead-in before it.
-    if (started_ && world().currentScene() != scenes::kClassic && timeLeft <= 6.0f && GlobalValue::isSound) {
+    if (started_ && world().currentScene() != sceneIndex::kClassic && timeLeft <= 6.0f && GlobalValue::isSound) {
         if (auto* menu = SettingsAndPauseMenu::current(world())) {
             if (menu->isPaused) {
                 eng::log("pause..");
@@ -62,6 +58,10 @@ void CountdownTimer::onUpdate() {
     }
     if (stop) return;
     timeLeft -= engine().time().deltaTime();
+    splitTimeLeft();
+}
+
+void CountdownTimer::splitTimeLeft() {
     minutes = static_cast<int>(std::floor(timeLeft / 60.0f));
     seconds = static_cast<int>(std::floor(timeLeft - 60.0f * static_cast<float>(minutes)));
     if (seconds > 59) seconds = 59;

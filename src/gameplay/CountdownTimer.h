@@ -30,7 +30,6 @@ public:
     void StartTimer(float from);
     /// Hides the text unless the timer is still counting with time left.
     void DisableTimerText();
-    void StopAndResetTimer();
 
     /// "{0:0}:{1:00}": minutes without a leading zero, seconds as two digits.
     static std::string format(int minutes, int seconds);
@@ -43,6 +42,8 @@ private:
     eng::Routine UpdateTimeTextDisplay();
     bool started_ = false;  ///< StartTimer has run: before it the round has not begun
     void setText(const std::string& s);
+    /// Minutes and seconds from the time left; past zero the timer stops at 0:00.
+    void splitTimeLeft();
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
 #include "launching/LauncherController.h"
-#include "services/AdsCotroller.h"
+#include "services/AdsController.h"
 
 namespace game {
 
@@ -48,13 +48,13 @@ void GameController::onEnable() {
 
 void GameController::onStart() {
     startRoutine(ChooseGameModeAndCallRoundStart());
-    invokeRepeating("Vok_SlowUpdate", 0.33f, 0.33f, [this] { Vok_SlowUpdate(); });
+    invokeRepeating("slowUpdate", 0.33f, 0.33f, [this] { slowUpdate(); });
 }
 
 eng::Routine GameController::ChooseGameModeAndCallRoundStart() {
     const ModeRules& rules = modeRules(gameModes);
     eng::log(rules.name);
-    AdsCotroller::HideAds();
+    AdsController::HideAds();
     // Even a wait of 0 yields a frame: an untimed round starts at once, without one.
     if (rules.roundStartDelay > 0.0f) co_await eng::waitSeconds(rules.roundStartDelay);
     switch (gameModes) {
@@ -92,7 +92,7 @@ void GameController::StartRelaxModeGame(bool hasTimer, float gameTime) {
     gameHasStarted = true;
 }
 
-void GameController::Vok_SlowUpdate() {
+void GameController::slowUpdate() {
     if (gameIsRunning) UpdateUIText();
 }
 
@@ -130,24 +130,24 @@ void GameController::MonitorGameState() {
             if (g.FruitMissed == 0) {
                 launchStep();
             } else if (g.FruitMissed == 1) {
-                if (i == 0) playMissSound();
-                ++i;
+                if (!missSoundPlayed[0]) playMissSound();
+                missSoundPlayed[0] = true;
                 setActive(blueXClassicMode, 0, false);
                 setActive(redXClassicMode, 0, true);
                 launchStep();
             } else if (g.FruitMissed == 2) {
-                if (j == 0) playMissSound();
-                ++j;
+                if (!missSoundPlayed[1]) playMissSound();
+                missSoundPlayed[1] = true;
                 setActive(blueXClassicMode, 1, false);
                 setActive(redXClassicMode, 1, true);
                 launchStep();
             } else {
-                if (k == 0) playMissSound();
-                ++k;
+                if (!missSoundPlayed[2]) playMissSound();
+                missSoundPlayed[2] = true;
                 setActive(blueXClassicMode, 2, false);
                 setActive(redXClassicMode, 2, true);
                 if (ModeScreen* screen = ModeScreen::forMode(world(), GameModes::Classic))
-                    if (screen->pausebutton) screen->pausebutton->setActive(false);
+                    if (screen->pauseButton) screen->pauseButton->setActive(false);
                 gameOver(FruitcutscoreClassic);
                 UpdateHighestScore(g.ClassicModeScore);
                 UpdatePlayerExperienceAndLevel(g.ClassicModeScore);
@@ -162,7 +162,7 @@ void GameController::MonitorGameState() {
             }
             const bool arcade = gameModes == GameModes::Arcade;
             if (ModeScreen* screen = ModeScreen::forMode(world(), gameModes))
-                if (screen->pausebutton) screen->pausebutton->setActive(false);
+                if (screen->pauseButton) screen->pauseButton->setActive(false);
             gameOver(arcade ? FruitcutscoreArcade : FruitcutscoreRelax);
             const int score = arcade ? g.ArcadeModeScore : g.RelaxModeScore;
             UpdateHighestScore(score);
@@ -187,29 +187,29 @@ void GameController::gameOver(int fruitCut) {
         if (menu->pauselable) menu->pauselable->setActive(false);
         if (menu->gameoverlable) menu->gameoverlable->setActive(true);
     }
-    startRoutine(IswaitbannerNew());
+    startRoutine(showBannerSoon());
     const int overs = engine().store() ? bumpCounter(*engine().store(), modeRules(gameModes).gameOverKey) : 1;
     if (gameModes == GameModes::Classic) {
         if (overs % 2 == 0) {
             eng::log("Game Over");
-            startRoutine(showfulladdNew());
+            startRoutine(showInterstitialSoon());
         }
     } else {
-        startRoutine(showfulladdNew());
+        startRoutine(showInterstitialSoon());
     }
     invoke("LocalPauseAndSettingsMenuCall", waitForMenuAtEnd, [this] { LocalPauseAndSettingsMenuCall(); });
     engine().count("gameOvers");
     if (eng::SettingsStore* store = engine().store()) store->requestBackup();  // after this frame's score writes
 }
 
-eng::Routine GameController::IswaitbannerNew() {
+eng::Routine GameController::showBannerSoon() {
     co_await eng::waitSeconds(2.0);
-    AdsCotroller::ShowAdsBanner();
+    AdsController::ShowAdsBanner();
 }
 
-eng::Routine GameController::showfulladdNew() {
+eng::Routine GameController::showInterstitialSoon() {
     co_await eng::waitSeconds(2.0);
-    AdsCotroller::ShowAds();
+    AdsController::ShowAds();
 }
 
 void GameController::LocalPauseAndSettingsMenuCall() {

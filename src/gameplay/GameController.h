@@ -39,12 +39,12 @@ public:
     static inline int FruitcutscoreArcade = 0;
     static inline int FruitcutscoreRelax = 0;
     eng::AudioSource* aSource = nullptr;
-    int i = 0, j = 0, k = 0;
+    bool missSoundPlayed[3] = {false, false, false};  ///< per miss mark: its sound has played
 
     /// A game-over bomb: five misses, and in Classic every mark red and the slicer gone.
     void TakeFruitAndEndGame();
     void LocalPauseAndSettingsMenuCall();
-    void Vok_SlowUpdate();
+    void slowUpdate();
     void UpdateUIText();
 
 protected:
@@ -68,8 +68,8 @@ private:
     void showRoundResult(int score, int best);
     static void setActive(const std::vector<eng::SceneObject*>& marks, std::size_t index, bool on);
     eng::Routine ChooseGameModeAndCallRoundStart();
-    eng::Routine IswaitbannerNew();
-    eng::Routine showfulladdNew();
+    eng::Routine showBannerSoon();
+    eng::Routine showInterstitialSoon();
     int bestAtStart_ = 0;  ///< the mode's stored best when the round began
 };
 

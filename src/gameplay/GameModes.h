@@ -19,12 +19,12 @@ enum class ObjectType : std::int32_t {
 const char* modeName(GameModes m);
 
 /// Build indexes of the scenes.
-namespace scenes {
+namespace sceneIndex {
 constexpr int kStart = 0;
 constexpr int kMainMenu = 1;
 constexpr int kClassic = 2;
 constexpr int kArcade = 3;
 constexpr int kRelax = 4;
-}  // namespace scenes
+}  // namespace sceneIndex
 
 }  // namespace game

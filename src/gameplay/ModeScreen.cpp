@@ -5,43 +5,43 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/AnimatorController.h"
 #include "engine/ui/Text.h"
-#include "gameplay/ArcadeGamePlay.h"
+#include "gameplay/ArcadeScreen.h"
+#include "gameplay/ClassicScreen.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
-#include "gameplay/Relaxmodeplay.h"
+#include "gameplay/RelaxScreen.h"
 #include "gameplay/SettingsAndPauseMenu.h"
-#include "gameplay/StaterClassic.h"
 
 namespace game {
 
 ModeScreen* ModeScreen::forMode(const eng::World& world, GameModes mode) {
     switch (mode) {
-        case GameModes::Classic: return world.findObjectOfType<StaterClassic>();
-        case GameModes::Arcade: return world.findObjectOfType<ArcadeGamePlay>();
-        case GameModes::Relax: return world.findObjectOfType<Relaxmodeplay>();
+        case GameModes::Classic: return world.findObjectOfType<ClassicScreen>();
+        case GameModes::Arcade: return world.findObjectOfType<ArcadeScreen>();
+        case GameModes::Relax: return world.findObjectOfType<RelaxScreen>();
     }
     return nullptr;
 }
 
 void setModeScreenFlag(int sceneIndex, bool on) {
     switch (sceneIndex) {
-        case scenes::kClassic: StaterClassic::ishowinfopop = on; break;
-        case scenes::kArcade: ArcadeGamePlay::ishowinfopopAracde = on; break;
-        case scenes::kRelax: Relaxmodeplay::ishowinfopopRelax = on; break;
+        case sceneIndex::kClassic: ClassicScreen::ishowinfopop = on; break;
+        case sceneIndex::kArcade: ArcadeScreen::ishowinfopopAracde = on; break;
+        case sceneIndex::kRelax: RelaxScreen::ishowinfopopRelax = on; break;
         default: break;
     }
 }
 
 void ModeScreen::onStart() {
     aSource = object().get<eng::AudioSource>();
-    if (showInfoFlag() && pausebutton) pausebutton->setActive(true);
+    if (showInfoFlag() && pauseButton) pauseButton->setActive(true);
 }
 
 void ModeScreen::onUpdate() {
     desktopPauseKeys();
     auto* menu = SettingsAndPauseMenu::current(world());
-    if (pausepop && pausepop->activeSelf() && menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
+    if (pausePopUp && pausePopUp->activeSelf() && menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
     if (eng::Text* t = scoreText()) t->text = std::to_string(score());
     if (eng::Text* t = levelText()) t->text = std::to_string(gv().Level());
 }
@@ -53,23 +53,23 @@ void ModeScreen::desktopPauseKeys() {
     const bool lostFocus = hadFocus_ && !focus;
     hadFocus_ = focus;
     const bool wanted = pauseWanted();
-    const bool canPause = pausebutton && pausebutton->activeInHierarchy() && !wanted;
+    const bool canPause = pauseButton && pauseButton->activeInHierarchy() && !wanted;
     if (engine().input().keyWentDown("Escape")) {
-        if (Infopop && Infopop->activeSelf())
-            OnInfoBack();
+        if (infoPopUp && infoPopUp->activeSelf())
+            pressInfoBack();
         else if (wanted)
-            OnResume();
+            pressResume();
         else if (canPause)
-            Onpuse();
+            pressPause();
     } else if (lostFocus && canPause) {
-        Onpuse();
+        pressPause();
     }
 }
 
 bool ModeScreen::pauseWanted() const {
     if (flip_ == Flip::Pausing) return true;
     if (flip_ == Flip::Resuming) return false;
-    return pausepop && pausepop->activeSelf();
+    return pausePopUp && pausePopUp->activeSelf();
 }
 
 void ModeScreen::playClick() {
@@ -77,8 +77,8 @@ void ModeScreen::playClick() {
 }
 
 void ModeScreen::swapPopController(const char* name) {
-    if (!pausepop) return;
-    if (auto* anim = pausepop->get<eng::Animator>()) {
+    if (!pausePopUp) return;
+    if (auto* anim = pausePopUp->get<eng::Animator>()) {
         anim->setController(nullptr);
         anim->setController(eng::AnimatorController::load(name));
     }
@@ -87,30 +87,30 @@ void ModeScreen::swapPopController(const char* name) {
 void ModeScreen::continueRound() {
     engine().time().setTimeScale(1.0f);
     playClick();
-    if (Infopop) Infopop->setActive(false);
-    if (pausebutton) pausebutton->setActive(true);
-    if (ClassicGameController) ClassicGameController->setActive(true);
+    if (infoPopUp) infoPopUp->setActive(false);
+    if (pauseButton) pauseButton->setActive(true);
+    if (roundController) roundController->setActive(true);
     if (Slicer) Slicer->setActive(true);
-    if (Touchobj) Touchobj->setActive(true);
+    if (trail) trail->setActive(true);
 }
 
-void ModeScreen::Onpuse() {
-    if (Infopop && Infopop->activeSelf()) return;
+void ModeScreen::pressPause() {
+    if (infoPopUp && infoPopUp->activeSelf()) return;
     if (pauseWanted()) return;  // already pausing or paused: a second press changes nothing
     // Pressed while the pop-up is still closing: that close is dropped and the pop-up stays up.
     if (flip_ == Flip::Resuming) stopRoutine(flipRoutine_);
     flip_ = Flip::None;
     playClick();
-    flipRoutine_ = startRoutine(ispausewait());
+    flipRoutine_ = startRoutine(pauseAfterPopIn());
     auto* menu = SettingsAndPauseMenu::current(world());
     if (menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
-    if (pausepop) pausepop->setActive(true);
+    if (pausePopUp) pausePopUp->setActive(true);
     swapPopController("Pausepop");
 }
 
-eng::Routine ModeScreen::ispausewait() {
+eng::Routine ModeScreen::pauseAfterPopIn() {
     flip_ = Flip::Pausing;
-    if (pausebutton) pausebutton->setActive(false);
+    if (pauseButton) pauseButton->setActive(false);
     co_await eng::waitSeconds(0.3);
     flip_ = Flip::None;
     auto* menu = SettingsAndPauseMenu::current(world());
@@ -120,14 +120,14 @@ eng::Routine ModeScreen::ispausewait() {
     }
 }
 
-void ModeScreen::OnResume() {
+void ModeScreen::pressResume() {
     if (flip_ == Flip::Resuming) return;  // already closing
     const bool pausePending = flip_ == Flip::Pausing;
     // Resumed before the pop-in had paused the game: the pause is called off, nothing to undo.
     if (pausePending) stopRoutine(flipRoutine_);
     flip_ = Flip::None;
     playClick();
-    flipRoutine_ = startRoutine(ispausewaitResume());
+    flipRoutine_ = startRoutine(resumeAfterPopOut());
     swapPopController("Pausepopout");
     auto* menu = SettingsAndPauseMenu::current(world());
     if (!pausePending && menu && !menu->onlyMenuIsUp && menu->isPaused) {
@@ -136,32 +136,33 @@ void ModeScreen::OnResume() {
     }
 }
 
-eng::Routine ModeScreen::ispausewaitResume() {
+eng::Routine ModeScreen::resumeAfterPopOut() {
     flip_ = Flip::Resuming;
     auto* gc = world().findObjectOfType<GameController>();
     const bool over = gc && gc->gameOverPanel && gc->gameOverPanel->activeSelf();
-    if (pausebutton) pausebutton->setActive(!over);
+    if (pauseButton) pauseButton->setActive(!over);
     co_await eng::waitSeconds(0.3);
     flip_ = Flip::None;
-    if (pausepop) pausepop->setActive(false);
+    if (pausePopUp) pausePopUp->setActive(false);
     auto* menu = SettingsAndPauseMenu::current(world());
     if (menu && menu->pauseMenu) menu->pauseMenu->setActive(true);
 }
 
-void ModeScreen::OnHome() {
+void ModeScreen::pressHome() {
     playClick();
     if (auto* menu = SettingsAndPauseMenu::current(world())) menu->FaderLoadMainMenu();
 }
 
-void ModeScreen::OnInfoBack() {
-    if (!Infopop || !Infopop->activeSelf()) return;
+void ModeScreen::pressInfoBack() {
+    if (!infoPopUp || !infoPopUp->activeSelf()) return;
     // Once: a second press during the fade would start a second one.
-    const auto* menu = SettingsAndPauseMenu::current(world());
-    if (menu && menu->theGameIsResetting) return;
-    OnHome();
+    auto* menu = SettingsAndPauseMenu::current(world());
+    if (!menu || menu->theGameIsResetting) return;
+    playClick();
+    menu->leaveForMainMenu();  // not a return from the in-game menu: the home count stays
 }
 
-void ModeScreen::OnReload() {
+void ModeScreen::pressReload() {
     playClick();
     if (auto* menu = SettingsAndPauseMenu::current(world())) menu->FaderReloadLevel();
 }

@@ -12,24 +12,24 @@ class World;
 namespace game {
 
 /// What the three mode screens share: the info pop-up before play, the pause button, the pause
-/// pop-up with resume, home and reload, and the score and level texts. StaterClassic,
-/// ArcadeGamePlay and Relaxmodeplay differ only in their mode, texts and static flag.
+/// pop-up with resume, home and reload, and the score and level texts. ClassicScreen,
+/// ArcadeScreen and RelaxScreen differ only in their mode, texts and static flag.
 class ModeScreen : public eng::Component {
 public:
-    eng::SceneObject* ClassicGameController = nullptr;  ///< carries the game controller; activated by continue
+    eng::SceneObject* roundController = nullptr;  ///< carries the game controller; activated by continue
     eng::SceneObject* Slicer = nullptr;
-    eng::SceneObject* Touchobj = nullptr;
-    eng::SceneObject* pausepop = nullptr;
-    eng::SceneObject* pausebutton = nullptr;
-    eng::SceneObject* Infopop = nullptr;
+    eng::SceneObject* trail = nullptr;
+    eng::SceneObject* pausePopUp = nullptr;
+    eng::SceneObject* pauseButton = nullptr;
+    eng::SceneObject* infoPopUp = nullptr;
     eng::AudioSource* aSource = nullptr;
 
-    void Onpuse();
-    void OnResume();
-    void OnHome();
-    void OnReload();
+    void pressPause();
+    void pressResume();
+    void pressHome();
+    void pressReload();
     /// The info pop-up's back button (and Escape): to the main menu instead of into the mode.
-    void OnInfoBack();
+    void pressInfoBack();
     /// The continue button of the info pop-up.
     void continueRound();
 
@@ -49,8 +49,8 @@ private:
     void desktopPauseKeys();
     void playClick();
     void swapPopController(const char* name);
-    eng::Routine ispausewait();
-    eng::Routine ispausewaitResume();
+    eng::Routine pauseAfterPopIn();
+    eng::Routine resumeAfterPopOut();
     /// True while a pause is on its way or in force: the pop-up is (coming) up.
     bool pauseWanted() const;
     bool hadFocus_ = true;

@@ -10,8 +10,6 @@ namespace game {
 class PremiumFeaturesManager : public eng::Component {
 public:
     static inline eng::Ref<PremiumFeaturesManager> Instance;
-    bool enablePremiumFeatures = true;
-    static inline float musicvolume = 1.0f;
 
     /// The stored sound-effects and music volumes, to the current audio system.
     static void applyVolumes();

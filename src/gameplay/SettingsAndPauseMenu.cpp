@@ -8,6 +8,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModes.h"
 #include "gameplay/GameVariables.h"
@@ -18,7 +19,7 @@
 #include "gameplay/Tags.h"
 #include "menus/ScreenFaderSingleton.h"
 #include "powerups/FreezeEffect.h"
-#include "services/AdsCotroller.h"
+#include "services/AdsController.h"
 
 namespace game {
 
@@ -39,14 +40,13 @@ void SettingsAndPauseMenu::onDestroy() {
 }
 
 void SettingsAndPauseMenu::onStart() {
-    if (object().childCount() > 0 && object().child(0)->childCount() > 1) gg = object().child(0)->child(1);
-    engine().screen().sleepTimeout = 0;  // never dim the screen in a menu
+    engine().screen().sleepTimeout = 0;  // never dim the screen while the game is up (the one place it is set)
     if (pauselable) pauselable->setActive(true);
     if (gameoverlable) gameoverlable->setActive(false);
     if (newBestMark) newBestMark->setActive(false);
     lastRealTime = static_cast<float>(engine().time().realtimeSinceStartup());
     fitToScreen();
-    invokeRepeating("Vok_SlowUpdate", 0.25f, 0.25f, [this] { Vok_SlowUpdate(); });
+    invokeRepeating("slowUpdate", 0.25f, 0.25f, [this] { slowUpdate(); });
     if (eng::SettingsStore* store = engine().store()) {
         const std::string music = store->getString(keys::musicTap);
         if (music == "true") {
@@ -60,7 +60,7 @@ void SettingsAndPauseMenu::onStart() {
 }
 
 void SettingsAndPauseMenu::onUpdate() {
-    if (MenuBGTint) MenuBGTint->setActive(world().currentScene() != scenes::kMainMenu);
+    if (menuTint) menuTint->setActive(world().currentScene() != sceneIndex::kMainMenu);
     fitToScreen();
     slide(readyToMove);
 }
@@ -91,6 +91,10 @@ void SettingsAndPauseMenu::placePanel(glm::vec3 p) {
 
 void SettingsAndPauseMenu::slide(bool in) {
     if (in && tintedColorBG) tintedColorBG->setActive(true);
+    // The tint stays in view while the panel slides out, but the round behind it is back in play:
+    // it takes clicks (from the pause button, say) only while the menu is on its way in or up.
+    if (tintedColorBG)
+        if (auto* img = tintedColorBG->get<eng::UiImage>()) img->raycastTarget = in;
     deltaTime = engine().time().deltaTime();
     if (ignoreGameTime) {
         const float now = static_cast<float>(engine().time().realtimeSinceStartup());
@@ -109,20 +113,20 @@ void SettingsAndPauseMenu::slide(bool in) {
     }
 }
 
-void SettingsAndPauseMenu::Vok_SlowUpdate() {
+void SettingsAndPauseMenu::slowUpdate() {
     eng::SettingsStore* store = engine().store();
     const char* key = nullptr;
     const int* running = nullptr;
     switch (world().currentScene()) {
-        case scenes::kClassic:
+        case sceneIndex::kClassic:
             key = keys::highestClassic;
             running = &gv().ClassicModeScore;
             break;
-        case scenes::kArcade:
+        case sceneIndex::kArcade:
             key = keys::highestArcade;
             running = &gv().ArcadeModeScore;
             break;
-        case scenes::kRelax:
+        case sceneIndex::kRelax:
             key = keys::highestRelax;
             running = &gv().RelaxModeScore;
             break;
@@ -179,7 +183,7 @@ void SettingsAndPauseMenu::playClick() {
 }
 
 void SettingsAndPauseMenu::FaderReloadLevel() {
-    AdsCotroller::HideAds();
+    AdsController::HideAds();
     playClick();
     TheGameIsResetting();
     GameController::FruitcutscoreClassic = GameController::FruitcutscoreArcade = GameController::FruitcutscoreRelax = 0;
@@ -193,6 +197,11 @@ void SettingsAndPauseMenu::FaderReloadLevel() {
 }
 
 void SettingsAndPauseMenu::FaderLoadMainMenu() {
+    leaveForMainMenu();
+    if (eng::SettingsStore* store = engine().store()) bumpCounter(*store, keys::reloadLevelHome);
+}
+
+void SettingsAndPauseMenu::leaveForMainMenu() {
     GameController::FruitcutscoreClassic = GameController::FruitcutscoreArcade = GameController::FruitcutscoreRelax = 0;
     setModeScreenFlag(world().currentScene(), false);
     playClick();
@@ -202,7 +211,6 @@ void SettingsAndPauseMenu::FaderLoadMainMenu() {
     readyToMove = !readyToMove;
     gv().FruitMissed = 0;
     if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndLoadMainMenu();
-    if (eng::SettingsStore* store = engine().store()) bumpCounter(*store, keys::reloadLevelHome);
 }
 
 void SettingsAndPauseMenu::FaderExitApplication() {
@@ -214,8 +222,5 @@ void SettingsAndPauseMenu::FaderExitApplication() {
     gv().FruitMissed = 0;
     if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndQuitApplication();
 }
-
-void SettingsAndPauseMenu::Debugging(const std::string& msg) { eng::log(" '" + msg + "' "); }
-void SettingsAndPauseMenu::Debugging() { eng::log(" 'Debugging is being Called' "); }
 
 }  // namespace game

@@ -9,7 +9,6 @@ namespace eng {
 class SceneObject;
 class Text;
 class AudioSource;
-class Slider;
 class World;
 }  // namespace eng
 
@@ -37,19 +36,14 @@ public:
     eng::Text* menuLevelField = nullptr;
     bool readyToMove = false;
     bool isPaused = false;
-    float localSoundVolume = 1.0f;
-    eng::AudioSource* musicASource = nullptr;
     bool muteAudio = false;
-    eng::Slider* musicOnOffSlider = nullptr;
     bool onlyMenuIsUp = false;
-    static inline bool homesound = false;
     eng::SceneObject* pauselable = nullptr;
     eng::SceneObject* gameoverlable = nullptr;
     eng::Text* Fruitcut = nullptr;
     eng::AudioSource* aSource = nullptr;
     eng::AudioSource* MASource = nullptr;
-    static inline eng::Ref<eng::SceneObject> gg;
-    eng::SceneObject* MenuBGTint = nullptr;
+    eng::SceneObject* menuTint = nullptr;
     eng::Text* roundScoreField = nullptr;     ///< the running score of the scene's mode; the final one at game over
     eng::SceneObject* newBestMark = nullptr;  ///< shown at a game over whose round raised the best score
 
@@ -61,12 +55,13 @@ public:
     void CallMenuOnly();
     void MuteAudio();
     void FaderReloadLevel();
+    /// Home from the in-game menu: counted among the returns home.
     void FaderLoadMainMenu();
+    /// To the main menu without counting a return home (the info pop-up's back).
+    void leaveForMainMenu();
     void FaderExitApplication();
     void TheGameIsResetting();
     void TheGameIsDoneResetting();
-    void Debugging(const std::string& msg);
-    void Debugging();
 
 protected:
     void onCreate() override;
@@ -75,7 +70,7 @@ protected:
     void onDestroy() override;
 
 private:
-    void Vok_SlowUpdate();
+    void slowUpdate();
     void slide(bool in);
     void playClick();
     void placePanel(glm::vec3 screenPosition);

@@ -5,7 +5,6 @@ namespace game {
 
 /// Tag names, animation names and stored-record key names (the keys are those of `keys::`).
 struct Tags {
-    static constexpr const char* playerTag = "Player";
     static constexpr const char* fruitTag = "Fruit";
     static constexpr const char* comboNumTag = "ComboNumberText";
     static constexpr const char* comboCanvasTag = "ComboCanvas";
@@ -21,11 +20,10 @@ struct Tags {
     static constexpr const char* playerMenuLevelText = "MenuLevelText";
     static constexpr const char* PineappleTweenIcon = "PineappleTweenIcon";
     static constexpr const char* cutFruitAnimationTrigger = "CutFruit";
-    static constexpr const char* GameMusicAudio = "GameMusic";
     static constexpr const char* GameSfxAudio = "GameSfx";
     static constexpr const char* FruitPools = "FruitPools";
     static constexpr const char* OtherPools = "OtherPools";
-    static constexpr const char* DojoChnager = "DojoChanger";
+    static constexpr const char* backgroundTag = "DojoChanger";
     static constexpr const char* comboAnimStringToHash = "PlayComboTween";
     static constexpr const char* experience = keys::playerExperience;
     static constexpr const char* arcadeScore = "arcadeScore";

@@ -204,19 +204,4 @@ eng::Routine LauncherController::WaitToLaunchSideFruit() {
     ++cycleThruSideLaunchersForFrenzy;
 }
 
-eng::Routine LauncherController::FirstFruitLaunch(int amt) {
-    co_await eng::waitSeconds(1.0);
-    RequestFruitSalvoFromBottom(amt);
-}
-
-void LauncherController::ChangeToRelaxSettings() {
-    timeBetweenLaunches = initialTimeBetweenLaunches = 4.0f;
-    maximumSimultaneousFruitLaunches = 11;
-}
-
-void LauncherController::CancelAllObjectLaunchers() {
-    if (timer) timer->timeLeft = 0.0f;
-    stopAllRoutines();
-}
-
 }  // namespace game

@@ -29,12 +29,8 @@ public:
     float minWaitTime = 0.0f;  ///< game seconds before each object of a bottom salvo
     float maxWaitTime = 0.9f;
     float timeBetweenLaunches = 2.2f;  ///< countdown to the next decision, game seconds
-    float timeBetweenRandomLaunches = 0.0f;
-    float timeBetweenSpecialLaunches = 0.0f;
-    float timeBetweenBombLaunches = 0.0f;
     int maximumSimultaneousFruitLaunches = 5;
     int resetFruitLauncherAmount = 2;
-    int RelaxModeExtraFruit = 0;
     int BombSalvoAmount = 1;
     int maxBombSalvoAmt = 3;
     int powerUpSalvoAmount = 0;
@@ -63,8 +59,6 @@ public:
     void RequestFruitSalvoFromBottom(int numOfFruit);
     void RequestOtherObjectSalvoFromBottomLauncher(int numOfOtherProjectiles, int objectType);
     void RequestFruitSalvoFromSide(int numOfFruit);
-    void ChangeToRelaxSettings();
-    void CancelAllObjectLaunchers();
 
 protected:
     void onCreate() override;
@@ -82,7 +76,6 @@ private:
     eng::Routine WaitToLaunchBottomFruit();
     eng::Routine WaitToLaunchBottomOtherObject(int objectType);
     eng::Routine WaitToLaunchSideFruit();
-    eng::Routine FirstFruitLaunch(int amt);
 };
 
 }  // namespace game

@@ -20,7 +20,7 @@ void ScreenFaderSingleton::onEnable() { FadeIn(); }
 void ScreenFaderSingleton::onDisable() { FadeOut(); }
 
 void ScreenFaderSingleton::onStart() {
-    if (world().currentScene() == scenes::kStart) FadeAndLoadLevel();
+    if (world().currentScene() == sceneIndex::kStart) FadeAndLoadLevel();
 }
 
 void ScreenFaderSingleton::schedule(const char* step, float delay) {
@@ -31,7 +31,6 @@ void ScreenFaderSingleton::schedule(const char* step, float delay) {
         {"LoadLevel", &ScreenFaderSingleton::LoadLevel},
         {"ZeroOutPlayerScore", &ScreenFaderSingleton::ZeroOutPlayerScore},
         {"ReloadCurrentLevel", &ScreenFaderSingleton::ReloadCurrentLevel},
-        {"ReturnToPreviousScene", &ScreenFaderSingleton::ReturnToPreviousScene},
         {"LoadMainMenu", &ScreenFaderSingleton::LoadMainMenu},
         {"ExitApplication", &ScreenFaderSingleton::ExitApplication},
     };
@@ -50,22 +49,10 @@ void ScreenFaderSingleton::FadeAndLoadLevel() {
     schedule("FadeIn", 4.0f);
 }
 
-void ScreenFaderSingleton::FadeAndLoadLevelFaster() {
-    schedule("FadeOut", 0.0f);
-    schedule("LoadLevel", 1.0f);
-    schedule("FadeIn", 3.0f);
-}
-
 void ScreenFaderSingleton::FadeAndLoadSpecificLevel(int level) {
     schedule("FadeOut", 1.0f);
     startRoutine(LoadSpecificLevel(2.2f, level));
     schedule("FadeIn", 2.75f);
-}
-
-void ScreenFaderSingleton::FadeAndLoadSpecificLevelFaster(int level) {
-    schedule("FadeOut", 0.0f);
-    startRoutine(LoadSpecificLevel(1.0f, level));
-    schedule("FadeIn", 2.0f);
 }
 
 void ScreenFaderSingleton::FadeAndReloadLevel() {
@@ -73,19 +60,6 @@ void ScreenFaderSingleton::FadeAndReloadLevel() {
     schedule("ZeroOutPlayerScore", 1.15f);
     schedule("ReloadCurrentLevel", 1.25f);
     schedule("FadeIn", 2.25f);
-}
-
-void ScreenFaderSingleton::FadeAndLoadPreviousLevel() {
-    schedule("FadeOut", 0.0f);
-    schedule("ZeroOutPlayerScore", 1.15f);
-    schedule("ReturnToPreviousScene", 1.25f);
-    schedule("FadeIn", 2.25f);
-}
-
-void ScreenFaderSingleton::FadeAndGoBack() {
-    schedule("FadeOut", 0.0f);
-    schedule("ReturnToPreviousScene", 1.25f);
-    schedule("FadeIn", 2.0f);
 }
 
 void ScreenFaderSingleton::FadeAndLoadMainMenu() {
@@ -99,14 +73,12 @@ void ScreenFaderSingleton::FadeAndQuitApplication() {
     schedule("ExitApplication", 1.25f);
 }
 
-void ScreenFaderSingleton::DelayedFadeOut() { schedule("FadeOut", 1.1f); }
-
 void ScreenFaderSingleton::LoadLevel() {
     const int scene = world().currentScene();
-    if (scene == scenes::kStart)
-        world().loadScene(scenes::kMainMenu);
-    else if (scene == scenes::kMainMenu)
-        world().loadScene(scenes::kClassic);
+    if (scene == sceneIndex::kStart)
+        world().loadScene(sceneIndex::kMainMenu);
+    else if (scene == sceneIndex::kMainMenu)
+        world().loadScene(sceneIndex::kClassic);
 }
 
 eng::Routine ScreenFaderSingleton::LoadSpecificLevel(float waitTime, int levelToLoad) {
@@ -117,14 +89,10 @@ eng::Routine ScreenFaderSingleton::LoadSpecificLevel(float waitTime, int levelTo
 
 void ScreenFaderSingleton::ReloadCurrentLevel() { world().loadScene(world().currentScene()); }
 
-void ScreenFaderSingleton::ReturnToPreviousScene() {
-    if (world().currentScene() == scenes::kClassic) world().loadScene(scenes::kMainMenu);
-}
-
 void ScreenFaderSingleton::LoadMainMenu() {
     const int scene = world().currentScene();
-    if (scene == scenes::kClassic || scene == scenes::kArcade || scene == scenes::kRelax)
-        world().loadScene(scenes::kMainMenu);
+    if (scene == sceneIndex::kClassic || scene == sceneIndex::kArcade || scene == sceneIndex::kRelax)
+        world().loadScene(sceneIndex::kMainMenu);
 }
 
 void ScreenFaderSingleton::ExitApplication() { engine().requestQuit(); }

@@ -22,19 +22,13 @@ public:
     float fadeOutAlpha = 1.0f;
 
     void FadeAndLoadLevel();
-    void FadeAndLoadLevelFaster();
     void FadeAndLoadSpecificLevel(int level);
-    void FadeAndLoadSpecificLevelFaster(int level);
     void FadeAndReloadLevel();
-    void FadeAndLoadPreviousLevel();
-    void FadeAndGoBack();
     void FadeAndLoadMainMenu();
     void FadeAndQuitApplication();
-    void DelayedFadeOut();
 
     void LoadLevel();
     void ReloadCurrentLevel();
-    void ReturnToPreviousScene();
     void LoadMainMenu();
     void ExitApplication();
     void ZeroOutPlayerScore();

@@ -11,7 +11,7 @@
 #include "gameplay/PremiumFeaturesManager.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
-#include "menus/homemanager.h"
+#include "menus/MainMenu.h"
 
 namespace game {
 
@@ -34,17 +34,17 @@ void SettingsPanel::refresh() {
 }
 
 void SettingsPanel::toggleSound() {
-    if (home) home->soundBtn();  // the menu's switch: its click, its stored key, its icon
+    if (home) home->toggleSound();  // the menu's switch: its click, its stored key, its icon
     refresh();
 }
 
 void SettingsPanel::toggleMusic() {
-    if (home) home->musicbtn();
+    if (home) home->toggleMusic();
     refresh();
 }
 
 void SettingsPanel::toggleFullscreen() {
-    if (home) home->btnsound();
+    if (home) home->playClick();
     eng::Screen& screen = engine().screen();
     screen.fullscreen = !screen.fullscreen;  // the window follows at the next frame
     if (eng::SettingsStore* store = engine().store()) store->setInt(keys::fullscreen, screen.fullscreen ? 1 : 0);
@@ -52,7 +52,7 @@ void SettingsPanel::toggleFullscreen() {
 }
 
 void SettingsPanel::toggleReduceMotion() {
-    if (home) home->btnsound();
+    if (home) home->playClick();
     if (eng::SettingsStore* store = engine().store()) store->setInt(keys::reduceMotion, game::reduceMotion() ? 0 : 1);
     refresh();
 }

@@ -10,7 +10,7 @@ class UiImage;
 
 namespace game {
 
-class homemanager;
+class MainMenu;
 
 /// The main menu's settings pop-up: the sound and music switches (the menu's own, with their
 /// stored keys), the sound-effects and music volumes, fullscreen, reduce motion and quit.
@@ -21,7 +21,7 @@ public:
         eng::UiImage* image = nullptr;
         eng::Text* label = nullptr;
     };
-    homemanager* home = nullptr;
+    MainMenu* home = nullptr;
     Switch sound, music, fullscreen, reduceMotion;
     eng::Slider* soundVolume = nullptr;  ///< 0..100
     eng::Slider* musicVolume = nullptr;  ///< 0..100

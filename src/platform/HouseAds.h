@@ -1,5 +1,5 @@
 #pragma once
-#include "services/AdsCotroller.h"
+#include "services/AdsController.h"
 
 namespace eng {
 class SceneObject;
@@ -10,7 +10,7 @@ namespace game {
 
 /// The desktop's advertising: our own spots, always ready. The banner is a strip along the
 /// bottom of the screen; the full-screen spot closes itself after a few seconds or at a tap.
-class HouseAds : public AdsCotroller {
+class HouseAds : public AdsController {
 public:
     eng::SceneObject* banner = nullptr;
     eng::SceneObject* interstitial = nullptr;

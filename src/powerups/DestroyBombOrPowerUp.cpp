@@ -46,7 +46,7 @@ void DestroyBombOrPowerUp::bombFeedback() {
     ExplosionBlastForce();
 }
 
-void DestroyBombOrPowerUp::ActivateDestructionPerObjecType() {
+void DestroyBombOrPowerUp::hitByBlade() {
     switch (oType) {
         case ObjectType::TwoTimesScoreBanana:
             if (twoTimesScoreEffectGameObject) twoTimesScoreEffectGameObject->StartEffect();

@@ -36,7 +36,7 @@ public:
     SimpleCameraShake* shake = nullptr;
     eng::AudioSource* aSource = nullptr;
 
-    void ActivateDestructionPerObjecType();
+    void hitByBlade();
     /// Pushes every fruit within 48 units away, harder the farther it is, with a random spin.
     void ExplosionBlastForce();
 

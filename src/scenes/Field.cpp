@@ -1,9 +1,9 @@
 #include "scenes/Field.h"
 
 #include "customisation/BackgroundFit.h"
+#include "customisation/BladeTrail.h"
 #include "customisation/SelectDojoBackground.h"
 #include "customisation/ThemesManager.h"
-#include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
@@ -32,7 +32,7 @@
 #include "scenes/ThrownObjects.h"
 #include "scenes/UiKit.h"
 #include "services/ScoreReporter.h"
-#include "slicing/VokTouchSlicer.h"
+#include "slicing/BladeSlicer.h"
 
 namespace scenes {
 
@@ -55,7 +55,7 @@ eng::SceneObject& mainCamera(eng::World& w) {
 
 eng::SceneObject& backdrop(eng::World& w) {
     eng::SceneObject& bg = w.create("Backdrop");
-    bg.tag = game::Tags::DojoChnager;
+    bg.tag = game::Tags::backgroundTag;
     bg.transform().setPosition({0.0f, 0.0f, 56.0f});
     bg.transform().setLocalScale({180.0f, 101.25f, 1.0f});
     const auto& themes = art().themes();
@@ -103,7 +103,7 @@ Blade blade(eng::World& w, bool hitBoxes) {
     body.useGravity = false;
     eng::SceneObject& boxes = w.create("HitBoxes", &slicer);
     w.create("HitBoxTemplate", &boxes).add<eng::BoxCollider>().isTrigger = true;
-    auto& s = slicer.add<game::VokTouchSlicer>();
+    auto& s = slicer.add<game::BladeSlicer>();
     s.useColliderAndRaycast = hitBoxes;
     s.sliceableObjects = 1u << layers::kSliceable;
     s.swordSlashSounds = assets::soundVariants(sounds(), assets::sound::kSwipe);
@@ -117,7 +117,7 @@ Blade blade(eng::World& w, bool hitBoxes) {
     tr.color = eng::Gradient(
         {{0.0f, eng::Color(1.0f)}, {0.6f, eng::Color(1.0f, 1.0f, 1.0f, 0.6f)}, {1.0f, eng::Color(1.0f, 1.0f, 1.0f, 0.0f)}});
     tr.coreWhiteness = 0.8f;
-    auto& cut = trail.add<game::cutmanager>();
+    auto& cut = trail.add<game::BladeTrail>();
     cut.trailMaterials = bladeTrailMaterials();
     tr.material = cut.trailMaterials.front();
     return {&slicer, &trail};

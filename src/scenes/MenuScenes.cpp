@@ -25,9 +25,9 @@
 #include "gameplay/MusicManager.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
+#include "menus/MainMenu.h"
 #include "menus/MenuFruitPlacement.h"
 #include "menus/SettingsPanel.h"
-#include "menus/homemanager.h"
 #include "pb_config.h"
 #include "platform/ServicesScreen.h"
 #include "powerups/RotateObject.h"
@@ -190,12 +190,14 @@ void themeShop(World& w, SceneObject& p) {
         for (char& ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         themeItems.push_back({std::to_string(i), list[i].thumbnail, label});
     }
-    shopRow(w, themes.add<game::ThemesManager>(), themes, themeItems);
+    auto& shop = themes.add<game::ThemesManager>();
+    shopRow(w, shop, themes, themeItems);
     // The background's own forward and back steps, either side of the theme row (not in it: the
     // row's children are the shop's items).
     SceneObject& stepper = u::node(w, p, "DojoSelector", u::at(0.5f, 1.0f, 0.0f, -460.0f, 960.0f, 100.0f));
     soundSource(stepper, "click");
     auto& selector = stepper.add<game::UIDojoSelector>();
+    selector.themes = &shop;
     u::iconButton(w, stepper, "Previous", u::at(0.5f, 0.5f, -415.0f, 0.0f, 64.0f, 64.0f),
                   art().sprite("ui/button_round_blue"), art().sprite("ui/icon_arrow_left"),
                   [&selector] { selector.RunChangePrevious(); });
@@ -225,7 +227,7 @@ void rewardedSpot(World& w) {
 }
 
 /// The store: the blade shop and the theme shop, and the rewarded spot that unlocks their items.
-SceneObject& store(World& w, game::homemanager& hm) {
+SceneObject& store(World& w, game::MainMenu& hm) {
     SceneObject& c = u::canvas(w, "StoreCanvas", 40);
     SceneObject& pop = u::node(w, c, "Store", u::fill());
     u::image(w, pop, "Dim", u::fill(), nullptr, kDim);
@@ -233,7 +235,7 @@ SceneObject& store(World& w, game::homemanager& hm) {
     SceneObject& p = panel.object();
     u::text(w, p, "Heading", u::at(0.5f, 1.0f, 0.0f, -56.0f, 600.0f, 80.0f), "STORE", {.size = 54, .color = kGold});
     u::iconButton(w, p, "Close", u::at(1.0f, 1.0f, -30.0f, -30.0f, 76.0f, 76.0f), art().sprite("ui/button_round_red"),
-                  art().sprite("ui/icon_close"), [&hm] { hm.OnStoreBack(); });
+                  art().sprite("ui/icon_close"), [&hm] { hm.closeStore(); });
     hm.storeHint = &u::text(w, p, "Hint", u::at(0.5f, 0.0f, 0.0f, 34.0f, 900.0f, 36.0f),
                             "click an item to choose it  -  a locked item unlocks after a short spot",
                             {.size = 22, .color = kCream, .bold = false});
@@ -260,10 +262,10 @@ SceneObject& popupPanel(World& w, const char* name, const char* heading, glm::ve
 }
 
 /// The settings pop-up: a label on the left of each row, its control on the right.
-SceneObject& settingsPopup(World& w, game::homemanager& hm) {
+SceneObject& settingsPopup(World& w, game::MainMenu& hm) {
     SceneObject* pop = nullptr;
     SceneObject& p = popupPanel(
-        w, "Settings", "SETTINGS", {720.0f, 640.0f}, [&hm] { hm.onCloseSetting(); }, pop);
+        w, "Settings", "SETTINGS", {720.0f, 640.0f}, [&hm] { hm.closeSettings(); }, pop);
     auto& panel = pop->add<game::SettingsPanel>();
     panel.home = &hm;
     panel.onLook = art().sprite("ui/button_green");
@@ -319,10 +321,10 @@ SceneObject& settingsPopup(World& w, game::homemanager& hm) {
 }
 
 /// What the "i" button shows: the version, where progress is kept, privacy and the licences.
-SceneObject& aboutPopup(World& w, game::homemanager& hm) {
+SceneObject& aboutPopup(World& w, game::MainMenu& hm) {
     SceneObject* pop = nullptr;
     SceneObject& p = popupPanel(
-        w, "About", "ABOUT", {900.0f, 640.0f}, [&hm] { hm.onCloseAbout(); }, pop);
+        w, "About", "ABOUT", {900.0f, 640.0f}, [&hm] { hm.closeAbout(); }, pop);
     const eng::SettingsStore* store = w.engine().store();
     const bool kept = store && !store->path().empty();
     const bool page = !game::ShareIntent::privacyPage().empty();
@@ -387,9 +389,9 @@ BestScores modeFruit(World& w) {
         const char* label;
         float x;
     };
-    const Entry entries[] = {{"watermelon", game::scenes::kClassic, "CLASSIC", -30.0f},
-                             {"pineapple", game::scenes::kArcade, "ARCADE", 0.0f},
-                             {"coconut", game::scenes::kRelax, "RELAX", 30.0f}};
+    const Entry entries[] = {{"watermelon", game::sceneIndex::kClassic, "CLASSIC", -30.0f},
+                             {"pineapple", game::sceneIndex::kArcade, "ARCADE", 0.0f},
+                             {"coconut", game::sceneIndex::kRelax, "RELAX", 30.0f}};
     SceneObject& labels = u::canvas(w, "MenuLabels", 10);
     // The labels sit under the fruit and the buttons below them: at any width the rows keep the
     // spacing they have at 16:9, as the fruit do.
@@ -435,38 +437,38 @@ BestScores modeFruit(World& w) {
 }
 
 /// The menu's buttons: switches top right, the pop-ups and services along the bottom.
-void menuButtons(World& w, SceneObject& ui, game::homemanager& hm) {
-    SceneObject& g1 = u::node(w, ui, "TopButtons", u::fill());
-    SceneObject& g2 = u::node(w, ui, "BottomButtons", u::fill());
-    hm.g1 = &g1;
-    hm.g2 = &g2;
+void menuButtons(World& w, SceneObject& ui, game::MainMenu& hm) {
+    SceneObject& topButtons = u::node(w, ui, "TopButtons", u::fill());
+    SceneObject& bottomButtons = u::node(w, ui, "BottomButtons", u::fill());
+    hm.topButtons = &topButtons;
+    hm.bottomButtons = &bottomButtons;
     hm.shareNote = &u::text(w, ui, "ShareNote", u::at(0.5f, 1.0f, 0.0f, -200.0f, 1100.0f, 44.0f), "",
                             {.size = 28, .color = kGold});
     auto round = [&](SceneObject& parent, const char* name, u::Place p, const char* colour, const char* icon,
-                     void (game::homemanager::*handler)()) -> eng::Button& {
+                     void (game::MainMenu::*handler)()) -> eng::Button& {
         return u::iconButton(w, parent, name, p, art().sprite(std::string("ui/button_round_") + colour), art().sprite(icon),
                              [&hm, handler] { (hm.*handler)(); });
     };
-    eng::Button& snd = round(g1, "Sound", u::at(1.0f, 1.0f, -150.0f, -60.0f, 84.0f, 84.0f), "blue", "ui/icon_sound_on",
-                             &game::homemanager::soundBtn);
+    eng::Button& snd = round(topButtons, "Sound", u::at(1.0f, 1.0f, -150.0f, -60.0f, 84.0f, 84.0f), "blue",
+                             "ui/icon_sound_on", &game::MainMenu::toggleSound);
     hm.soundButton = snd.object().findChild("Icon")->get<eng::UiImage>();
-    eng::Button& mus = round(g1, "Music", u::at(1.0f, 1.0f, -56.0f, -60.0f, 84.0f, 84.0f), "blue", "ui/icon_music_on",
-                             &game::homemanager::musicbtn);
+    eng::Button& mus = round(topButtons, "Music", u::at(1.0f, 1.0f, -56.0f, -60.0f, 84.0f, 84.0f), "blue",
+                             "ui/icon_music_on", &game::MainMenu::toggleMusic);
     hm.musicButton = mus.object().findChild("Icon")->get<eng::UiImage>();
-    round(g1, "Settings", u::at(0.0f, 1.0f, 60.0f, -60.0f, 84.0f, 84.0f), "grey", "ui/icon_settings",
-          &game::homemanager::onSetting);
-    const std::pair<const char*, void (game::homemanager::*)()> bottom[] = {
-        {"ui/icon_store", &game::homemanager::OnStore},
-        {"ui/icon_trophy", &game::homemanager::onMission},
-        {"ui/icon_leaderboard", &game::homemanager::onShowLeaderBoardClick},
-        {"ui/star", &game::homemanager::onShowAchivmentClick},
-        {"ui/icon_share", &game::homemanager::shareApp},
-        {"ui/icon_rate", &game::homemanager::rateUs},
-        {"ui/icon_info", &game::homemanager::aboutus}};
+    round(topButtons, "Settings", u::at(0.0f, 1.0f, 60.0f, -60.0f, 84.0f, 84.0f), "grey", "ui/icon_settings",
+          &game::MainMenu::openSettings);
+    const std::pair<const char*, void (game::MainMenu::*)()> bottom[] = {{"ui/icon_store", &game::MainMenu::openStore},
+                                                                         {"ui/icon_trophy", &game::MainMenu::openMissions},
+                                                                         {"ui/icon_leaderboard",
+                                                                          &game::MainMenu::showLeaderboards},
+                                                                         {"ui/star", &game::MainMenu::showAchievements},
+                                                                         {"ui/icon_share", &game::MainMenu::shareApp},
+                                                                         {"ui/icon_rate", &game::MainMenu::rateUs},
+                                                                         {"ui/icon_info", &game::MainMenu::openAbout}};
     // Share and Rate only where the build has somewhere to send the player: no made-up address.
-    auto offered = [](void (game::homemanager::*handler)()) {
-        if (handler == &game::homemanager::shareApp) return !game::ShareIntent::shareLink().empty();
-        if (handler == &game::homemanager::rateUs) return !game::ShareIntent::rateLink().empty();
+    auto offered = [](void (game::MainMenu::*handler)()) {
+        if (handler == &game::MainMenu::shareApp) return !game::ShareIntent::shareLink().empty();
+        if (handler == &game::MainMenu::rateUs) return !game::ShareIntent::rateLink().empty();
         return true;
     };
     // The row fills from the left, so every button keeps its place whichever are offered.
@@ -474,37 +476,37 @@ void menuButtons(World& w, SceneObject& ui, game::homemanager& hm) {
     for (const auto& [icon, handler] : bottom) {
         if (!offered(handler)) continue;
         // Rate wears green so its star does not read as the achievements' one.
-        const char* colour = handler == &game::homemanager::rateUs ? "green" : "orange";
-        round(g2, icon + 3, u::at(0.5f, 0.0f, x, 106.0f, 76.0f, 76.0f), colour, icon, handler);
+        const char* colour = handler == &game::MainMenu::rateUs ? "green" : "orange";
+        round(bottomButtons, icon + 3, u::at(0.5f, 0.0f, x, 106.0f, 76.0f, 76.0f), colour, icon, handler);
         x += 120.0f;
     }
 }
 
 /// The menu's home manager, on its canvas of buttons; it knows the blade, to hide it under pop-ups.
-game::homemanager& homeManager(World& w, const BestScores& best, SceneObject& trail, SceneObject& slicer) {
+game::MainMenu& homeManager(World& w, const BestScores& best, SceneObject& trail, SceneObject& slicer) {
     SceneObject& ui = u::canvas(w, "MenuButtons", 20);
     ui.get<eng::Canvas>()->matchHeightWhenWider = true;
     SceneObject& home = w.create("homemanager");
-    auto& hm = home.add<game::homemanager>();
+    auto& hm = home.add<game::MainMenu>();
     soundSource(home, "click");
-    hm.ClassicScore = best.classic;
-    hm.ArcadeScore = best.arcade;
-    hm.RelaxScore = best.relax;
+    hm.classicBest = best.classic;
+    hm.arcadeBest = best.arcade;
+    hm.relaxBest = best.relax;
     hm.onSound = art().sprite("ui/icon_sound_on");
     hm.offSound = art().sprite("ui/icon_sound_off");
     hm.onMusic = art().sprite("ui/icon_music_on");
     hm.offMusic = art().sprite("ui/icon_music_off");
-    hm.Cutterobj = &trail;
-    hm.Slicerobj = &slicer;
+    hm.trail = &trail;
+    hm.slicer = &slicer;
     menuButtons(w, ui, hm);
     return hm;
 }
 
 /// The missions pop-up: a panel of text and a close button.
-SceneObject& missionsPopup(World& w, game::homemanager& hm) {
+SceneObject& missionsPopup(World& w, game::MainMenu& hm) {
     SceneObject* pop = nullptr;
     SceneObject& p = popupPanel(
-        w, "Missions", "MISSIONS", {640.0f, 440.0f}, [&hm] { hm.onMissionBack(); }, pop);
+        w, "Missions", "MISSIONS", {640.0f, 440.0f}, [&hm] { hm.closeMissions(); }, pop);
     u::text(w, p, "Body", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 200.0f), missionsText(),
             {.size = 28, .color = kCream, .bold = false});
     pop->setActive(false);
@@ -544,14 +546,14 @@ void buildMainMenu(World& w) {
     const Blade b = blade(w, false);
     SceneObject& slicer = *b.slicer;
     SceneObject& trail = *b.trail;
-    game::homemanager& hm = homeManager(w, best, trail, slicer);
+    game::MainMenu& hm = homeManager(w, best, trail, slicer);
 
     // Pop-ups: settings, store (the shops' home) and missions.
-    hm.Settingpop = &settingsPopup(w, hm);
-    hm.Aboutpop = &aboutPopup(w, hm);
-    hm.Storepop = &store(w, hm);
+    hm.settingsPopUp = &settingsPopup(w, hm);
+    hm.aboutPopUp = &aboutPopup(w, hm);
+    hm.storePopUp = &store(w, hm);
     servicesScreen(w, trail, slicer);
-    hm.Missionpop = &missionsPopup(w, hm);
+    hm.missionsPopUp = &missionsPopup(w, hm);
 }
 
 }  // namespace scenes

@@ -12,16 +12,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiImage.h"
-#include "gameplay/ArcadeGamePlay.h"
+#include "gameplay/ArcadeScreen.h"
+#include "gameplay/ClassicScreen.h"
 #include "gameplay/CountdownTimer.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GenericUIElementFade.h"
 #include "gameplay/GlobalValue.h"
 #include "gameplay/ModeRules.h"
-#include "gameplay/Relaxmodeplay.h"
+#include "gameplay/RelaxScreen.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/ShowCutFruitUI.h"
-#include "gameplay/StaterClassic.h"
 #include "gameplay/Tags.h"
 #include "launching/FruitLauncher.h"
 #include "launching/LauncherController.h"
@@ -342,12 +342,12 @@ void wireButtons(game::ModeScreen& screen, const Hud& h, const InfoPopup& info, 
             if (s) (s.get()->*fn)();
         };
     };
-    h.pauseButton->addOnClick(call(&game::ModeScreen::Onpuse));
+    h.pauseButton->addOnClick(call(&game::ModeScreen::pressPause));
     info.continueButton.addOnClick(call(&game::ModeScreen::continueRound));
-    info.back.addOnClick(call(&game::ModeScreen::OnInfoBack));
-    pause.resume.addOnClick(call(&game::ModeScreen::OnResume));
-    pause.home.addOnClick(call(&game::ModeScreen::OnHome));
-    pause.reload.addOnClick(call(&game::ModeScreen::OnReload));
+    info.back.addOnClick(call(&game::ModeScreen::pressInfoBack));
+    pause.resume.addOnClick(call(&game::ModeScreen::pressResume));
+    pause.home.addOnClick(call(&game::ModeScreen::pressHome));
+    pause.reload.addOnClick(call(&game::ModeScreen::pressReload));
 }
 
 struct InGameMenu {
@@ -565,21 +565,21 @@ game::ModeScreen& modeScreen(World& w, GameModes mode, const Hud& h) {
     game::ModeScreen* ms = nullptr;
     switch (mode) {
         case GameModes::Classic: {
-            auto& s = screenObj.add<game::StaterClassic>();
+            auto& s = screenObj.add<game::ClassicScreen>();
             s.classicText = h.score;
             s.Levelclassic = h.level;
             ms = &s;
             break;
         }
         case GameModes::Arcade: {
-            auto& s = screenObj.add<game::ArcadeGamePlay>();
+            auto& s = screenObj.add<game::ArcadeScreen>();
             s.Arcadetxt = h.score;
             s.LevelAracde = h.level;
             ms = &s;
             break;
         }
         case GameModes::Relax: {
-            auto& s = screenObj.add<game::Relaxmodeplay>();
+            auto& s = screenObj.add<game::RelaxScreen>();
             s.Relaxtxt = h.score;
             s.LevelRelax = h.level;
             ms = &s;
@@ -623,12 +623,12 @@ void buildModeScene(World& w, GameModes mode) {
     SceneObject& ctl = gameController(w, mode, rules, h, slicer, frenzy);
 
     game::ModeScreen& ms = modeScreen(w, mode, h);
-    ms.ClassicGameController = &ctl;
+    ms.roundController = &ctl;
     ms.Slicer = &slicer;
-    ms.Touchobj = &roundUi;
-    ms.pausepop = &pause.panel;
-    ms.pausebutton = &h.pauseButton->object();
-    ms.Infopop = &info.canvas;
+    ms.trail = &roundUi;
+    ms.pausePopUp = &pause.panel;
+    ms.pauseButton = &h.pauseButton->object();
+    ms.infoPopUp = &info.canvas;
     wireButtons(ms, h, info, pause);
 }
 

@@ -2,13 +2,13 @@
 
 #include "customisation/BladeManager.h"
 #include "customisation/ThemesManager.h"
-#include "gameplay/ArcadeGamePlay.h"
+#include "gameplay/ArcadeScreen.h"
+#include "gameplay/ClassicScreen.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
-#include "gameplay/Relaxmodeplay.h"
+#include "gameplay/RelaxScreen.h"
 #include "gameplay/SettingsAndPauseMenu.h"
-#include "gameplay/StaterClassic.h"
 #include "menus/FaderReferenceSetup.h"
 #include "menus/ScreenFaderSingleton.h"
 #include "services/AdmobController.h"
@@ -20,7 +20,7 @@ void resetRunState() {
     game::GlobalValue::isMusic = game::GlobalValue::isSound = true;
     game::GameController::FruitcutscoreClassic = game::GameController::FruitcutscoreArcade =
         game::GameController::FruitcutscoreRelax = 0;
-    game::StaterClassic::ishowinfopop = game::ArcadeGamePlay::ishowinfopopAracde = game::Relaxmodeplay::ishowinfopopRelax =
+    game::ClassicScreen::ishowinfopop = game::ArcadeScreen::ishowinfopopAracde = game::RelaxScreen::ishowinfopopRelax =
         false;
     game::FaderReferenceSetup::ourFaderReference.reset();
     game::FaderReferenceSetup::applicationIsQuiting = false;

@@ -26,13 +26,13 @@ void registerAll(eng::World& world) {
     registerAnimatorControllers();
     registerFaderTemplate(world);
     registerThrownObjects(world);
-    world.registerScene(game::scenes::kStart, "Start", atNormalSpeed(buildStartScene));
-    world.registerScene(game::scenes::kMainMenu, "MainMenu", atNormalSpeed(buildMainMenu));
-    world.registerScene(game::scenes::kClassic, "Classic",
+    world.registerScene(game::sceneIndex::kStart, "Start", atNormalSpeed(buildStartScene));
+    world.registerScene(game::sceneIndex::kMainMenu, "MainMenu", atNormalSpeed(buildMainMenu));
+    world.registerScene(game::sceneIndex::kClassic, "Classic",
                         atNormalSpeed([](eng::World& w) { buildModeScene(w, game::GameModes::Classic); }));
-    world.registerScene(game::scenes::kArcade, "Arcade",
+    world.registerScene(game::sceneIndex::kArcade, "Arcade",
                         atNormalSpeed([](eng::World& w) { buildModeScene(w, game::GameModes::Arcade); }));
-    world.registerScene(game::scenes::kRelax, "Relax",
+    world.registerScene(game::sceneIndex::kRelax, "Relax",
                         atNormalSpeed([](eng::World& w) { buildModeScene(w, game::GameModes::Relax); }));
 }
 

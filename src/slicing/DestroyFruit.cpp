@@ -22,8 +22,8 @@
 #include "menus/ScreenFaderSingleton.h"
 #include "powerups/TwoTimesScoreEffect.h"
 #include "services/GameServices.h"
+#include "slicing/BladeSlicer.h"
 #include "slicing/FruitDestroyCombo.h"
-#include "slicing/VokTouchSlicer.h"
 
 namespace game {
 
@@ -63,7 +63,7 @@ void DestroyFruit::onCreate() {
 }
 
 glm::vec3 DestroyFruit::swipeDirection() const {
-    const VokTouchSlicer* slicer = VokTouchSlicer::currentSlicer.get();
+    const BladeSlicer* slicer = BladeSlicer::currentSlicer.get();
     const glm::vec3 d = slicer ? slicer->GetSlicerDirection() : glm::vec3(0.0f);
     const float len = glm::length(d);
     return len > 1e-5f ? d / len : glm::vec3(0.0f);
@@ -133,7 +133,6 @@ void DestroyFruit::score() {
 
 void DestroyFruit::menuFruitCut() {
     if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndLoadSpecificLevel(sceneToLoadIfNot);
-    setModeScreenFlag(world().currentScene(), false);
     for (auto* c : fruitCollidersInScene)
         if (c) c->setEnabled(false);
     if (GlobalValue::isSound && thisObjectsAudioSource) thisObjectsAudioSource->play();

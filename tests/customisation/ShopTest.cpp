@@ -100,21 +100,6 @@ TEST(ThemeShop, TheWholeNameIsTheNumberAndTheBackgroundFollowsIt) {
     EXPECT_EQ(r.material->mainTexture, sel.bgToUse[3]);
 }
 
-TEST(BackgroundSelector, StepsWrapAndAreStored) {
-    test::Harness h;
-    auto& bg = h.world().create("Backdrop");
-    bg.add<eng::MeshRenderer>().material = eng::makeMaterial(eng::Shading::Unlit);
-    auto& sel = bg.add<game::SelectDojoBackground>();
-    for (int i = 0; i < 3; ++i) sel.bgToUse.push_back(std::make_shared<eng::Texture>());
-    h.tick();
-    game::gv().dojoBGNum = 2;
-    sel.ChangeDojoBGNext();
-    EXPECT_EQ(h.store->getInt("BGint", -1), 0);
-    sel.ChangeDojoBGPrevious();
-    EXPECT_EQ(h.store->getInt("BGint", -1), 2);
-    EXPECT_EQ(game::gv().dojoBGNum, 2);
-}
-
 TEST(ShopNumbers, FromTheNameOfAnItem) {
     EXPECT_EQ(game::ShopManager::selectionNumber("12", true), 2);
     EXPECT_EQ(game::ShopManager::selectionNumber("12", false), 12);

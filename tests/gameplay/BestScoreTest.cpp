@@ -9,7 +9,7 @@
 #include "gameplay/GameVariables.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
-#include "menus/homemanager.h"
+#include "menus/MainMenu.h"
 #include "platform/ServicesScreen.h"
 #include "support/ShippedGame.h"
 
@@ -59,9 +59,9 @@ TEST(BestScore, ARoundsBestStaysAndEveryScreenShowsTheSameOne) {
         ASSERT_TRUE(g.clickButton("Home", "Panel"));
         ASSERT_TRUE(g.runUntil([&] { return g.world().currentScene() == 1; }, 5.0));
         g.run(1.0);
-        auto* home = g.world().findObjectOfType<game::homemanager>();
+        auto* home = g.world().findObjectOfType<game::MainMenu>();
         ASSERT_NE(home, nullptr);
-        EXPECT_EQ(home->ArcadeScore->text, std::to_string(best)) << "the main menu";
+        EXPECT_EQ(home->arcadeBest->text, std::to_string(best)) << "the main menu";
         EXPECT_EQ(v.ArcadeModeHighestScore, best);
         if (c.storedBefore == 0) {  // the leaderboard holds the scores reported in play
             ASSERT_TRUE(g.clickButton("icon_leaderboard"));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
-#include "gameplay/ArcadeGamePlay.h"
+#include "gameplay/ArcadeScreen.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "powerups/FreezeEffect.h"
 #include "support/ShippedGame.h"
@@ -18,7 +18,7 @@ struct ArcadeRound : test::ShippedGame {
         EXPECT_TRUE(clickButton("Continue"));
         run(4.0);
     }
-    game::ArcadeGamePlay& screen() { return *world().findObjectOfType<game::ArcadeGamePlay>(); }
+    game::ArcadeScreen& screen() { return *world().findObjectOfType<game::ArcadeScreen>(); }
     game::SettingsAndPauseMenu& menu() { return *game::SettingsAndPauseMenu::current(world()); }
     float scale() { return engine().time().timeScale(); }
 
@@ -28,8 +28,8 @@ struct ArcadeRound : test::ShippedGame {
         EXPECT_FLOAT_EQ(scale(), paused ? 0.0f : 1.0f);
         EXPECT_EQ(menu().isPaused, paused);
         EXPECT_EQ(menu().readyToMove, paused);
-        EXPECT_EQ(screen().pausepop->activeSelf(), paused);
-        EXPECT_EQ(screen().pausebutton->activeSelf(), !paused);
+        EXPECT_EQ(screen().pausePopUp->activeSelf(), paused);
+        EXPECT_EQ(screen().pauseButton->activeSelf(), !paused);
     }
 };
 
@@ -47,9 +47,10 @@ TEST(Pause, PressesDuringThePopInOrPopOutLeaveAConsistentGame) {
     for (double gap : {0.05, 0.1, 0.2, 0.29, 0.3, 0.35, 0.5}) cases.push_back({{{0, 'E'}, {gap, 'E'}}, false});
     for (double gap : {0.1, 0.2, 0.5}) cases.push_back({{{0, 'P'}, {gap, 'R'}}, false});
     cases.push_back({{{0, 'E'}, {0.1, 'E'}, {0.2, 'E'}}, true});
-    cases.push_back({{{0, 'E'}, {0.5, 'E'}, {0.6, 'E'}}, true});    // paused again while the pop-up closes
-    cases.push_back({{{0, 'P'}, {0.1, 'P'}}, true});                // the button is gone at once
-    cases.push_back({{{0, 'E'}, {0.5, 'R'}, {0.65, 'P'}}, false});  // while it closes the tint takes the click
+    cases.push_back({{{0, 'E'}, {0.5, 'E'}, {0.6, 'E'}}, true});  // paused again while the pop-up closes
+    cases.push_back({{{0, 'P'}, {0.1, 'P'}}, true});              // the button is gone at once
+    // The pause button takes a click as soon as it shows again: the menu's tint, sliding out, does not.
+    for (double gap : {0.05, 0.15, 0.25, 0.35}) cases.push_back({{{0, 'E'}, {0.5, 'R'}, {0.5 + gap, 'P'}}, true});
     for (const Case& c : cases) {
         std::string name;
         for (const Press& p : c.presses) name += std::string(1, p.what) + "@" + std::to_string(p.at) + " ";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameVariables.h"
 #include "support/ShippedGame.h"
@@ -36,6 +37,28 @@ TEST(RoundStart, TimedModesThrowNothingAndStaySilentUntilTheTimerRuns) {
         }
         EXPECT_EQ(g.engine().counter("cut"),
                   c.scene == 4 ? game::GameController::FruitcutscoreRelax : game::GameController::FruitcutscoreArcade);
+    }
+}
+
+// The timer shows the round's length in the frame the round starts, and counts down from there.
+TEST(RoundStart, TheTimerShowsTheRoundsLengthFromItsFirstFrame) {
+    struct Case {
+        int scene;
+        const char* length;
+        const char* next;
+    };
+    for (Case c : {Case{3, "1:00", "0:59"}, Case{4, "1:30", "1:29"}}) {
+        SCOPED_TRACE(c.scene);
+        test::ShippedGame g(c.scene);
+        ASSERT_TRUE(g.clickButton("Continue"));
+        auto* timer = g.world().find("Timer")->get<eng::Text>();
+        EXPECT_EQ(timer->text, "") << "nothing before the round";
+        ASSERT_TRUE(g.runUntil(test::ShippedGame::roundStarted, 10.0));
+        EXPECT_EQ(timer->text, c.length);
+        for (int frame = 0; frame < 30; ++frame) {
+            g.frame();
+            EXPECT_TRUE(timer->text == c.length || timer->text == c.next) << timer->text << " at frame " << frame;
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 #include "gameplay/GameVariables.h"
 #include "gameplay/GlobalValue.h"
 #include "gameplay/StoredRecords.h"
-#include "services/AdsCotroller.h"
+#include "services/AdsController.h"
 #include "support/RoundFixture.h"
 
 namespace {
@@ -17,7 +17,7 @@ TEST(CountdownTimer, TextFormatAndTheCountItself) {
         EXPECT_EQ(game::CountdownTimer::format(m, s), text);
     test::RoundFixture f(GameModes::Arcade);
     f.clock->StartTimer(119.9999f);
-    EXPECT_EQ(f.clockText->text, "0:00") << "the first text shows the values from before the count";
+    EXPECT_EQ(f.clockText->text, "1:59") << "the time left from the first text on";
     f.h.tick();
     EXPECT_EQ(f.clock->minutes, 1);
     EXPECT_EQ(f.clock->seconds, 59) << "seconds never reach 60";
@@ -138,7 +138,7 @@ TEST(GameController, TimedModesEndAtOneHundredthOfASecondLeftOnlyOnceStarted) {
 }
 
 TEST(GameController, FullScreenAdvertisementOnEverySecondClassicGameOver) {
-    struct CountingAds : game::AdsCotroller {
+    struct CountingAds : game::AdsController {
         int* shown;
         explicit CountingAds(int* s) : shown(s) {}
         void ShowFullAds() override { ++*shown; }

@@ -11,8 +11,8 @@
 #include "gameplay/StoredRecords.h"
 #include "menus/FaderCaller.h"
 #include "menus/FaderReferenceSetup.h"
+#include "menus/MainMenu.h"
 #include "menus/ScreenFaderSingleton.h"
-#include "menus/homemanager.h"
 #include "powerups/FreezeEffect.h"
 #include "scenes/Field.h"
 #include "support/Harness.h"
@@ -64,8 +64,7 @@ TEST(Fader, SceneStepsDependOnTheCurrentScene) {
         int to;
     };
     for (Case c : {Case{0, &ScreenFaderSingleton::LoadLevel, 1}, Case{1, &ScreenFaderSingleton::LoadLevel, 2},
-                   Case{3, &ScreenFaderSingleton::LoadLevel, 3}, Case{2, &ScreenFaderSingleton::ReturnToPreviousScene, 1},
-                   Case{4, &ScreenFaderSingleton::ReturnToPreviousScene, 4}, Case{3, &ScreenFaderSingleton::LoadMainMenu, 1},
+                   Case{3, &ScreenFaderSingleton::LoadLevel, 3}, Case{3, &ScreenFaderSingleton::LoadMainMenu, 1},
                    Case{1, &ScreenFaderSingleton::LoadMainMenu, 1}, Case{0, &ScreenFaderSingleton::LoadMainMenu, 0}}) {
         FlowFixture f;
         f.h.world().loadSceneNow(c.from);
@@ -127,15 +126,15 @@ TEST(MainMenu, TheSoundSwitchClicksOnlyWhenItWasOn) {
     auto& home = f.h.world().create("Home");
     auto& click = home.add<eng::AudioSource>();
     click.clip = eng::makeAudioClip("click", 1, 100, std::vector<float>(10, 0.1f));
-    auto& hm = home.add<game::homemanager>();
+    auto& hm = home.add<game::MainMenu>();
     f.h.tick();
     EXPECT_EQ(f.h.store->getString(game::keys::soundTap), "true");
     auto* audio = f.h.engine.module<eng::AudioSystem>();
-    hm.soundBtn();
+    hm.toggleSound();
     EXPECT_FALSE(game::GlobalValue::isSound);
     EXPECT_EQ(f.h.store->getString(game::keys::soundTap), "false");
     EXPECT_EQ(audio->playedCount("click"), 1);
-    hm.soundBtn();
+    hm.toggleSound();
     EXPECT_TRUE(game::GlobalValue::isSound);
     EXPECT_EQ(audio->playedCount("click"), 1) << "judged before the switch: no click when it was off";
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "customisation/BladeManager.h"
+#include "customisation/BladeTrail.h"
 #include "customisation/SelectDojoBackground.h"
 #include "customisation/ThemesManager.h"
-#include "customisation/cutmanager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/TrailRenderer.h"
 #include "engine/render/Renderer.h"
@@ -22,7 +22,7 @@
 #include "gameplay/GlobalValue.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
-#include "menus/homemanager.h"
+#include "menus/MainMenu.h"
 #include "pb_config.h"
 #include "platform/LocalGameServices.h"
 #include "powerups/ChromaticAberration.h"
@@ -59,7 +59,7 @@ void swipeOnField(test::MenuFixture& f) { f.clickAt({640.0f, 220.0f}); }
 
 TEST(MenuScene, TheTrailIsTheBladeInUseFromTheFirstRunAndAChoiceShowsOnTheNextSwipe) {
     test::MenuFixture f;
-    auto* cut = f.world().findObjectOfType<game::cutmanager>();
+    auto* cut = f.world().findObjectOfType<game::BladeTrail>();
     ASSERT_NE(cut, nullptr);
     ASSERT_EQ(cut->trailMaterials.size(), 6u) << "one material per blade";
     for (int i = 0; i < 3; ++i) {
@@ -78,7 +78,7 @@ TEST(MenuScene, TheTrailIsTheBladeInUseFromTheFirstRunAndAChoiceShowsOnTheNextSw
 
 TEST(MenuScene, TheThemeMarkedInUseIsTheBackgroundShownAndAChosenOneFollows) {
     test::MenuFixture f;
-    auto* bg = game::SelectDojoBackground::instance.get();
+    auto* bg = f.world().findObjectOfType<game::SelectDojoBackground>();
     ASSERT_NE(bg, nullptr);
     f.click(kBottom + "icon_store");
     auto* shop = f.world().findObjectOfType<game::ThemesManager>();
@@ -129,7 +129,7 @@ TEST(MenuScene, ARewardedSpotClosedEarlyGivesNothingAndAFailedLoadCancelsThePend
 
 TEST(MenuScene, TheSettingsPopUpSwitchesStoresAndAppliesEverySetting) {
     test::MenuFixture f;
-    auto* hm = f.world().findObjectOfType<game::homemanager>();
+    auto* hm = f.world().findObjectOfType<game::MainMenu>();
     f.open("MenuButtons/TopButtons/Settings");
     ASSERT_NE(f.find("SettingsCanvas/Settings"), nullptr);
     EXPECT_EQ(text(f, kSettings + "Sound/Label"), "ON");
@@ -238,21 +238,60 @@ TEST(MenuScene, ShopTilesCarryNamesAndAnUnlockedItemShowsItself) {
     EXPECT_EQ(text(f, kStore + "Hint").rfind("tap ", 0), 0u) << "a finger taps";
 }
 
-TEST(MenuScene, TheBackgroundStepsAreOnScreenAndWrapAtTheEndsOfTheRange) {
+// The arrows either side of the theme row choose the next or previous unlocked theme, skipping
+// locked ones and wrapping at the ends: the background shows it, the shop ticks it, it is stored.
+TEST(MenuScene, TheThemeArrowsStepThroughTheUnlockedThemesAndTheShopsTickFollows) {
     struct Case {
-        int from;
-        const char* button;
-        int stored;  // -1: the last index
+        std::vector<const char*> unlocked;  // besides theme 1, unlocked on a first run
+        std::vector<const char*> presses;
+        int shown;  // the theme in use afterwards
     };
-    for (Case c :
-         {Case{0, "Next", 1}, Case{4, "Next", 0}, Case{0, "Previous", -1}, Case{std::numeric_limits<int>::max(), "Next", 0},
-          Case{std::numeric_limits<int>::min(), "Previous", -1}}) {
+    for (const Case& c : {Case{{"0", "3"}, {"Next"}, 3}, Case{{"0", "3"}, {"Next", "Next"}, 0},
+                          Case{{"0", "3"}, {"Previous"}, 0}, Case{{"0", "3"}, {"Previous", "Previous"}, 3},
+                          Case{{"4"}, {"Next", "Next"}, 1}, Case{{}, {"Next"}, 1}, Case{{}, {"Previous"}, 1}}) {
+        std::string name;
+        for (const char* p : c.presses) name += std::string(p) + " ";
         test::MenuFixture f;
+        for (const char* item : c.unlocked) f.h.store->setString(item, "isAvailable1");
         f.click(kBottom + "icon_store");
-        const int last = static_cast<int>(game::SelectDojoBackground::instance->bgToUse.size()) - 1;
-        game::gv().dojoBGNum = c.from;
-        f.click(kStore + "DojoSelector/" + c.button);
-        EXPECT_EQ(f.h.store->getInt("BGint", -99), c.stored < 0 ? last : c.stored) << c.from << " " << c.button;
+        auto* shop = f.world().findObjectOfType<game::ThemesManager>();
+        auto* bg = f.world().findObjectOfType<game::SelectDojoBackground>();
+        for (const char* button : c.presses) f.click(kStore + "DojoSelector/" + button);
+        f.h.tick();
+        EXPECT_EQ(bg->thisMaterial->mainTexture, bg->bgToUse[static_cast<std::size_t>(c.shown)]) << name;
+        for (int item = 0; item < 5; ++item) {
+            const bool inUse = item == c.shown;
+            EXPECT_EQ(look(f, kStore + "Themes/" + std::to_string(item)) == shop->use1, inUse) << name << item;
+        }
+        EXPECT_EQ(f.h.store->getString("isOpens1"), std::to_string(c.shown)) << name;
+        EXPECT_EQ(f.h.store->getInt("BGint", -1), c.shown) << name;
+        if (c.shown != 1) {
+            EXPECT_EQ(f.h.store->getInt("Themesselect", -1), c.shown) << name;
+        }
+    }
+}
+
+// Closing a pop-up takes 0.3 s; the same pop-up opened again in that time stays open, and the
+// menu comes back when it is closed for good.
+TEST(MenuScene, APopUpOpenedAgainWhileItClosesStaysOpen) {
+    for (const char* button : {"MenuButtons/TopButtons/Settings", "MenuButtons/BottomButtons/icon_info"}) {
+        const bool settings = std::string(button).find("Settings") != std::string::npos;
+        const std::string pop = settings ? "SettingsCanvas/Settings" : "AboutCanvas/About";
+        const std::string close = pop + "/Panel/Close";
+        test::MenuFixture f;
+        f.open(button);
+        ASSERT_NE(f.find(pop), nullptr) << pop;
+        f.click(close);
+        ASSERT_NE(f.find(button), nullptr) << "the menu is back at once";
+        f.click(button);
+        f.h.run(0.6);
+        EXPECT_NE(f.find(pop), nullptr) << pop << ": the earlier close is called off";
+        EXPECT_EQ(f.find("MenuButtons/TopButtons"), nullptr) << pop;
+        f.click(close);
+        f.h.run(0.6);
+        EXPECT_EQ(f.find(pop), nullptr) << pop;
+        EXPECT_NE(f.find(button), nullptr) << pop;
+        EXPECT_NE(f.find("Slicer"), nullptr) << pop << ": the blade is back";
     }
 }
 
@@ -368,7 +407,7 @@ TEST(MenuScene, AFlickRightAfterAButtonClickCutsInItsFirstFrameAndStartsTheMode)
     for (const char* button : {"", "MenuButtons/TopButtons/Sound", "MenuButtons/TopButtons/Music"}) {
         test::MenuFixture f;
         if (*button) f.click(button);
-        eng::SceneObject* melon = menuFruit(f, game::scenes::kClassic);
+        eng::SceneObject* melon = menuFruit(f, game::sceneIndex::kClassic);
         ASSERT_NE(melon, nullptr);
         const glm::vec2 c = test::windowPixelOf(f.h.engine, melon->transform().position());
         const std::int64_t cutBefore = f.h.engine.counter("cut");
@@ -376,7 +415,7 @@ TEST(MenuScene, AFlickRightAfterAButtonClickCutsInItsFirstFrameAndStartsTheMode)
         EXPECT_EQ(f.h.engine.counter("cut"), cutBefore + 1) << button << ": cut in the frame of the press";
         dragFrame(f, c + glm::vec2(150.0f, 0.0f), true);
         f.h.run(2.5);
-        EXPECT_EQ(f.world().currentScene(), game::scenes::kClassic) << button;
+        EXPECT_EQ(f.world().currentScene(), game::sceneIndex::kClassic) << button;
     }
 }
 
@@ -389,7 +428,7 @@ TEST(MenuScene, APressOnAButtonCutsNothingItsDragCrosses) {
             f.clickAt({640.0f, 250.0f});
         else if (*before)
             f.click(before);
-        eng::SceneObject* coconut = menuFruit(f, game::scenes::kRelax);
+        eng::SceneObject* coconut = menuFruit(f, game::sceneIndex::kRelax);
         ASSERT_NE(coconut, nullptr);
         const glm::vec2 c = test::windowPixelOf(f.h.engine, coconut->transform().position());
         const glm::vec2 from = f.centreOf("MenuButtons/TopButtons/Sound");
@@ -403,6 +442,14 @@ TEST(MenuScene, APressOnAButtonCutsNothingItsDragCrosses) {
         EXPECT_EQ(game::GlobalValue::isSound, soundBefore) << before << ": released away from the switch";
         f.h.run(2.5);
         EXPECT_EQ(f.world().currentScene(), 1) << before;
+    }
+}
+
+// The screen never dims while the game is up, in the menu as in a round: one value, 0 (never).
+TEST(MenuScene, TheScreenNeverSleepsInTheMenuOrARound) {
+    for (int scene : {1, 3}) {
+        test::MenuFixture f(scene);
+        EXPECT_EQ(f.h.engine.screen().sleepTimeout, 0) << scene;
     }
 }
 
@@ -420,6 +467,7 @@ TEST(ModeScene, EscapeOrBackOnTheInfoPopUpReturnsToTheMenu) {
         EXPECT_EQ(f.world().currentScene(), 1) << (useKey ? "Escape" : "Back");
         EXPECT_EQ(f.h.engine.counter("sceneLoads"), 2) << "the mode, then the menu once";
         EXPECT_FALSE(f.h.engine.quitRequested());
+        EXPECT_EQ(f.h.store->getInt("realoadlevelhome", 0), 0) << "not a return from the in-game menu";
     }
 }
 

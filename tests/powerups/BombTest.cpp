@@ -13,7 +13,7 @@ TEST(Bombs, AMinusTenBombNeverTakesTheArcadeScoreBelowZero) {
         auto& bomb = f.h.world().create("Bomb").add<game::DestroyBombOrPowerUp>();
         bomb.oType = game::ObjectType::MinusTenBomb;
         game::gv().ArcadeModeScore = before;
-        bomb.ActivateDestructionPerObjecType();
+        bomb.hitByBlade();
         EXPECT_EQ(game::gv().ArcadeModeScore, after) << before;
         EXPECT_FALSE(bomb.object().activeSelf()) << "back to its pool";
     }

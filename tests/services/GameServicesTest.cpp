@@ -70,18 +70,18 @@ TEST(HouseAds, TheFullScreenSpotShowsOnceClosesItselfAndIsReadyAgain) {
     h.tick();
     EXPECT_FALSE(banner.activeSelf()) << "a loaded banner waits to be shown";
     EXPECT_FALSE(spot.activeSelf());
-    game::AdsCotroller::ShowAdsBanner();
+    game::AdsController::ShowAdsBanner();
     EXPECT_TRUE(banner.activeSelf());
-    game::AdsCotroller::HideAds();
+    game::AdsController::HideAds();
     EXPECT_FALSE(banner.activeSelf());
-    game::AdsCotroller::ShowAds();
+    game::AdsController::ShowAds();
     EXPECT_TRUE(spot.activeSelf());
-    game::AdsCotroller::ShowAds();  // not loaded again until this one closes
+    game::AdsController::ShowAds();  // not loaded again until this one closes
     EXPECT_EQ(h.engine.counter("adsShown"), 1);
     h.engine.time().setTimeScale(0.0f);  // the spot runs in real time
     h.run(3.6);
     EXPECT_FALSE(spot.activeSelf());
-    game::AdsCotroller::ShowAds();
+    game::AdsController::ShowAds();
     EXPECT_EQ(h.engine.counter("adsShown"), 2);
     ads.closeInterstitial();
     EXPECT_FALSE(spot.activeSelf());
@@ -94,7 +94,7 @@ TEST(HouseAds, ASecondControllerRemovesItself) {
     h.world().create("Second").add<game::HouseAds>();
     h.tick();
     EXPECT_EQ(h.world().findObjectsOfType<game::HouseAds>().size(), 1u);
-    EXPECT_EQ(game::AdsCotroller::instance->object().name, "First");
+    EXPECT_EQ(game::AdsController::instance->object().name, "First");
 }
 
 }  // namespace
@@ -119,35 +119,6 @@ TEST(ShareIntent, ShareSendsTheGamesOwnAddressElseTheBuildsAndRateTheBuilds) {
     for (const std::string& link : {std::string(PB_SHARE_URL), std::string(PB_RATE_URL)})
         EXPECT_TRUE(link.empty() || link.rfind("https://", 0) == 0) << link;
     EXPECT_EQ(std::string(PB_SHARE_URL).find("play.google.com"), std::string::npos);
-}
-
-}  // namespace
-
-#include "gameplay/SettingsAndPauseMenu.h"
-#include "services/lockscreenload.h"
-#include "support/RecordingPlatform.h"
-#include "support/ShippedGame.h"
-
-namespace {
-
-// The lock screen is asked every frame; only a call that locked pauses the round.
-TEST(LockScreen, OnlyACallThatLockedPausesTheRound) {
-    test::RecordingPlatform::Scope platform;
-    test::ShippedGame g(3);
-    ASSERT_TRUE(g.clickButton("Continue"));
-    g.run(1.0);
-    g.world().create("LockScreen").add<game::lockscreenload>();
-    const game::SettingsAndPauseMenu* menu = game::SettingsAndPauseMenu::instance.get();
-    ASSERT_NE(menu, nullptr);
-    const int before = platform->lockCalls;
-    g.run(0.5);
-    EXPECT_GT(platform->lockCalls, before);
-    EXPECT_FALSE(menu->isPaused) << "a failed call changes nothing";
-    EXPECT_GT(g.engine().time().timeScale(), 0.0f);
-    platform->locks = true;
-    g.frame();
-    EXPECT_TRUE(menu->isPaused);
-    EXPECT_EQ(g.engine().time().timeScale(), 0.0f);
 }
 
 }  // namespace

@@ -5,15 +5,15 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "gameplay/Tags.h"
+#include "slicing/BladeSlicer.h"
 #include "slicing/DestroyFruit.h"
-#include "slicing/VokTouchSlicer.h"
 #include "support/RoundFixture.h"
 
 namespace {
 
 struct SlicerFixture {
     test::RoundFixture round{game::GameModes::Arcade};
-    game::VokTouchSlicer* slicer = nullptr;
+    game::BladeSlicer* slicer = nullptr;
     eng::SceneObject* fruit = nullptr;
 
     SlicerFixture() {
@@ -29,7 +29,7 @@ struct SlicerFixture {
         rb.useGravity = false;
         auto& boxes = w.create("HitBoxes", &s);
         w.create("Template", &boxes).add<eng::BoxCollider>().isTrigger = true;
-        slicer = &s.add<game::VokTouchSlicer>();
+        slicer = &s.add<game::BladeSlicer>();
         slicer->useColliderAndRaycast = true;
         s.setActive(true);
         fruit = &w.create("Fruit");

@@ -17,15 +17,15 @@
 #include "powerups/DestroyBombOrPowerUp.h"
 #include "scenes/Resources.h"
 #include "scenes/ThrownObjects.h"
+#include "slicing/BladeSlicer.h"
 #include "slicing/DestroyFruit.h"
-#include "slicing/VokTouchSlicer.h"
 #include "support/RunGame.h"
 #include "support/ShippedScene.h"
 
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
-constexpr float kReach = game::VokTouchSlicer::kBladeHalfWidth;
+constexpr float kReach = game::BladeSlicer::kBladeHalfWidth;
 
 /// Records the order in which objects are switched off (a cut fruit leaves the field at once).
 struct OffProbe : eng::Component {
@@ -191,6 +191,50 @@ TEST(SweptBlade, AStraddledBombIsHit) {
     EXPECT_EQ(game::gv().ArcadeModeScore, 15);
 }
 
+// A paused round takes no cuts, slow (the ray and the hit boxes) or fast (the sweep), not even
+// from a stroke begun before the pause (the pop-up then takes no press); once resumed, it cuts.
+TEST(SweptBlade, APausedRoundTakesNoCuts) {
+    for (bool bomb : {false, true}) {
+        for (float speed : {1000.0f, 20000.0f}) {
+            const std::string what = std::string(bomb ? "bomb " : "fruit ") + std::to_string(speed);
+            BladeScene s(3);
+            s.startRound();
+            const glm::vec2 centre(6.0f, 4.0f);
+            eng::SceneObject& target =
+                bomb ? s.place(scenes::otherTemplate(static_cast<int>(game::ObjectType::MinusTenBomb)), centre, "Bomb")
+                     : s.place(firstFruit(), centre, "Fruit");
+            auto escape = [&] {
+                for (bool down : {true, false}) {
+                    s.h.engine.input().beginFrame();
+                    if (down)
+                        s.h.engine.input().keyDown("Escape");
+                    else
+                        s.h.engine.input().keyUp("Escape");
+                    s.h.engine.frame(kDt);
+                }
+                s.h.run(0.6);
+            };
+            // Pressed on the field, paused with the pointer held if asked, then swiped across.
+            auto swipe = [&](bool pauseAfterPress) {
+                const auto path = straddlingSwipe(s, centre, {1.0f, 0.0f}, speed, radiusOf(target) + 6.0f);
+                s.frame({path.front()});
+                if (pauseAfterPress) escape();
+                for (std::size_t i = 1; i < path.size(); ++i) s.frame({path[i]});
+                s.h.tick(12);
+            };
+            swipe(true);
+            ASSERT_EQ(s.h.engine.time().timeScale(), 0.0f) << what;
+            EXPECT_TRUE(target.activeSelf()) << what;
+            EXPECT_EQ(s.counter(bomb ? "bombsCut" : "cut"), 0) << what;
+            escape();
+            ASSERT_GT(s.h.engine.time().timeScale(), 0.0f) << what;
+            swipe(false);
+            EXPECT_FALSE(target.activeSelf()) << what;
+            EXPECT_EQ(s.counter(bomb ? "bombsCut" : "cut"), 1) << what;
+        }
+    }
+}
+
 TEST(SweptBlade, FruitOnOneFastSegmentAreCutInPathOrder) {
     // Both ways along the same line: the order follows the path, not the scene.
     for (float dir : {1.0f, -1.0f}) {
@@ -224,7 +268,7 @@ TEST(SweptBlade, ACutInsideOneFrameTakesTheDirectionOfTheSegmentThatCut) {
         s.frame({{'d', a}, {'m', b}, {'m', hook}, {'u', hook}});
         EXPECT_FALSE(fruit.activeSelf()) << "cut in the frame of the input";
         EXPECT_EQ(s.counter("cut"), 1);
-        EXPECT_EQ(game::VokTouchSlicer::currentSlicer->gibsToUse, c.debris) << c.dir.x << "," << c.dir.y;
+        EXPECT_EQ(game::BladeSlicer::currentSlicer->gibsToUse, c.debris) << c.dir.x << "," << c.dir.y;
     }
 }
 

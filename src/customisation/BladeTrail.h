@@ -13,7 +13,7 @@ namespace game {
 
 /// The blade trail: follows the pointer at z = -7 while it is held, through every position the
 /// pointer reported, with a fresh trail for every press in the material of the blade in use.
-class cutmanager : public eng::Component {
+class BladeTrail : public eng::Component {
 public:
     eng::TrailRenderer* tr = nullptr;
     std::vector<eng::MaterialPtr> trailMaterials;

@@ -4,7 +4,7 @@
 namespace game {
 
 /// The Relax mode screen.
-class Relaxmodeplay : public ModeScreen {
+class RelaxScreen : public ModeScreen {
 public:
     eng::Text* Relaxtxt = nullptr;
     eng::Text* LevelRelax = nullptr;

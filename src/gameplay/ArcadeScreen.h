@@ -4,7 +4,7 @@
 namespace game {
 
 /// The Arcade mode screen.
-class ArcadeGamePlay : public ModeScreen {
+class ArcadeScreen : public ModeScreen {
 public:
     eng::Text* Arcadetxt = nullptr;
     eng::Text* LevelAracde = nullptr;

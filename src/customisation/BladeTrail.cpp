@@ -1,4 +1,4 @@
-#include "customisation/cutmanager.h"
+#include "customisation/BladeTrail.h"
 
 #include "customisation/BladeManager.h"
 #include "engine/core/Engine.h"
@@ -8,20 +8,20 @@
 
 namespace game {
 
-glm::vec3 cutmanager::toTrailPlane(const eng::Camera& cam, glm::vec2 window) const {
+glm::vec3 BladeTrail::toTrailPlane(const eng::Camera& cam, glm::vec2 window) const {
     const glm::vec2 screen(window.x, static_cast<float>(engine().screen().height) - window.y);
     const float depth = -cam.transform().position().z;  // the play plane, where the blade cuts
     const glm::vec3 w = cam.screenToWorldPoint(glm::vec3(screen, depth));
     return {w.x, w.y, -7.0f};
 }
 
-void cutmanager::onCreate() { tr = object().get<eng::TrailRenderer>(); }
+void BladeTrail::onCreate() { tr = object().get<eng::TrailRenderer>(); }
 
-void cutmanager::onStart() {
+void BladeTrail::onStart() {
     if (tr) pickMaterial();
 }
 
-void cutmanager::pickMaterial() {
+void BladeTrail::pickMaterial() {
     if (trailMaterials.empty()) return;
     // The blade the shop marks in use (blade "1x" is material x - 1), read at every press so a
     // blade chosen in the menu shows on the next swipe; only a list that does not match the
@@ -32,7 +32,7 @@ void cutmanager::pickMaterial() {
     tr->material = trailMaterials[static_cast<std::size_t>(i)];
 }
 
-void cutmanager::onUpdate() {
+void BladeTrail::onUpdate() {
     const eng::Input& in = engine().input();
     if (!tr) return;
     if (in.pointerWentDown()) {

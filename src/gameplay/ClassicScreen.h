@@ -4,9 +4,8 @@
 namespace game {
 
 /// The Classic mode screen.
-class StaterClassic : public ModeScreen {
+class ClassicScreen : public ModeScreen {
 public:
-    eng::SceneObject* goPanle = nullptr;  ///< shown by the scene; no behaviour uses it
     eng::Text* classicText = nullptr;
     eng::Text* Levelclassic = nullptr;
     /// Set by a reload from the in-game menu: the next scene shows the pause button at once.

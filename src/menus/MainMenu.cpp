@@ -1,4 +1,4 @@
-#include "menus/homemanager.h"
+#include "menus/MainMenu.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -12,7 +12,7 @@
 #include "gameplay/GlobalValue.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
-#include "services/AdsCotroller.h"
+#include "services/AdsController.h"
 #include "services/GameServices.h"
 #include "services/PlatformCalls.h"
 #include "services/ShareIntent.h"
@@ -30,35 +30,34 @@ void flipStored(eng::SettingsStore* store, const char* key) {
 }
 }  // namespace
 
-void homemanager::onStart() {
-    if (g1) g1->setActive(true);
-    if (g2) g2->setActive(true);
+void MainMenu::onStart() {
+    if (topButtons) topButtons->setActive(true);
+    if (bottomButtons) bottomButtons->setActive(true);
     GameServices::Initialise();
     aSource = object().get<eng::AudioSource>();
-    checkSetting();
-    checkSettingmusic();
-    engine().screen().sleepTimeout = -1;
-    startRoutine(isBannerads());
-    if (Storepop) Storepop->setActive(false);
-    if (Missionpop) Missionpop->setActive(false);
-    if (Aboutpop) Aboutpop->setActive(false);
+    showSoundSwitch();
+    showMusicSwitch();
+    startRoutine(showBannerSoon());
+    if (storePopUp) storePopUp->setActive(false);
+    if (missionsPopUp) missionsPopUp->setActive(false);
+    if (aboutPopUp) aboutPopUp->setActive(false);
     if (shareNote) shareNote->object().setActive(false);
 }
 
-void homemanager::setBladeActive(bool active) {
-    if (Cutterobj) Cutterobj->setActive(active);
-    if (Slicerobj) Slicerobj->setActive(active);
+void MainMenu::setBladeActive(bool active) {
+    if (trail) trail->setActive(active);
+    if (slicer) slicer->setActive(active);
 }
 
-eng::Routine homemanager::isBannerads() {
+eng::Routine MainMenu::showBannerSoon() {
     co_await eng::waitSeconds(2.0);
-    AdsCotroller::ShowAdsBanner();
+    AdsController::ShowAdsBanner();
 }
 
-void homemanager::onUpdate() {
-    MenuBGTint = world().find("MenuBGTint");
-    if (MenuBGTint) MenuBGTint->setActive(world().currentScene() != scenes::kMainMenu);
-    if (world().currentScene() == scenes::kMainMenu && engine().input().keyWentDown("Escape")) {
+void MainMenu::onUpdate() {
+    menuTint = world().find("MenuBGTint");
+    if (menuTint) menuTint->setActive(world().currentScene() != sceneIndex::kMainMenu);
+    if (world().currentScene() == sceneIndex::kMainMenu && engine().input().keyWentDown("Escape")) {
         engine().requestQuit();
         eng::log("quit");
     }
@@ -66,42 +65,42 @@ void homemanager::onUpdate() {
     auto set = [&](eng::Text* t, const char* key) {
         if (t) t->text = std::to_string(store ? store->getInt(key, 0) : 0);
     };
-    set(ClassicScore, keys::highestClassic);
-    set(ArcadeScore, keys::highestArcade);
-    set(RelaxScore, keys::highestRelax);
+    set(classicBest, keys::highestClassic);
+    set(arcadeBest, keys::highestArcade);
+    set(relaxBest, keys::highestRelax);
 }
 
-void homemanager::btnsound() {
+void MainMenu::playClick() {
     if (GlobalValue::isSound && aSource) aSource->play();
 }
 
-void homemanager::checkSetting() {
+void MainMenu::showSoundSwitch() {
     if (eng::SettingsStore* store = engine().store()) initialiseSwitch(*store, keys::soundTap, GlobalValue::isSound);
     if (soundButton) soundButton->sprite = GlobalValue::isSound ? onSound : offSound;
 }
 
-void homemanager::checkSettingmusic() {
+void MainMenu::showMusicSwitch() {
     if (eng::SettingsStore* store = engine().store()) initialiseSwitch(*store, keys::musicTap, GlobalValue::isMusic);
     if (musicButton) musicButton->sprite = GlobalValue::isMusic ? onMusic : offMusic;
     if (auto* menu = SettingsAndPauseMenu::current(world()))
         if (menu->MASource) menu->MASource->volume = GlobalValue::isMusic ? 0.5f : 0.0f;
 }
 
-void homemanager::soundBtn() {
-    btnsound();
+void MainMenu::toggleSound() {
+    playClick();
     GlobalValue::isSound = !GlobalValue::isSound;
     flipStored(engine().store(), keys::soundTap);
-    checkSetting();
+    showSoundSwitch();
 }
 
-void homemanager::musicbtn() {
-    btnsound();
+void MainMenu::toggleMusic() {
+    playClick();
     if (auto* menu = SettingsAndPauseMenu::current(world())) menu->MuteAudio();
     flipStored(engine().store(), keys::musicTap);
-    checkSettingmusic();
+    showMusicSwitch();
 }
 
-void homemanager::restartPopAnimation(eng::SceneObject* pop, const char* controller) {
+void MainMenu::restartPopAnimation(eng::SceneObject* pop, const char* controller) {
     if (!pop) return;
     if (auto* anim = pop->get<eng::Animator>()) {
         anim->setController(nullptr);
@@ -109,100 +108,116 @@ void homemanager::restartPopAnimation(eng::SceneObject* pop, const char* control
     }
 }
 
-eng::Routine homemanager::closeAfterAnimation(eng::Ref<eng::SceneObject> pop) {
+eng::Routine MainMenu::closeAfterAnimation(eng::Ref<eng::SceneObject> pop) {
     const eng::Ref<eng::UiImage> img = pop && pop->child(0) ? pop->child(0)->get<eng::UiImage>() : nullptr;
     if (img) img->setEnabled(false);
     co_await eng::waitSeconds(0.3);
     if (img) img->setEnabled(true);
     if (pop) pop->setActive(false);
+    std::erase_if(closing_, [&](const Closing& c) { return c.pop == pop.get(); });
 }
 
-void homemanager::openPopUp(eng::SceneObject* pop, bool overMenu) {
+void MainMenu::cancelClose(eng::SceneObject* pop) {
+    for (auto it = closing_.begin(); it != closing_.end();) {
+        if (it->pop != pop) {
+            ++it;
+            continue;
+        }
+        stopRoutine(it->routine);
+        if (eng::SceneObject* frame = pop ? pop->child(0) : nullptr)
+            if (auto* img = frame->get<eng::UiImage>()) img->setEnabled(true);
+        it = closing_.erase(it);
+    }
+}
+
+void MainMenu::openPopUp(eng::SceneObject* pop, bool overMenu) {
     if (overMenu) {
-        if (g1) g1->setActive(false);
-        if (g2) g2->setActive(false);
+        if (topButtons) topButtons->setActive(false);
+        if (bottomButtons) bottomButtons->setActive(false);
     }
     // A drag on the pop-up (a slider, say) must not slice the menu fruit behind it.
     setBladeActive(false);
+    cancelClose(pop);
     if (pop) pop->setActive(true);
     restartPopAnimation(pop, "Setting");
 }
 
-void homemanager::closePopUp(eng::SceneObject* pop, bool overMenu) {
+void MainMenu::closePopUp(eng::SceneObject* pop, bool overMenu) {
     if (overMenu) {
-        if (g1) g1->setActive(true);
-        if (g2) g2->setActive(true);
+        if (topButtons) topButtons->setActive(true);
+        if (bottomButtons) bottomButtons->setActive(true);
     }
     setBladeActive(true);
     restartPopAnimation(pop, "Settingout");
-    startRoutine(closeAfterAnimation(pop));
+    cancelClose(pop);
+    closing_.push_back({pop, startRoutine(closeAfterAnimation(pop))});
 }
 
-void homemanager::onSetting() {
-    btnsound();
-    openPopUp(Settingpop, true);
+void MainMenu::openSettings() {
+    playClick();
+    openPopUp(settingsPopUp, true);
 }
 
-void homemanager::onCloseSetting() {
-    btnsound();
-    closePopUp(Settingpop, true);
+void MainMenu::closeSettings() {
+    playClick();
+    closePopUp(settingsPopUp, true);
 }
 
-void homemanager::onMission() {
-    btnsound();
-    openPopUp(Missionpop, false);
+void MainMenu::openMissions() {
+    playClick();
+    openPopUp(missionsPopUp, false);
 }
 
-void homemanager::onMissionBack() {
-    btnsound();
-    closePopUp(Missionpop, false);
+void MainMenu::closeMissions() {
+    playClick();
+    closePopUp(missionsPopUp, false);
 }
 
-void homemanager::OnStore() {
-    btnsound();
+void MainMenu::openStore() {
+    playClick();
     if (storeHint)
         storeHint->text = std::string(engine().input().touchPointer ? "tap" : "click") +
                           " an item to choose it  -  a locked item unlocks after a short spot";
-    if (Storepop) Storepop->setActive(true);
+    if (storePopUp) storePopUp->setActive(true);
     setBladeActive(false);
 }
 
-void homemanager::OnStoreBack() {
-    btnsound();
-    if (Storepop) Storepop->setActive(false);
+void MainMenu::closeStore() {
+    playClick();
+    if (storePopUp) storePopUp->setActive(false);
     setBladeActive(true);
 }
 
-void homemanager::onShowLeaderBoardClick() {
-    btnsound();
+void MainMenu::showLeaderboards() {
+    playClick();
     if (GameServices::IsInitialised())
         GameServices::ShowLeaderboards();
     else
         GameServices::Initialise();
 }
 
-void homemanager::onShowAchivmentClick() {
+void MainMenu::showAchievements() {
     eng::log("click");
-    btnsound();
+    playClick();
     if (GameServices::IsInitialised())
         GameServices::ShowAchievements();
     else
         GameServices::Initialise();
 }
-void homemanager::rateUs() {
-    btnsound();
+void MainMenu::rateUs() {
+    playClick();
     ShareIntent::rateUs();
 }
 
-void homemanager::shareApp() {
-    btnsound();
+void MainMenu::shareApp() {
+    playClick();
     const bool copied = ShareIntent::shareApp();
     // Without a clipboard the player can still read the link off the screen.
     startRoutine(showShareNote(copied ? "Link copied - paste it anywhere to share Pulp Blade"
                                       : "Share this link: " + ShareIntent::shareLink()));
 }
 
-eng::Routine homemanager::showShareNote(std::string text) {
+eng::Routine MainMenu::showShareNote(std::string text) {
     if (!shareNote) co_return;
     const int shown = ++shareNotes_;
     shareNote->text = text;
@@ -211,27 +226,27 @@ eng::Routine homemanager::showShareNote(std::string text) {
     if (shown == shareNotes_) shareNote->object().setActive(false);  // a later press keeps its own note up
 }
 
-void homemanager::aboutus() {
-    btnsound();
-    if (!Aboutpop) {
+void MainMenu::openAbout() {
+    playClick();
+    if (!aboutPopUp) {
         ShareIntent::aboutUs();
         return;
     }
-    openPopUp(Aboutpop, true);
+    openPopUp(aboutPopUp, true);
 }
 
-void homemanager::onCloseAbout() {
-    btnsound();
-    closePopUp(Aboutpop, true);
+void MainMenu::closeAbout() {
+    playClick();
+    closePopUp(aboutPopUp, true);
 }
 
-void homemanager::openPrivacyPage() {
-    btnsound();
+void MainMenu::openPrivacyPage() {
+    playClick();
     ShareIntent::aboutUs();
 }
 
-void homemanager::openLicences() {
-    btnsound();
+void MainMenu::openLicences() {
+    playClick();
     PlatformCalls::OpenUrl("licences.html");  // beside the page, which opens it in a new tab
 }
 

@@ -1,4 +1,4 @@
-#include "slicing/VokTouchSlicer.h"
+#include "slicing/BladeSlicer.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -16,7 +16,7 @@
 
 namespace game {
 
-void VokTouchSlicer::onCreate() {
+void BladeSlicer::onCreate() {
     thisRb = object().get<eng::RigidBody>();
     thisTransform = &transform();
     mainCamera = eng::Camera::main();
@@ -29,36 +29,36 @@ void VokTouchSlicer::onCreate() {
     }
 }
 
-void VokTouchSlicer::onEnable() {
+void BladeSlicer::onEnable() {
     retireHitBoxes();  // those that ran out while it was off never come back
 }
 
-void VokTouchSlicer::onDisable() {
+void BladeSlicer::onDisable() {
     strokeOpen_ = false;  // switched on again, the blade starts a path of its own
 }
 
-void VokTouchSlicer::onDestroy() {
+void BladeSlicer::onDestroy() {
     if (currentSlicer.get() == this) currentSlicer.reset();
 }
 
-void VokTouchSlicer::onUpdate() {
+void BladeSlicer::onUpdate() {
     CheckForMouseMovement();
     AddSlicerPositionToQueue();
 }
 
-void VokTouchSlicer::AddSlicerPositionToQueue() {
+void BladeSlicer::AddSlicerPositionToQueue() {
     while (!positionQueue.empty() && positionQueue.size() >= maxQueueSize) positionQueue.erase(positionQueue.begin());
     positionQueue.push_back(transform().position());
 }
 
-glm::vec3 VokTouchSlicer::GetSlicerDirection() const {
+glm::vec3 BladeSlicer::GetSlicerDirection() const {
     if (positionQueue.empty()) return glm::vec3(0.0f);
     return transform().position() - positionQueue.front();
 }
 
-float VokTouchSlicer::gestureDistance() const { return glm::length(GetSlicerDirection()); }
+float BladeSlicer::gestureDistance() const { return glm::length(GetSlicerDirection()); }
 
-bool VokTouchSlicer::toField(glm::vec2 window, glm::vec2& field) {
+bool BladeSlicer::toField(glm::vec2 window, glm::vec2& field) {
     if (!mainCamera) mainCamera = eng::Camera::main();
     if (!mainCamera) return false;
     // Screen points count from the bottom left; the pointer from the top left.
@@ -70,7 +70,7 @@ bool VokTouchSlicer::toField(glm::vec2 window, glm::vec2& field) {
     return true;
 }
 
-void VokTouchSlicer::followPointer() {
+void BladeSlicer::followPointer() {
     const glm::vec2 window = engine().input().pointerPosition();
     fingerPos = glm::vec2(window.x, static_cast<float>(engine().screen().height) - window.y);
     toField(window, newVec);
@@ -81,7 +81,7 @@ void VokTouchSlicer::followPointer() {
         transform().setPosition(p);
 }
 
-void VokTouchSlicer::CheckForMouseMovement() {
+void BladeSlicer::CheckForMouseMovement() {
     const eng::Input& in = engine().input();
     // The sweep runs first, so what the path crossed earlier is struck before what lies under the
     // pointer now; the slicer is already where the pointer is, as a cut reads its direction from it.
@@ -111,7 +111,7 @@ void VokTouchSlicer::CheckForMouseMovement() {
     if (in.pointerWentUp()) ReleaseSlicingDevice();
 }
 
-void VokTouchSlicer::SweepPath() {
+void BladeSlicer::SweepPath() {
     // The pointer's path this frame, press to release: each position joins the last one, the first
     // of a held pointer joins where the last frame left it. It obeys the ray's rule (nothing while a
     // user-interface element is selected) but the path is followed either way: a stroke carried
@@ -142,7 +142,7 @@ void VokTouchSlicer::SweepPath() {
     if (lonePoint && cuts) sweepSegment(strokeEnd_, strokeEnd_);
 }
 
-void VokTouchSlicer::sweepSegment(glm::vec2 from, glm::vec2 to) {
+void BladeSlicer::sweepSegment(glm::vec2 from, glm::vec2 to) {
     eng::PhysicsWorld* physics = eng::PhysicsWorld::current();
     if (!physics) return;
     std::vector<eng::SweepHit>& hits = hits_;  // nothing a strike does sweeps again
@@ -162,16 +162,16 @@ void VokTouchSlicer::sweepSegment(glm::vec2 from, glm::vec2 to) {
         if (!isActiveAndEnabled()) return;
         // What an earlier strike switched off (a cut menu fruit turns its colliders off) is not struck again.
         if (!h.collider->isActiveAndEnabled()) continue;
-        strike(h.collider->object(), debris);
+        cut(h.collider->object(), debris);
     }
 }
 
-void VokTouchSlicer::GrabSlicingDevice() {
+void BladeSlicer::GrabSlicingDevice() {
     if (useColliderAndRaycast) invoke("ActivateColliderAfterDelay", 0.0015f, [this] { ActivateColliderAfterDelay(); });
     if (mayRaycast()) CheckForRaycastHit();
 }
 
-bool VokTouchSlicer::mayRaycast() const {
+bool BladeSlicer::mayRaycast() const {
     const eng::UiModule* ui = eng::UiModule::current();
     if (!ui) return true;
     // The UI takes a new press in after the slicer has run: in the frame of a press, what counts
@@ -180,58 +180,55 @@ bool VokTouchSlicer::mayRaycast() const {
     return !ui->selected();
 }
 
-bool VokTouchSlicer::mayCutCarriedStroke() const {
+bool BladeSlicer::mayCutCarriedStroke() const {
     const eng::UiModule* ui = eng::UiModule::current();
     return !ui || !ui->selected();
 }
 
-void VokTouchSlicer::ActivateColliderAfterDelay() {
+void BladeSlicer::ActivateColliderAfterDelay() {
     retireHitBoxes();
     if (sliceColliderParent) sliceColliderParent->setActive(true);
 }
 
-void VokTouchSlicer::ReleaseSlicingDevice() {
+void BladeSlicer::ReleaseSlicingDevice() {
     if (!useColliderAndRaycast) return;
     cancelInvoke();
     if (sliceColliderParent) sliceColliderParent->setActive(false);
 }
 
-void VokTouchSlicer::CheckForRaycastHit() {
+void BladeSlicer::CheckForRaycastHit() {
     eng::PhysicsWorld* physics = eng::PhysicsWorld::current();
     if (!physics || !mainCamera) return;
     const auto hitInfo = physics->raycast(mainCamera->screenPointToRay(fingerPos), 100.0f, sliceableObjects);
     if (!hitInfo || !hitInfo->collider) return;
     eng::SceneObject& target = hitInfo->collider->object();
-    if (target.activeInHierarchy()) strike(target, target.tag == Tags::fruitTag ? SpawnProperFruitDebris() : 0);
+    if (target.activeInHierarchy()) cut(target, target.tag == Tags::fruitTag ? SpawnProperFruitDebris() : 0);
 }
 
-void VokTouchSlicer::strike(eng::SceneObject& target, int debrisNumber) {
+void BladeSlicer::cut(eng::SceneObject& target, int debrisNumber) {
     if (!target.activeInHierarchy()) return;
+    // A paused round (time stands still) takes no cuts: the trail is hidden, the player is blind.
+    if (engine().time().timeScale() == 0.0f) return;
     if (target.tag == Tags::fruitTag) {
         gibsToUse = debrisNumber;
         if (auto* fruit = target.get<DestroyFruit>()) fruit->CutFruit(gibsToUse);
-    } else if (auto* other = target.get<DestroyBombOrPowerUp>()) {
-        other->ActivateDestructionPerObjecType();
+    } else if (target.tag == kBombOrPowerUpTag) {
+        if (auto* other = target.get<DestroyBombOrPowerUp>()) other->hitByBlade();
     }
 }
 
-void VokTouchSlicer::onTriggerEnter(eng::Collider& other) {
+void BladeSlicer::onTriggerEnter(eng::Collider& other) {
     eng::SceneObject& target = other.object();
-    if (target.tag == Tags::fruitTag && target.activeInHierarchy()) {
-        gibsToUse = SpawnProperFruitDebris();
-        if (auto* fruit = target.get<DestroyFruit>()) fruit->CutFruit(gibsToUse);
-    }
-    if (target.tag == kBombOrPowerUpTag && target.activeInHierarchy())
-        if (auto* o = target.get<DestroyBombOrPowerUp>()) o->ActivateDestructionPerObjecType();
+    if (target.activeInHierarchy()) cut(target, target.tag == Tags::fruitTag ? SpawnProperFruitDebris() : 0);
 }
 
-int VokTouchSlicer::SpawnProperFruitDebris() {
+int BladeSlicer::SpawnProperFruitDebris() {
     const glm::vec3 d = GetSlicerDirection();
     angle = sliceAngle(glm::vec2(d.x, d.y));
     return debrisNumberForAngle(angle);
 }
 
-void VokTouchSlicer::retireHitBoxes() {
+void BladeSlicer::retireHitBoxes() {
     const double now = engine().time().time();
     for (HitBox& b : hitBoxes_)
         if (b.until >= 0.0 && b.until <= now) {
@@ -240,7 +237,7 @@ void VokTouchSlicer::retireHitBoxes() {
         }
 }
 
-void VokTouchSlicer::spawnCol() {
+void BladeSlicer::spawnCol() {
     retireHitBoxes();
     const glm::vec3 at(newVec.x, newVec.y, 0.0f);
     HitBox* slot = nullptr;

@@ -23,9 +23,9 @@ class StayAtPos;
 /// sounds, and hands each hit to the struck fruit, bomb or banana. The blade also sweeps the whole
 /// path the pointer took since the last frame (every position the platform reported), so a flick
 /// faster than the frames cuts whatever it crossed, in the frame it crossed it.
-class VokTouchSlicer : public eng::Component {
+class BladeSlicer : public eng::Component {
 public:
-    static inline eng::Ref<VokTouchSlicer> currentSlicer;
+    static inline eng::Ref<BladeSlicer> currentSlicer;
     bool useColliderAndRaycast = false;
     std::uint32_t sliceableObjects = ~0u;  ///< layer mask of the ray check
     std::size_t maxQueueSize = 2;
@@ -79,7 +79,9 @@ private:
     bool mayCutCarriedStroke() const;
     void SweepPath();
     void sweepSegment(glm::vec2 from, glm::vec2 to);
-    void strike(eng::SceneObject& target, int debrisNumber);
+    /// The one way a cut reaches its target (the ray, the hit boxes and the sweep all come here):
+    /// a fruit is cut with this debris number, a bomb or banana goes off.
+    void cut(eng::SceneObject& target, int debrisNumber);
     void retireHitBoxes();
 
     // The swept path: whether a press is under way, and where its last swept point lies (field xy).

@@ -8,17 +8,14 @@ namespace game {
 
 /// The banner and the full-screen advertisement, one controller for the whole run. The game
 /// calls the static operations; while no controller is alive they do nothing.
-class AdsCotroller : public eng::Component {
+class AdsController : public eng::Component {
 public:
-    std::string AndroidBannerID;        ///< ad unit of the banner (configuration)
-    std::string AndroidInterstitialID;  ///< ad unit of the full-screen advertisement
-    static inline eng::Ref<AdsCotroller> instance;
+    static inline eng::Ref<AdsController> instance;
 
     /// Shows the full-screen advertisement now if one is loaded.
     static void ShowAds();
     static void HideAds();
     static void ShowAdsBanner();
-    static void DestroyAds();
 
 protected:
     void onCreate() override;

@@ -1,15 +1,15 @@
-#include "services/AdsCotroller.h"
+#include "services/AdsController.h"
 
 #include "engine/core/World.h"
 
 namespace game {
 
-void AdsCotroller::onCreate() {
+void AdsController::onCreate() {
     // A reloaded scene brings a copy: the first controller stays.
     if (instance && instance.get() != this) world().destroy(object());
 }
 
-void AdsCotroller::onStart() {
+void AdsController::onStart() {
     if (instance && instance.get() != this) return;
     world().dontDestroyOnLoad(object());
     instance = this;
@@ -17,20 +17,16 @@ void AdsCotroller::onStart() {
     requestInterstitial();
 }
 
-void AdsCotroller::ShowAds() {
+void AdsController::ShowAds() {
     if (auto* a = instance.get()) a->ShowFullAds();
 }
 
-void AdsCotroller::HideAds() {
+void AdsController::HideAds() {
     if (auto* a = instance.get()) a->HideBanner();
 }
 
-void AdsCotroller::ShowAdsBanner() {
+void AdsController::ShowAdsBanner() {
     if (auto* a = instance.get()) a->ShowBanner();
-}
-
-void AdsCotroller::DestroyAds() {
-    if (auto* a = instance.get()) a->Destroy();
 }
 
 }  // namespace game
