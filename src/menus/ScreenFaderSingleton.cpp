@@ -101,6 +101,15 @@ void ScreenFaderSingleton::FadeAndQuitApplication() {
 
 void ScreenFaderSingleton::DelayedFadeOut() { schedule("FadeOut", 1.1f); }
 
+void ScreenFaderSingleton::SkipStartWait() {
+    if (world().currentScene() != scenes::kStart || !isInvoking("FadeOut")) return;
+    for (const char* step : {"FadeOut", "LoadLevel", "FadeIn"}) cancelInvoke(step);
+    // FadeAndLoadLevel's schedule less its first two seconds.
+    schedule("FadeOut", 0.0f);
+    schedule("LoadLevel", 1.0f);
+    schedule("FadeIn", 2.0f);
+}
+
 void ScreenFaderSingleton::LoadLevel() {
     const int scene = world().currentScene();
     if (scene == scenes::kStart)

@@ -31,6 +31,9 @@ public:
     void FadeAndLoadMainMenu();
     void FadeAndQuitApplication();
     void DelayedFadeOut();
+    /// The start scene's wait cut short by the player: its fade-out starts now, the load and the
+    /// fade-in follow at their usual spacing. Nothing once that fade-out has begun.
+    void SkipStartWait();
 
     void LoadLevel();
     void ReloadCurrentLevel();
