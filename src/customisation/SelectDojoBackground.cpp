@@ -17,7 +17,7 @@ void SelectDojoBackground::onStart() {
     thisMaterial = mRenderer ? mRenderer->material : nullptr;
     instance = this;
     showStoredTheme();
-    if (thisMaterial && thisMaterial->mainTexture) eng::log(thisMaterial->mainTexture->name);
+    if (thisMaterial && thisMaterial->mainTexture) eng::logDebug(thisMaterial->mainTexture->name);
 }
 
 void SelectDojoBackground::onUpdate() { showStoredTheme(); }

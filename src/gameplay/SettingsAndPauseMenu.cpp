@@ -215,7 +215,7 @@ void SettingsAndPauseMenu::FaderExitApplication() {
     if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndQuitApplication();
 }
 
-void SettingsAndPauseMenu::Debugging(const std::string& msg) { eng::log(" '" + msg + "' "); }
-void SettingsAndPauseMenu::Debugging() { eng::log(" 'Debugging is being Called' "); }
+void SettingsAndPauseMenu::Debugging(const std::string& msg) { eng::logDebug(" '" + msg + "' "); }
+void SettingsAndPauseMenu::Debugging() { eng::logDebug(" 'Debugging is being Called' "); }
 
 }  // namespace game

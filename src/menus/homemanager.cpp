@@ -59,7 +59,7 @@ void homemanager::onUpdate() {
     if (MenuBGTint) MenuBGTint->setActive(world().currentScene() != scenes::kMainMenu);
     if (world().currentScene() == scenes::kMainMenu && engine().input().keyWentDown("Escape")) {
         engine().requestQuit();
-        eng::log("quit");
+        eng::logDebug("quit");
     }
     const eng::SettingsStore* store = engine().store();
     auto set = [&](eng::Text* t, const char* key) {
@@ -181,7 +181,7 @@ void homemanager::onShowLeaderBoardClick() {
 }
 
 void homemanager::onShowAchivmentClick() {
-    eng::log("click");
+    eng::logDebug("click");
     btnsound();
     if (GameServices::IsInitialised())
         GameServices::ShowAchievements();

@@ -31,8 +31,8 @@ void AnimationCurveMover::onStart() {
     if (quickSlideOnEnable) moveBySlideDistance();
     invoke("Delay", moveDelayTime, [this] { Delay(); });
     if (showDebugInfo) {
-        eng::log("Start Position " + text(objStartPosition));
-        eng::log("Slide From Position " + text(slideFromDistance));
+        eng::logDebug("Start Position " + text(objStartPosition));
+        eng::logDebug("Slide From Position " + text(slideFromDistance));
         invokeRepeating("GetDebugInfo", 0.1f, 0.25f, [this] { GetDebugInfo(); });
     }
 }
@@ -43,7 +43,7 @@ void AnimationCurveMover::onUpdate() {
     step += moveSpeed * engine().time().deltaTime();
     if (step < 1.0f) return;
     if (destroyAfterMove) {
-        if (showDebugInfo) eng::log("Destroying/Removing Script Component");
+        if (showDebugInfo) eng::logDebug("Destroying/Removing Script Component");
         object().removeComponent(*this);
         return;
     }
@@ -55,7 +55,7 @@ void AnimationCurveMover::GetDebugInfo() {
     if (showDebugInfo) {
         std::ostringstream s;
         s << "Current Step Progress " << step << " ObjPosition " << text(_transform->position());
-        eng::log(s.str());
+        eng::logDebug(s.str());
     }
 }
 

@@ -110,8 +110,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
         w->capPeriod_ = 1.0 / (hz > 0 ? hz : 60);
     }
     const glm::ivec2 d = w->drawableSize();
-    log("window: " + std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, OpenGL " + gl::versionText() +
-        ", swap interval " + std::to_string(w->swapInterval_));
+    logInfo("window: " + std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, OpenGL " + gl::versionText() +
+            ", swap interval " + std::to_string(w->swapInterval_));
     return w;
 }
 
@@ -174,7 +174,7 @@ void SdlWindow::pace() {
             measuredSeconds_ += static_cast<double>(now - lastPresent_) / static_cast<double>(freq);
             if (++measuredSwaps_ == kSwapsToJudgePacing && measuredSeconds_ / kSwapsToJudgePacing < capPeriod_ * 0.5) {
                 swapsPaced_ = false;
-                log("window: swaps are not paced by the display; holding the frame rate in software");
+                logInfo("window: swaps are not paced by the display; holding the frame rate in software");
             }
         }
     }
