@@ -92,7 +92,8 @@ public:
         // F11 toggles the window; otherwise the window follows what the game asks for (settings).
         if (requests.toggleFullscreen || engine.screen().fullscreen != window_->fullscreen()) window_->toggleFullscreen();
         engine.screen().fullscreen = window_->fullscreen();
-        if (requests.quit) closeRequested_ = true;
+        // Closed by the window manager, or destroyed from outside: quit as from the menu.
+        if (requests.quit || window_->lost()) closeRequested_ = true;
         updateScreen(engine.screen());
         return dt;
     }

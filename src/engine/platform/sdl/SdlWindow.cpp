@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Image.h"
+#include "engine/platform/sdl/X11Watch.h"
 #include "engine/render/gl/GlContext.h"
 
 namespace eng::sdl {
@@ -82,6 +83,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
         error = "no OpenGL window: " + sdlError() + "; run with --headless";
         return nullptr;
     }
+    x11::watch(w->window_);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = "no OpenGL 3.3 core context (" + sdlError() + "); run with --headless";
@@ -116,6 +118,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
 }
 
 SdlWindow::~SdlWindow() {
+    // A window destroyed from outside fails every request that names it, and SDL puts Xlib's
+    // exiting error handler back before it closes the display; over a lost connection even
+    // closing would ask the display. The process is ending: leave both as they are.
+    if (lost()) return;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -138,6 +144,7 @@ bool SdlWindow::fullscreen() const {
 }
 
 void SdlWindow::toggleFullscreen() {
+    if (lost()) return;
     if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         log("window: cannot switch fullscreen (" + sdlError() + ")");
 }
@@ -158,7 +165,10 @@ bool SdlWindow::setIcon(const Image& icon) {
     return true;
 }
 
+bool SdlWindow::lost() const { return x11::windowLost(); }
+
 void SdlWindow::present() {
+    if (lost()) return;
     SDL_GL_SwapWindow(window_);
     pace();
 }
