@@ -161,29 +161,25 @@ std::string convertNumbers(const CLI::App& cli, const Declared& d, Options& o) {
     struct Real {
         const char* name;
         const std::string& text;
+        double& value;
         double lo, hi;
         const char* range;
     };
-    double frameDt = o.frameDt, skill = 0.9, quitAfter = 0, screenshotAt = 0;
-    double* values[] = {&frameDt, &skill, &quitAfter, &screenshotAt};
-    const Real reals[] = {{"--frame-dt", d.frameDt, 1e-4, 1.0, "from 0.0001 to 1"},
-                          {"--autoplay", d.skill, 0.0, 1.0, "from 0 to 1"},
-                          {"--quit-after", d.quitAfter, 0.0, 1e9, "from 0 to 1e9"},
-                          {"--screenshot-at", d.screenshotAt, 0.0, 1e9, "from 0 to 1e9"}};
-    for (std::size_t i = 0; i < std::size(reals); ++i) {
-        const Real& r = reals[i];
+    double skill = 0.9, quitAfter = 0;
+    for (const Real r : {Real{"--frame-dt", d.frameDt, o.frameDt, 1e-4, 1.0, "from 0.0001 to 1"},
+                         Real{"--autoplay", d.skill, skill, 0.0, 1.0, "from 0 to 1"},
+                         Real{"--quit-after", d.quitAfter, quitAfter, 0.0, 1e9, "from 0 to 1e9"},
+                         Real{"--screenshot-at", d.screenshotAt, o.screenshotAt, 0.0, 1e9, "from 0 to 1e9"}}) {
         if (!given(r.name)) continue;
-        if (values[i] == &skill && r.text.empty() && !d.emptySkill) continue;  // a bare --autoplay
+        if (&r.value == &skill && r.text.empty() && !d.emptySkill) continue;  // a bare --autoplay
         double v = 0;
         if (!wholeText(r.text, v) || v < r.lo || v > r.hi)
             return std::string(r.name) + ": expected a number " + r.range + found(r.text);
-        *values[i] = v;
+        r.value = v;
     }
-    o.frameDt = frameDt;
     o.frameDtGiven = given("--frame-dt");
     if (given("--autoplay")) o.autoplay = static_cast<float>(skill);
     if (given("--quit-after")) o.quitAfter = quitAfter;
-    o.screenshotAt = screenshotAt;
     return {};
 }
 
