@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -32,14 +33,22 @@ std::string firstLine(std::string s) {
 
 const CLI::Validator kNonEmpty([](std::string& s) -> std::string { return s.empty() ? "must not be empty" : ""; }, "PATH");
 
-/// A number only when the whole text spells it in decimal: no spaces, no hex or octal, no "inf"
-/// or "nan", nothing after it.
+/// A whole number only when the whole text spells it in decimal: no spaces, no sign but '-', no
+/// hex or octal, nothing after it.
 template <class T>
 bool wholeText(const std::string& s, T& v) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(v)) return false;
     return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+/// The same for a finite decimal number ("0.5", "-2", "1e-3"): no "inf", "nan" or hex. (The
+/// browser build's library has no from_chars for floating point.)
+bool wholeText(const std::string& s, double& v) {
+    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '.')) return false;
+    if (s.find_first_not_of("0123456789.-+eE") != std::string::npos) return false;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(v);
 }
 
 /// Where this run's settings store lives: --data-dir, else the folder SDL's pref path gives on the
