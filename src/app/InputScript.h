@@ -25,7 +25,10 @@ public:
     /// Parses a script; on failure returns false and sets `error` to one line naming the file
     /// and line number.
     static bool parse(const std::string& text, const std::string& fileName, InputScript& out, std::string& error);
+    /// Reads a regular file of at most kMaxBytes; anything else (a device, a pipe, a kernel file) is
+    /// refused at once, never read without end or waited on.
     static bool load(const std::string& path, InputScript& out, std::string& error);
+    static constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
 
     /// Feeds every event due by `now` (real seconds), scaling view pixels to the window's.
     void feed(eng::Input& input, double now, glm::vec2 windowSize);

@@ -22,6 +22,7 @@ struct Options {
     std::string screenshotFile;
     double screenshotAt = 0.0;
     std::string logFile;
+    bool verbose = false;  ///< info and debug lines on stderr too, not only warnings and errors
     int width = 1280;
     int height = 720;
     bool fullscreen = false;

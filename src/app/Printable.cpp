@@ -50,4 +50,20 @@ std::string printable(std::string_view s) {
     return out;
 }
 
+std::string printableShort(std::string_view s, std::size_t maxBytes) {
+    std::string out = printable(s);
+    if (out.size() <= maxBytes) return out;
+    constexpr std::string_view kCut = "...";
+    std::size_t keep = maxBytes > kCut.size() ? maxBytes - kCut.size() : 0;
+    // printable() leaves whole UTF-8 sequences and four-byte \xNN escapes: never cut into one.
+    while (keep > 0 && (static_cast<unsigned char>(out[keep]) & 0xc0) == 0x80) --keep;
+    for (std::size_t back = 1; back <= 3 && back <= keep; ++back)
+        if (out.compare(keep - back, 2, "\\x") == 0) {
+            keep -= back;
+            break;
+        }
+    out.resize(keep);
+    return out += kCut;
+}
+
 }  // namespace app

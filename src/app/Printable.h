@@ -9,4 +9,8 @@ namespace app {
 /// the screen.
 std::string printable(std::string_view s);
 
+/// printable(s), cut to at most `maxBytes` (on a character boundary, "..." marking the cut), for
+/// values echoed in a one-line message: a 100 kB argument is not worth a screenful.
+std::string printableShort(std::string_view s, std::size_t maxBytes = 160);
+
 }  // namespace app

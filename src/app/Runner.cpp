@@ -68,6 +68,7 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     std::unique_ptr<Run> run(new Run());
     State& s = *run->s_;
     s.o = o;
+    eng::Log::instance().setVerbose(o.verbose);
     if (!o.inputFile.empty()) {
         std::string error;
         if (!InputScript::load(o.inputFile, s.script, error)) {
@@ -77,7 +78,7 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
         }
     }
     if (!o.logFile.empty() && !eng::Log::instance().openFile(o.logFile)) {
-        std::fprintf(stderr, "pulpblade: cannot write the log to %s\n", printable(o.logFile).c_str());
+        std::fprintf(stderr, "pulpblade: cannot write the log to %s\n", printableShort(o.logFile).c_str());
         status = 2;
         return nullptr;
     }
@@ -166,7 +167,7 @@ int Run::finish() {
     int status = 0;
     // A headless run ends with the bodies' poses, so a determinism check sees physics drift
     // that the report's numbers would not show.
-    if (s.o.headless) eng::log(poseDigestLine(s.engine->world()));
+    if (s.o.headless) eng::logInfo(poseDigestLine(s.engine->world()));
     // Before the report, so that it says what was saved.
     s.store->flushBeforeExit();
     if (!s.o.reportFile.empty()) {

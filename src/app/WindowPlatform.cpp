@@ -2,7 +2,13 @@
 
 #include <stb/stb_image_write.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <future>
 
@@ -18,6 +24,33 @@
 namespace app {
 
 namespace {
+
+/// Writes bytes to path, a regular file or a new name: never through a symbolic link, into a
+/// device or a pipe (which could block the frame).
+bool writeRegularFile(const std::string& path, const std::string& bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = "cannot write " + path + ": not a regular file";
+        return false;
+    }
+    bool ok = ::ftruncate(fd, 0) == 0;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    int why = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) ok = false, why = errno;  // a full disk can surface only here
+    if (!ok) error = "cannot write " + path + " (" + std::strerror(why) + ")";
+    return ok;
+}
 
 // The launcher icon's art at a size window managers show crisply in title bars and switchers.
 constexpr int kWindowIconPixels = 128;
@@ -59,7 +92,8 @@ public:
         // F11 toggles the window; otherwise the window follows what the game asks for (settings).
         if (requests.toggleFullscreen || engine.screen().fullscreen != window_->fullscreen()) window_->toggleFullscreen();
         engine.screen().fullscreen = window_->fullscreen();
-        if (requests.quit) closeRequested_ = true;
+        // Closed by the window manager, or destroyed from outside: quit as from the menu.
+        if (requests.quit || window_->lost()) closeRequested_ = true;
         updateScreen(engine.screen());
         return dt;
     }
@@ -91,11 +125,15 @@ public:
             error = "the window has no drawable area";
             return false;
         }
-        if (!stbi_write_png(path.c_str(), frame.width(), frame.height(), 4, frame.data(), frame.width() * 4)) {
-            error = "cannot write " + path;
+        std::string png;
+        const auto append = [](void* to, void* data, int size) {
+            static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        };
+        if (!stbi_write_png_to_func(append, &png, frame.width(), frame.height(), 4, frame.data(), frame.width() * 4)) {
+            error = "cannot encode the frame";
             return false;
         }
-        return true;
+        return writeRegularFile(path, png, error);
     }
 
 private:

@@ -11,7 +11,7 @@ void SelectDojoBackground::onStart() {
     mRenderer = object().get<eng::MeshRenderer>();
     thisMaterial = mRenderer ? mRenderer->material : nullptr;
     showStoredTheme();
-    if (thisMaterial && thisMaterial->mainTexture) eng::log(thisMaterial->mainTexture->name);
+    if (thisMaterial && thisMaterial->mainTexture) eng::logDebug(thisMaterial->mainTexture->name);
 }
 
 void SelectDojoBackground::onUpdate() { showStoredTheme(); }

@@ -46,11 +46,11 @@ void CountdownTimer::onUpdate() {
     if (started_ && world().currentScene() != sceneIndex::kClassic && timeLeft <= 6.0f && GlobalValue::isSound) {
         if (auto* menu = SettingsAndPauseMenu::current(world())) {
             if (menu->isPaused) {
-                eng::log("pause..");
+                eng::logDebug("pause..");
                 if (aSource) aSource->pause();
             } else if (aSource && !aSource->isPlaying() && !(menu->gameoverlable && menu->gameoverlable->activeSelf()) &&
                        !loopOnce) {
-                eng::log("play");
+                eng::logDebug("play");
                 aSource->play();
                 loopOnce = true;
             }

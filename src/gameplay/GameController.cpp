@@ -53,7 +53,7 @@ void GameController::onStart() {
 
 eng::Routine GameController::ChooseGameModeAndCallRoundStart() {
     const ModeRules& rules = modeRules(gameModes);
-    eng::log(rules.name);
+    eng::logDebug(rules.name);
     AdsController::HideAds();
     // Even a wait of 0 yields a frame: an untimed round starts at once, without one.
     if (rules.roundStartDelay > 0.0f) co_await eng::waitSeconds(rules.roundStartDelay);
@@ -191,7 +191,7 @@ void GameController::gameOver(int fruitCut) {
     const int overs = engine().store() ? bumpCounter(*engine().store(), modeRules(gameModes).gameOverKey) : 1;
     if (gameModes == GameModes::Classic) {
         if (overs % 2 == 0) {
-            eng::log("Game Over");
+            eng::logDebug("Game Over");
             startRoutine(showInterstitialSoon());
         }
     } else {

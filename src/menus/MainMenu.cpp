@@ -59,7 +59,7 @@ void MainMenu::onUpdate() {
     if (menuTint) menuTint->setActive(world().currentScene() != sceneIndex::kMainMenu);
     if (world().currentScene() == sceneIndex::kMainMenu && engine().input().keyWentDown("Escape")) {
         engine().requestQuit();
-        eng::log("quit");
+        eng::logDebug("quit");
     }
     const eng::SettingsStore* store = engine().store();
     auto set = [&](eng::Text* t, const char* key) {
@@ -197,7 +197,7 @@ void MainMenu::showLeaderboards() {
 }
 
 void MainMenu::showAchievements() {
-    eng::log("click");
+    eng::logDebug("click");
     playClick();
     if (GameServices::IsInitialised())
         GameServices::ShowAchievements();

@@ -73,6 +73,15 @@ void ScreenFaderSingleton::FadeAndQuitApplication() {
     schedule("ExitApplication", 1.25f);
 }
 
+void ScreenFaderSingleton::SkipStartWait() {
+    if (world().currentScene() != game::sceneIndex::kStart || !isInvoking("FadeOut")) return;
+    for (const char* step : {"FadeOut", "LoadLevel", "FadeIn"}) cancelInvoke(step);
+    // FadeAndLoadLevel's schedule less its first two seconds.
+    schedule("FadeOut", 0.0f);
+    schedule("LoadLevel", 1.0f);
+    schedule("FadeIn", 2.0f);
+}
+
 void ScreenFaderSingleton::LoadLevel() {
     const int scene = world().currentScene();
     if (scene == sceneIndex::kStart)

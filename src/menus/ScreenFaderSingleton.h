@@ -26,6 +26,9 @@ public:
     void FadeAndReloadLevel();
     void FadeAndLoadMainMenu();
     void FadeAndQuitApplication();
+    /// The start scene's wait cut short by the player: its fade-out starts now, the load and the
+    /// fade-in follow at their usual spacing. Nothing once that fade-out has begun.
+    void SkipStartWait();
 
     void LoadLevel();
     void ReloadCurrentLevel();

@@ -13,7 +13,7 @@ bool DesktopPlatform::openUrl(const std::string& url) {
     }
     // A headless run (a test, a benchmark) has no player to show a browser to.
     if (!eng::sdl::videoRunning()) {
-        eng::log("links: no browser in a headless run: " + url);
+        eng::logInfo("links: no browser in a headless run: " + url);
         return false;
     }
     if (std::string error; !eng::sdl::openUrl(url, error)) {

@@ -28,6 +28,7 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuFruitPlacement.h"
 #include "menus/SettingsPanel.h"
+#include "menus/StartSceneSkip.h"
 #include "pb_config.h"
 #include "platform/ServicesScreen.h"
 #include "powerups/RotateObject.h"
@@ -524,6 +525,7 @@ void buildStartScene(World& w) {
     // A bright chime as the title comes up (only with sound on).
     soundSource(c, "freezeChime", 0.6f);
     c.add<game::MusicManager>();
+    c.add<game::StartSceneSkip>();
     u::text(w, c, "Tagline", u::at(0.5f, 1.0f, 0.0f, -350.0f, 900.0f, 60.0f), "slice the fruit  -  dodge the bombs",
             {.size = 34, .color = kCream, .bold = false});
     const auto& fruits = art().fruits();

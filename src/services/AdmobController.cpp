@@ -24,7 +24,7 @@ void AdmobController::loadRewardBasedVideo() {
         return;
     }
     loaded_ = true;
-    eng::log("HandleRewardBasedVideoLoaded event received");
+    eng::logDebug("HandleRewardBasedVideoLoaded event received");
 }
 
 void AdmobController::failedToLoad(const std::string& message) {
@@ -32,14 +32,14 @@ void AdmobController::failedToLoad(const std::string& message) {
     // No unlock stays pending after a failed load.
     ThemesManager::isthemevideo = false;
     BladeManager::isBladevideo = false;
-    eng::log("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+    eng::logDebug("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
 }
 
 void AdmobController::ShowRewardBasedVideo() {
     if (playing_) return;
     if (!loaded_) {
         loadRewardBasedVideo();
-        eng::log("Reward based video ad is not ready yet");
+        eng::logDebug("Reward based video ad is not ready yet");
         return;
     }
     loaded_ = false;
@@ -51,8 +51,8 @@ eng::Routine AdmobController::play() {
     engine().count("adsShown");
     engine().count("rewardedShown");
     if (videoPanel) videoPanel->setActive(true);
-    eng::log("HandleRewardBasedVideoOpened event received");
-    eng::log("HandleRewardBasedVideoStarted event received");
+    eng::logDebug("HandleRewardBasedVideoOpened event received");
+    eng::logDebug("HandleRewardBasedVideoStarted event received");
     const double end = engine().time().realtimeSinceStartup() + videoSeconds;
     while (engine().time().realtimeSinceStartup() < end) {
         if (countdown)
@@ -73,7 +73,7 @@ void AdmobController::closed() {
     if (videoPanel) videoPanel->setActive(false);
     playing_ = false;
     loadRewardBasedVideo();
-    eng::log("HandleRewardBasedVideoClosed event received");
+    eng::logDebug("HandleRewardBasedVideoClosed event received");
 }
 
 void AdmobController::rewarded() {

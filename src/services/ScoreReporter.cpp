@@ -41,7 +41,7 @@ void ScoreReporter::OnUserAuthenticated() {
             if (!store) return;
             const auto value = static_cast<std::int32_t>(*score);
             if (storedBestScore(store, mode) < value) {
-                eng::log(std::to_string(value));
+                eng::logDebug(std::to_string(value));
                 offerBestScore(store, mode, value);  // the in-memory best follows the store
             }
         });

@@ -19,7 +19,7 @@ std::string ShareIntent::privacyPage() { return PB_PRIVACY_URL; }
 
 bool ShareIntent::shareApp() {
     if (!PlatformCalls::CopyToClipboard(shareText())) return false;
-    eng::log("share: the link is on the clipboard");
+    eng::logInfo("share: the link is on the clipboard");
     return true;
 }
 

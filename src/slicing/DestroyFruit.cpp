@@ -125,7 +125,7 @@ void DestroyFruit::score() {
     const bool relax = gc->gameModes == GameModes::Relax;
     for (const Achievement& a : rules.achievements) {
         if (best != a.score) continue;
-        if (relax) eng::log("level" + std::to_string(*m.score));
+        if (relax) eng::logDebug("level" + std::to_string(*m.score));
         GameServices::UnlockAchievement(a.name);
         break;
     }

@@ -126,7 +126,7 @@ TEST(CommandLine, AHeadlessRunWritesTheSameReportTwice) {
     for (const char* key : {"scene", "timeScale", "gameMode", "gameIsRunning", "scores", "highest", "experience", "level",
                             "fruitMissed", "events"})
         EXPECT_TRUE(j.contains(key)) << key;
-    EXPECT_EQ(j["events"]["sceneLoads"].get<int>(), 1);
+    EXPECT_EQ(j["events"]["sceneLoads"].get<int>(), 2) << "the press at 0.1 s skips the title: the menu at 1.1 s";
 }
 
 TEST(InputScript, ParsesEventsAndNamesTheLineOfAFault) {
@@ -171,6 +171,135 @@ TEST(CommandLine, NoSpotsMakesARewardedSpotFailToLoadAndTheReportCountsEachKindO
         EXPECT_EQ(report["store"].contains("12"), !off) << "unlocked only by a spot watched to its end";
         EXPECT_EQ(log.find("HandleRewardBasedVideoFailedToLoad event received with message: ") != std::string::npos, off);
         EXPECT_EQ(log.find("Reward based video ad is not ready yet") != std::string::npos, off);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+/// Every refusal is one short line without raw control bytes, status 2, and nothing written.
+void expectRefused(const test::GameRun& r, const std::string& args) {
+    EXPECT_EQ(r.status, 2) << args << ": " << r.err;
+    EXPECT_EQ(lineCount(r.err), 1u) << args << ": " << r.err;
+    EXPECT_LT(r.err.size(), 600u) << args << ": a long value is cut, not echoed whole";
+    EXPECT_TRUE(r.out.empty()) << args;
+}
+
+TEST(CommandLine, NumbersAreReadWholeAndInDecimalOnly) {
+    test::TempDir dir;
+    const std::string bad[] = {
+        "--scene ' 1'",         "--scene '1 '",       "--scene 0x1",      "--scene 1.0",      "--seed ' 5'",
+        "--seed 0x10",          "--frame-dt ' 0.02'", "--frame-dt 0.02s", "--quit-after 1e",  "--quit-after ''",
+        "--screenshot-at 0x10", "--autoplay=",        "--autoplay ''",    "--autoplay=0.5.1", "--autoplay=' 0.5'",
+        "--width 0x400",        "--height ' 720'",    "--width 800px",    "--scene 5",        "--frame-dt 2",
+    };
+    // Each run stops at once if it got past the checks (the value under test stands alone).
+    auto run = [&](const std::string& args) {
+        const std::string stop = args.find("--quit-after") == std::string::npos ? " --quit-after 0" : "";
+        return test::runGame("--headless --data-dir " + (dir / "d").string() + stop + " " + args);
+    };
+    for (const std::string& args : bad) expectRefused(run(args), args);
+    EXPECT_FALSE(std::filesystem::exists(dir / "d"));
+    // What a person writes still works, a bare --autoplay at its default skill included.
+    const std::string good[] = {"--autoplay", "--autoplay 0.5", "--autoplay=1", "--scene 4 --frame-dt 0.02",
+                                "--width 0800 --seed 007 --quit-after 1e-1"};
+    for (const std::string& args : good) {
+        const auto r = run(args);
+        EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+    }
+}
+
+TEST(CommandLine, InputIsARegularFileOfBoundedSizeAndNeverWaitedOn) {
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::resize_file((test::writeFile(dir / "big", ""), dir / "big"), (std::size_t{16} << 20) + 1);
+    test::writeFile(dir / "long-token", "0 " + std::string(100000, 'x') + " 1 2\n");
+    const std::string bad[] = {
+        "/dev/zero",                    // a device that never ends
+        (dir / "fifo").string(),        // a pipe with no writer: refused at once, not waited on
+        "/proc/self/environ",           // a kernel file that calls itself regular
+        (dir / "big").string(),         // past 16 MiB
+        (dir / "long-token").string(),  // a bad line quoted short
+    };
+    for (const std::string& file : bad) {
+        const auto r = test::runGame("--headless --quit-after 1 --data-dir " + (dir / "d").string() + " --log " +
+                                     (dir / "log").string() + " --input " + file);
+        expectRefused(r, file);
+        EXPECT_NE(r.err.find(file.substr(0, 40)), std::string::npos) << "names the file: " << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "d"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "log"));
+}
+
+TEST(CommandLine, OutputsAreNeverKernelFilesDevicesLinksOrTheStoresOwnFiles) {
+    test::TempDir dir;
+    const std::string data = (dir / "data").string();
+    ASSERT_EQ(test::runGame("--headless --quit-after 0.1 --data-dir " + data).status, 0);
+    const std::string store = test::readFile(dir / "data" / "settings.db");
+    ASSERT_FALSE(store.empty());
+    std::filesystem::create_hard_link(dir / "data" / "settings.db", dir / "alias.db");
+    std::filesystem::create_symlink(dir / "elsewhere.png", dir / "link.png");
+    ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    const std::string targets[] = {
+        "/proc/self/mem",
+        data + "/settings.db",
+        data + "/settings.db.bak",
+        data + "/settings.db-wal",
+        data + "/settings.db-journal",
+        data + "/../data/settings.db",  // another spelling of the same path
+        (dir / "alias.db").string(),    // another name of the same file
+    };
+    for (const char* option : {"--log", "--report", "--screenshot"})
+        for (const std::string& target : targets) {
+            // No --headless: a --screenshot that got past the checks would try to open a window.
+            const std::string args = std::string(option) + " " + target;
+            expectRefused(test::runGame("--quit-after 0.1 --data-dir " + data + " " + args), args);
+        }
+    for (const std::filesystem::path& shot : {dir / "link.png", dir / "fifo.png", dir / "no-folder" / "s.png"}) {
+        const std::string args = "--screenshot " + shot.string();
+        expectRefused(test::runGame("--quit-after 0.1 --data-dir " + data + " " + args), args);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere.png"));
+    // The store in the default data folder is found too.
+    ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    std::filesystem::create_directories(dir / "xdg" / "pulpblade");
+    const std::string args = "--log " + (dir / "xdg" / "pulpblade" / "settings.db").string();
+    expectRefused(test::runGame("--headless --quit-after 0.1 " + args), args);
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(test::readFile(dir / "data" / "settings.db"), store) << "the store was never touched";
+    EXPECT_FALSE(std::filesystem::exists(dir / "xdg" / "pulpblade" / "settings.db"));
+}
+
+TEST(CommandLine, ALongValueIsCutInItsErrorLine) {
+    const std::string huge(100000, '7');
+    for (const std::string& args :
+         {"--scene " + huge, "--log /nowhere/" + huge, "--no-such-" + huge, "--input /nowhere/" + huge})
+        expectRefused(test::runGame("--headless --quit-after 0 " + args), args.substr(0, 20));
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own trace (a theme's texture, the mode's name) and what a run found (the pose
+// digest) go to the log file and, with --verbose, to stderr; a warning shows on stderr always.
+TEST(CommandLine, StderrShowsWarningsAndErrorsUnlessVerboseAndTheLogFileKeepsEveryLine) {
+    test::TempDir dir;
+    test::writeFile(dir / "not-a-folder", "");
+    for (bool verbose : {false, true}) {
+        const std::string log = (dir / ("log" + std::to_string(verbose))).string();
+        const auto r = test::runGame("--headless --scene 4 --quit-after 5 --autoplay --data-dir " +
+                                     (dir / "not-a-folder").string() + " --log " + log + (verbose ? " --verbose" : ""));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string file = test::readFile(log);
+        for (const char* line : {"bg/slate\n", "Relax\n", "pose digest "}) {
+            EXPECT_NE(file.find(line), std::string::npos) << line << " in the log file";
+            EXPECT_EQ(r.err.find(line) != std::string::npos, verbose) << line << " on stderr, verbose " << verbose;
+        }
+        const std::string warning = "settings store: cannot open ";
+        EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+        EXPECT_NE(file.find(warning), std::string::npos);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +70,49 @@ TEST(GameWindow, TheFullscreenSettingFillsTheScreenAndIsKept) {
     EXPECT_EQ(shotWidth((dir / "a.png").string()), 1280) << "the 800-wide window went fullscreen";
     ASSERT_EQ(run("", (dir / "b.png").string()), 0);
     EXPECT_EQ(shotWidth((dir / "b.png").string()), 1280) << "and starts so next time";
+}
+
+}  // namespace
+
+namespace {
+
+/// The window closed from outside, as a window manager or xdotool does it (windowclose destroys
+/// the window; windowkill drops the game's X connection): the game quits as from its menu, status
+/// 0, the report written and the store committed.
+TEST(GameWindow, AWindowClosedFromOutsideQuitsCleanly) {
+    for (const char* how : {"windowclose", "windowkill"}) {
+        test::TempDir dir;
+        // The gear, then the fullscreen switch: a stored setting to find again.
+        test::writeFile(dir / "in", "1.5 down 60 60\n1.55 up 60 60\n2.2 down 840 446\n2.25 up 840 446\n");
+        const std::string data = (dir / "data").string(), report = (dir / "r.json").string();
+        // Closed once the switch is in the store (read beside the running game, as any reader may).
+        test::writeFile(dir / "close.sh",
+                        "ALSOFT_DRIVERS=null XDG_CACHE_HOME=" + (dir / "cache").string() + " " + PB_BINARY +
+                            " --scene 1 --frame-dt 0.0166667 --quit-after 60 --input " + (dir / "in").string() +
+                            " --data-dir " + data + " --report " + report + " 2>" + (dir / "err").string() +
+                            " &\npid=$!\nw=$(xdotool search --sync --pid $pid | head -1)\n"
+                            "for i in $(seq 300); do\n"
+                            "  v=$(sqlite3 -readonly " +
+                            data +
+                            "/settings.db \"select int_value from settings where key='fullscreen'\" 2>/dev/null)\n"
+                            "  [ \"$v\" = 1 ] && break; sleep 0.1\n"
+                            "done\n"
+                            "xdotool " +
+                            how + " $w\nwait $pid\n");
+        const int raw = std::system(("bash " + (dir / "close.sh").string()).c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << how;
+        EXPECT_EQ(WEXITSTATUS(raw), 0) << how << ": " << test::readFile(dir / "err");
+        const std::string text = test::readFile(report);
+        EXPECT_NE(text.find("\"frames\""), std::string::npos) << how << ": the report was written";
+        // The store as the next start finds it.
+        const std::string again = (dir / "again.json").string();
+        const std::string next = std::string(PB_BINARY) + " --headless --quit-after 0 --data-dir " + data + " --report " +
+                                 again + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(next.c_str()), 0);
+        EXPECT_NE(test::readFile(again).find("\"fullscreen\": 1"), std::string::npos)
+            << how << ": " << test::readFile(again);
+        EXPECT_FALSE(std::filesystem::exists(dir / "data" / "settings.db-wal")) << how << ": the store was closed";
+    }
 }
 
 }  // namespace

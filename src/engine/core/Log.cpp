@@ -11,9 +11,9 @@ Log& Log::instance() {
     return log;
 }
 
-void Log::write(std::string_view line) {
+void Log::write(LogLevel level, std::string_view line) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (stderr_) {
+    if (stderr_ && (verbose_ || level >= LogLevel::Warning)) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }

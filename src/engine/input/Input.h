@@ -39,6 +39,8 @@ public:
 
     bool keyWentDown(std::string_view name) const;
     bool keyHeld(std::string_view name) const;
+    /// Some key was pressed this frame.
+    bool anyKeyWentDown() const { return !keysDown_.empty(); }
 
     /// The last press came from a touch screen (else a mouse, a script or the bot); for texts
     /// that say "tap" or "click".

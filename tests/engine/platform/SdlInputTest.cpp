@@ -87,6 +87,9 @@ TEST_F(SdlInputFixture, KeysByNameAndTheWindowsOwnShortcuts) {
 
     feed(of(SDL_QUIT));
     EXPECT_TRUE(requests.quit);
+    requests = {};
+    feed(window(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(requests.quit) << "the window manager's close button";
 }
 
 TEST_F(SdlInputFixture, LosingFocusReleasesEverythingAndIsReported) {

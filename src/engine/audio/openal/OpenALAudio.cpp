@@ -272,7 +272,7 @@ void OpenALAudio::deviceListener(glm::vec3 position, glm::vec3 forward, glm::vec
 std::unique_ptr<AudioSystem> makeAudioDevice() {
     std::string why;
     if (auto al = OpenALAudio::open(why)) {
-        log("audio: " + al->deviceName() + ", " + std::to_string(al->sourceCount()) + " sources");
+        logInfo("audio: " + al->deviceName() + ", " + std::to_string(al->sourceCount()) + " sources");
         return al;
     }
     log("audio: no sound device (" + why + "); the game runs silent");

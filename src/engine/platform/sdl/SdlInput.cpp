@@ -39,6 +39,8 @@ void SdlInput::handle(const SDL_Event& event, double time, const View& view, Inp
                 owner_ = Owner::None;
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 screen.hasFocus = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                requests.quit = true;  // the window manager's close, whether or not SDL adds a quit
             }
             break;
 

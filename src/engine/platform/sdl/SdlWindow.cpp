@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Image.h"
+#include "engine/platform/sdl/X11Watch.h"
 #include "engine/render/gl/GlContext.h"
 
 namespace eng::sdl {
@@ -97,6 +98,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
         error = "no OpenGL window: " + sdlError() + "; run with --headless";
         return nullptr;
     }
+    x11::watch(w->window_);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = "no OpenGL 3.3 core context (" + sdlError() + "); run with --headless";
@@ -125,12 +127,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
         w->capPeriod_ = 1.0 / (hz > 0 ? hz : 60);
     }
     const glm::ivec2 d = w->drawableSize();
-    log("window: " + std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, OpenGL " + gl::versionText() +
-        ", swap interval " + std::to_string(w->swapInterval_));
+    logInfo("window: " + std::to_string(d.x) + "x" + std::to_string(d.y) + " pixels, OpenGL " + gl::versionText() +
+            ", swap interval " + std::to_string(w->swapInterval_));
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    // A window destroyed from outside fails every request that names it, and SDL puts Xlib's
+    // exiting error handler back before it closes the display; over a lost connection even
+    // closing would ask the display. The process is ending: leave both as they are.
+    if (lost()) return;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -160,6 +166,7 @@ void SdlWindow::toggleFullscreen() {
 #if defined(__EMSCRIPTEN__)
     setPageFullscreen(fullscreen() ? 0 : 1);
 #else
+    if (lost()) return;
     if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         log("window: cannot switch fullscreen (" + sdlError() + ")");
 #endif
@@ -181,7 +188,10 @@ bool SdlWindow::setIcon(const Image& icon) {
     return true;
 }
 
+bool SdlWindow::lost() const { return x11::windowLost(); }
+
 void SdlWindow::present() {
+    if (lost()) return;
     SDL_GL_SwapWindow(window_);
     pace();
 }
@@ -197,7 +207,7 @@ void SdlWindow::pace() {
             measuredSeconds_ += static_cast<double>(now - lastPresent_) / static_cast<double>(freq);
             if (++measuredSwaps_ == kSwapsToJudgePacing && measuredSeconds_ / kSwapsToJudgePacing < capPeriod_ * 0.5) {
                 swapsPaced_ = false;
-                log("window: swaps are not paced by the display; holding the frame rate in software");
+                logInfo("window: swaps are not paced by the display; holding the frame rate in software");
             }
         }
     }

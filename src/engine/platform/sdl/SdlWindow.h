@@ -46,6 +46,9 @@ public:
     /// The icon the desktop shows for the window (title bar, task switcher); false with a log line
     /// when SDL refuses it.
     bool setIcon(const Image& icon);
+    /// The window is gone from outside (destroyed by another client, the display's connection
+    /// lost): treat it as closed. Nothing is shown any more.
+    bool lost() const;
     /// Shows the drawn frame, then sleeps out the rest of the frame when swaps are not paced.
     void present();
     /// -1 adaptive vsync, 1 vsync, 0 none.

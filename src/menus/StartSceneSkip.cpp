@@ -1,0 +1,16 @@
+#include "menus/StartSceneSkip.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "menus/ScreenFaderSingleton.h"
+
+namespace game {
+
+void StartSceneSkip::onUpdate() {
+    const eng::Input& in = engine().input();
+    if (skipped_ || !(in.pointerWentDown() || in.anyKeyWentDown())) return;
+    skipped_ = true;
+    if (auto* fader = ScreenFaderSingleton::Instance()) fader->SkipStartWait();
+}
+
+}  // namespace game
