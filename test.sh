@@ -23,7 +23,7 @@ cmake --preset default >/dev/null
 cmake --build build -j "$jobs"
 ctest --preset default -j "$jobs"
 if [ $package -eq 1 ]; then
-  scripts/test-package.sh build
+  scripts/test-package.sh
 fi
 if [ $asan -eq 1 ]; then
   cmake --preset asan >/dev/null
