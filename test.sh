@@ -17,9 +17,9 @@ for a in "$@"; do
     *) echo "test.sh: unknown option $a (use --asan, --werror, --package, --web)" >&2; exit 2 ;;
   esac
 done
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 jobs=$(nproc)
-cmake --preset default >/dev/null
+cmake --preset default -DPB_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --preset default -j "$jobs"
 if [ $package -eq 1 ]; then
