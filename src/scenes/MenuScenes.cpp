@@ -330,8 +330,9 @@ SceneObject& aboutPopup(World& w, game::homemanager& hm) {
                              (page ? " The privacy policy opens in your browser." : "") +
                              "\n\nFonts: DejaVu (Bitstream Vera licence)\n"
                              "SDL2, SDL2_ttf, Bullet: zlib  -  OpenAL Soft: LGPL 2.1  -  FreeType: FTL\n"
-                             "libepoxy, GLM, nlohmann/json, CLI11: MIT  -  SQLite, stb: public domain\n"
-                             "Licence texts: /usr/share/doc/<package>/copyright";
+                             "libepoxy, GLM, nlohmann/json: MIT  -  CLI11: BSD 3-clause\n"
+                             "SQLite, stb: public domain\n"
+                             "Licence texts: /usr/share/doc/pulpblade/copyright";
     u::text(w, p, "Body", u::at(0.5f, 0.5f, 0.0f, 20.0f, 840.0f, 420.0f), body,
             {.size = 22, .color = kCream, .bold = false});
     if (page)
