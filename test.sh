@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (warnings are errors in both presets;
-# `--werror` is still accepted). `--asan` also runs them under AddressSanitizer +
-# UndefinedBehaviorSanitizer; `--package` also builds the Debian package and, as root, installs,
-# runs and removes it; `--web` also builds the
+# Installs what is missing (the test tools too), builds, and runs every test (warnings are errors in
+# both presets; `--werror` is still accepted). `--asan` also runs them under AddressSanitizer +
+# UndefinedBehaviorSanitizer; `--package` also builds the Debian package, runs lintian on it and, as
+# root, installs, runs and removes it; `--web` also builds the
 # browser build (libraries cached by ./web.sh deps), compares its node runs with the desktop's and
 # plays the page in headless chromium (printing its frame rate and time to the first frame).
 set -euo pipefail
