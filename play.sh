@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game. Extra arguments go to the game.
+# Installs what building and playing need (only what is missing), builds, and starts the game.
+# Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake --preset default >/dev/null
+# The tests are configured only where their libraries are (./test.sh installs them); the game
+# alone builds without.
+tests=ON
+for p in libgtest-dev libgmock-dev libbenchmark-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || tests=OFF
+done
+cmake --preset default -DPB_TESTS=$tests >/dev/null
 cmake --build build --target pulpblade
 exec build/pulpblade "$@"

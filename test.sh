@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (warnings are errors in both presets;
-# `--werror` is still accepted). `--asan` also runs them under AddressSanitizer +
-# UndefinedBehaviorSanitizer; `--package` also builds the Debian package and, as root, installs,
-# runs and removes it; `--web` also builds the
+# Installs what is missing (the test tools too), builds, and runs every test (warnings are errors in
+# both presets; `--werror` is still accepted). `--asan` also runs them under AddressSanitizer +
+# UndefinedBehaviorSanitizer; `--package` also builds the Debian package, runs lintian on it and, as
+# root, installs, runs and removes it; `--web` also builds the
 # browser build (libraries cached by ./web.sh deps), compares its node runs with the desktop's and
 # plays the page in headless chromium (printing its frame rate and time to the first frame).
 set -euo pipefail
@@ -17,13 +17,13 @@ for a in "$@"; do
     *) echo "test.sh: unknown option $a (use --asan, --werror, --package, --web)" >&2; exit 2 ;;
   esac
 done
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 jobs=$(nproc)
-cmake --preset default >/dev/null
+cmake --preset default -DPB_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --preset default -j "$jobs"
 if [ $package -eq 1 ]; then
-  scripts/test-package.sh build
+  scripts/test-package.sh
 fi
 if [ $asan -eq 1 ]; then
   cmake --preset asan >/dev/null

@@ -1,6 +1,6 @@
 # ctest: installs the build into a scratch prefix and checks what a desktop expects to find there,
 # validating the launcher entry and the AppStream metainfo with Debian's own tools.
-# cmake -DBUILD_DIR=... -DPREFIX=... -DID=... -DSIZES=... [-DMAN=ON] -P CheckInstall.cmake
+# cmake -DBUILD_DIR=... -DPREFIX=... -DID=... -DSIZES=... -DGAMESDIR=... -DDOCDIR=... -P CheckInstall.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
   RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -8,13 +8,11 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc})")
 endif()
 
-set(expected bin/pulpblade share/applications/${ID}.desktop share/metainfo/${ID}.metainfo.xml)
+set(expected ${GAMESDIR}/pulpblade share/applications/${ID}.desktop share/metainfo/${ID}.metainfo.xml
+  share/man/man6/pulpblade.6.gz ${DOCDIR}/copyright ${DOCDIR}/changelog.Debian.gz)
 foreach(size ${SIZES})
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${ID}.png)
 endforeach()
-if(MAN)
-  list(APPEND expected share/man/man6/pulpblade.6.gz)
-endif()
 foreach(f ${expected})
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "not installed: ${f}")
@@ -58,7 +56,7 @@ else()
   message(WARNING "appstreamcli not found (Debian: appstream); metainfo not validated")
 endif()
 
-execute_process(COMMAND ${PREFIX}/bin/pulpblade --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+execute_process(COMMAND ${PREFIX}/${GAMESDIR}/pulpblade --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "^pulpblade ")
   message(FATAL_ERROR "the installed binary does not start: ${out}")
 endif()

@@ -11,8 +11,8 @@ command -v convert >/dev/null || { echo "needs ImageMagick (apt-get install imag
 work=$(mktemp -d "${TMPDIR:-/tmp}/pulpblade-shots.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p docs
-# The store opens from the bag button under the menu fruit (1280x720 view pixels).
-printf '1.0 down 340 605\n1.05 up 340 605\n' >"$work/store.input"
+# The store opens from the bag button, the first of the row under the menu fruit (1280x720 view pixels).
+printf '1.0 down 280 613\n1.05 up 280 613\n' >"$work/store.input"
 
 # NAME SCENE SECONDS SEED [game options...]
 shoot() {
@@ -26,12 +26,13 @@ shoot() {
   convert "$work/$name.png" -resize 800x450 -strip -quality 82 "docs/$name.jpg"
   echo "docs/$name.jpg ($(stat -c %s "docs/$name.jpg") bytes)"
 }
-# Moments picked by looking: a swipe through an apple with a combo up, and a frenzy 2.5 s in.
+# Moments picked by looking (the round starts 4 s in): a swipe through a pineapple with a combo up
+# under double score, and a frenzy with the blade in a coconut.
 pids=()
 shoot menu 1 2.5 7 & pids+=($!)
 shoot store 1 2.5 7 --input "$work/store.input" & pids+=($!)
-shoot round 3 14.9 8 --autoplay & pids+=($!)
-shoot frenzy 3 30.5 8 --autoplay & pids+=($!)
+shoot round 3 36 8 --autoplay & pids+=($!)
+shoot frenzy 3 48 8 --autoplay & pids+=($!)
 status=0
 for p in "${pids[@]}"; do wait "$p" || status=1; done
 exit $status

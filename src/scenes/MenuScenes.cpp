@@ -339,11 +339,12 @@ SceneObject& aboutPopup(World& w, game::MainMenu& hm) {
         ".\nNothing is sent anywhere." + (page ? " The privacy policy opens in your browser." : "") +
         "\n\nFonts: DejaVu (Bitstream Vera licence)\n" +
         (PB_IN_BROWSER ? "SDL2, SDL2_ttf, Bullet: zlib  -  FreeType: FTL  -  SQLite, stb: public domain\n"
-                         "GLM, nlohmann/json, CLI11, Emscripten runtime: MIT\n"
+                         "GLM, nlohmann/json, Emscripten runtime: MIT  -  CLI11: BSD 3-clause\n"
                          "Licence texts: the LICENCES button, or licences.html beside this page"
                        : "SDL2, SDL2_ttf, Bullet: zlib  -  OpenAL Soft: LGPL 2.1  -  FreeType: FTL\n"
-                         "libepoxy, GLM, nlohmann/json, CLI11: MIT  -  SQLite, stb: public domain\n"
-                         "Licence texts: /usr/share/doc/<package>/copyright");
+                         "libepoxy, GLM, nlohmann/json: MIT  -  CLI11: BSD 3-clause\n"
+                         "SQLite, stb: public domain\n"
+                         "Licence texts: /usr/share/doc/pulpblade/copyright");
     u::text(w, p, "Body", u::at(0.5f, 0.5f, 0.0f, 20.0f, 840.0f, 420.0f), body,
             {.size = 22, .color = kCream, .bold = false});
     // Side by side when both are there.
