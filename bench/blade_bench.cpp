@@ -15,8 +15,8 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameModes.h"
+#include "gameplay/Session.h"
 #include "scenes/Resources.h"
-#include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
 #include "scenes/ThrownObjects.h"
 #include "slicing/BladeSlicer.h"
@@ -33,7 +33,7 @@ void BM_BladeSweep(benchmark::State& state) {
     eng::Engine engine;
     engine.setStore(store.get());
     engine.random().setSeed(7);
-    scenes::resetRunState();
+    game::session(engine);
     engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = false;
     engine.addModule(eng::makeNullAudio());
     auto& physics = engine.addModule(std::make_unique<eng::PhysicsWorld>());

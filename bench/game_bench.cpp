@@ -21,8 +21,8 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameController.h"
+#include "gameplay/Session.h"
 #include "scenes/Resources.h"
-#include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
 
 namespace {
@@ -54,7 +54,7 @@ void BM_HeadlessArcadeRound(benchmark::State& state) {
         eng::Engine engine;
         engine.setStore(store.get());
         engine.random().setSeed(7);
-        scenes::resetRunState();
+        game::session(engine);
         engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = false;  // headless: nothing to draw on
         engine.addModule(eng::makeNullAudio());
         engine.addModule(std::make_unique<eng::PhysicsWorld>());
@@ -88,7 +88,7 @@ void BM_HeadlessArcadeRound(benchmark::State& state) {
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (engine.counter("gameOvers") == 0) state.SkipWithError("the round never ended");
         simulated += engine.time().realtimeSinceStartup();
-        benchmark::DoNotOptimize(game::GameController::FruitcutscoreArcade);
+        benchmark::DoNotOptimize(engine.counter("cut"));
     }
     std::filesystem::remove_all(dir);
     state.counters["sim_s_per_wall_s"] = simulated / wall;

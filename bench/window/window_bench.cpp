@@ -28,8 +28,8 @@
 #include "engine/render/PostProcessEffect.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
+#include "gameplay/Session.h"
 #include "scenes/Resources.h"
-#include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
 
 namespace {
@@ -166,7 +166,7 @@ struct Windowed {
         engine->screen().width = o.width;
         engine->screen().height = o.height;
         if (game) {
-            scenes::resetRunState();
+            game::session(*engine);
             engine->addModule(std::make_unique<eng::UiModule>(*engine)).drawing = true;
         }
         platform->install(*engine);

@@ -13,8 +13,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
-#include "gameplay/GameController.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/BestScore.h"
+#include "gameplay/Round.h"
+#include "gameplay/Session.h"
+#include "gameplay/StoredRecords.h"
 
 namespace app {
 
@@ -46,7 +48,6 @@ void removeStaleTemps(const std::string& path) {
 
 ordered_json buildReport(eng::Engine& engine) {
     const auto& t = engine.time();
-    game::GameVariables& g = game::gv();
     ordered_json r;
     r["frames"] = t.frameCount();
     r["realSeconds"] = t.realtimeSinceStartup();
@@ -54,16 +55,26 @@ ordered_json buildReport(eng::Engine& engine) {
     r["scene"] = engine.world().currentScene();
     r["seed"] = engine.random().seed();
     r["timeScale"] = t.timeScale();
-    const game::GameController* gc = game::GameController::GameControllerInstance.get();
-    r["gameMode"] = gc ? ordered_json(game::modeName(gc->gameModes)) : ordered_json(nullptr);
-    r["gameIsRunning"] = gc ? ordered_json(gc->gameIsRunning) : ordered_json(nullptr);
-    r["scores"] = perMode(g.ClassicModeScore, g.ArcadeModeScore, g.RelaxModeScore);
-    r["highest"] = perMode(g.ClassicModeHighestScore, g.ArcadeModeHighestScore, g.RelaxModeHighestScore);
-    r["fruitCut"] = perMode(game::GameController::FruitcutscoreClassic, game::GameController::FruitcutscoreArcade,
-                            game::GameController::FruitcutscoreRelax);
-    r["experience"] = g.Experience;
-    r["level"] = g.Level();
-    r["fruitMissed"] = g.FruitMissed;
+    // The live round, or while none is up the one the last mode scene left.
+    const game::Round* round = game::Round::in(engine.world());
+    const game::RoundResult last = round ? round->result() : game::session(engine).lastRound;
+    auto inMode = [&](game::GameModes m, std::int32_t v) { return last.mode == m ? v : 0; };
+    auto forModes = [&](std::int32_t v) {
+        return perMode(inMode(game::GameModes::Classic, v), inMode(game::GameModes::Arcade, v),
+                       inMode(game::GameModes::Relax, v));
+    };
+    const eng::SettingsStore* saved = engine.store();
+    r["gameMode"] = round ? ordered_json(game::modeName(round->mode())) : ordered_json(nullptr);
+    r["gameIsRunning"] = round ? ordered_json(round->running()) : ordered_json(nullptr);
+    r["scores"] = forModes(last.score);
+    r["highest"] = perMode(game::storedBestScore(saved, game::GameModes::Classic),
+                           game::storedBestScore(saved, game::GameModes::Arcade),
+                           game::storedBestScore(saved, game::GameModes::Relax));
+    r["fruitCut"] = forModes(last.fruitCut);
+    const std::int32_t experience = game::storedExperience(saved);
+    r["experience"] = experience;
+    r["level"] = game::levelOf(experience);
+    r["fruitMissed"] = last.misses;
 
     ordered_json store = ordered_json::object();
     if (const eng::SettingsStore* s = engine.store()) {

@@ -24,12 +24,11 @@
 #include "engine/platform/sdl/SdlDesktop.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiModule.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 #include "pb_config.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/Resources.h"
-#include "scenes/RunState.h"
 #include "scenes/SceneTable.h"
 #include "services/AdmobController.h"
 
@@ -118,8 +117,7 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     engine.random().setSeed(o.seed);
     engine.screen().width = o.width;
     engine.screen().height = o.height;
-    scenes::resetRunState();
-    game::AdmobController::spotsOffForRun = o.noSpots;
+    game::session(engine).houseSpotsOff = o.noSpots;
     game::GameServices::install(std::make_unique<game::LocalGameServices>());
     game::PlatformCalls::install(makePlatformCalls());
     // Back ends the game logic reads in every run; the platform adds the device ones.

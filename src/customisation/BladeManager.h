@@ -1,5 +1,6 @@
 #pragma once
 #include "customisation/ShopManager.h"
+#include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 
 namespace game {
@@ -7,7 +8,6 @@ namespace game {
 /// The blade shop.
 class BladeManager : public ShopManager {
 public:
-    static inline bool isBladevideo = false;
     static constexpr ShopKeys kKeys{keys::bladeShopMarker, "abcf2", keys::bladeInUse, "11", "isAvailable2",
                                     keys::bladeSelect,     true};
     BladeManager() : ShopManager(kKeys) {}
@@ -15,7 +15,7 @@ public:
     static int inUse(const eng::SettingsStore* store) { return numberInUse(store, kKeys); }
 
 protected:
-    bool& videoFlag() override { return isBladevideo; }
+    bool& videoFlag() override { return session(engine()).watchingBladeVideo; }
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include "customisation/ShopManager.h"
+#include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 
 namespace game {
@@ -7,7 +8,6 @@ namespace game {
 /// The theme shop: the chosen theme's number is the background's texture index.
 class ThemesManager : public ShopManager {
 public:
-    static inline bool isthemevideo = false;
     static constexpr ShopKeys kKeys{keys::themeShopMarker, "abcf1", keys::themeInUse, "1", "isAvailable1",
                                     keys::themeSelect,     false};
     ThemesManager() : ShopManager(kKeys) {}
@@ -15,7 +15,7 @@ public:
     static int inUse(const eng::SettingsStore* store) { return numberInUse(store, kKeys); }
 
 protected:
-    bool& videoFlag() override { return isthemevideo; }
+    bool& videoFlag() override { return session(engine()).watchingThemeVideo; }
 };
 
 }  // namespace game

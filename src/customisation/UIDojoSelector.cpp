@@ -5,8 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
 #include "gameplay/GameModes.h"
-#include "gameplay/GameVariables.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 
 namespace game {
@@ -14,12 +13,11 @@ namespace game {
 void UIDojoSelector::onCreate() { aSource = object().get<eng::AudioSource>(); }
 
 void UIDojoSelector::step(bool forward) {
-    if (GlobalValue::isSound && aSource) aSource->play();
+    if (session(engine()).sound && aSource) aSource->play();
     if (world().currentScene() == sceneIndex::kStart || !themes) return;
     const int chosen = themes->chooseNextUnlocked(forward);
     if (chosen < 0) return;
     // The background index keeps naming the background shown, as it always has.
-    gv().dojoBGNum = chosen;
     if (eng::SettingsStore* store = engine().store()) store->setInt(keys::backgroundIndex, chosen);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/store/SettingsStore.h"
-#include "gameplay/GameVariables.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/StoredRecords.h"
 
@@ -16,15 +15,6 @@ const char* bestKey(GameModes mode) {
     return nullptr;
 }
 
-std::int32_t* inMemoryBest(GameModes mode) {
-    GameVariables& g = gv();
-    switch (mode) {
-        case GameModes::Classic: return &g.ClassicModeHighestScore;
-        case GameModes::Arcade: return &g.ArcadeModeHighestScore;
-        case GameModes::Relax: return &g.RelaxModeHighestScore;
-    }
-    return nullptr;
-}
 }  // namespace
 
 std::int32_t storedBestScore(const eng::SettingsStore* store, GameModes mode) {
@@ -34,16 +24,11 @@ std::int32_t storedBestScore(const eng::SettingsStore* store, GameModes mode) {
 
 std::int32_t offerBestScore(eng::SettingsStore* store, GameModes mode, std::int32_t score) {
     const char* key = bestKey(mode);
-    std::int32_t* memory = inMemoryBest(mode);
-    if (!key || !memory) return 0;
-    std::int32_t best = std::max(*memory, score);
-    if (store) {
-        const std::int32_t stored = store->getInt(key, 0);
-        if (score > stored) store->setInt(key, score);
-        best = std::max(best, stored);
-    }
-    *memory = best;
-    return best;
+    if (!key) return 0;
+    if (!store) return score;
+    const std::int32_t stored = store->getInt(key, 0);
+    if (score > stored) store->setInt(key, score);
+    return std::max(score, stored);
 }
 
 }  // namespace game

@@ -13,8 +13,7 @@ namespace game {
 std::int32_t storedBestScore(const eng::SettingsStore* store, GameModes mode);
 
 /// Offers a score as the mode's best. The stored best never goes down: it is written only when
-/// the score is above it. The in-memory best of GameVariables follows, so that it shows the same
-/// value as the store. Returns the best after the offer.
+/// the score is above it. Returns the best after the offer.
 std::int32_t offerBestScore(eng::SettingsStore* store, GameModes mode, std::int32_t score);
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameModes.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 
 namespace game {
@@ -43,7 +43,7 @@ void CountdownTimer::onStart() {
 
 void CountdownTimer::onUpdate() {
     // The last-seconds warning belongs to a round under way, never to the lead-in before it.
-    if (started_ && world().currentScene() != sceneIndex::kClassic && timeLeft <= 6.0f && GlobalValue::isSound) {
+    if (started_ && world().currentScene() != sceneIndex::kClassic && timeLeft <= 6.0f && session(engine()).sound) {
         if (auto* menu = SettingsAndPauseMenu::current(world())) {
             if (menu->isPaused) {
                 eng::logDebug("pause..");

@@ -10,10 +10,9 @@
 #include "engine/ui/UiImage.h"
 #include "gameplay/BestScore.h"
 #include "gameplay/CountdownTimer.h"
-#include "gameplay/GameVariables.h"
-#include "gameplay/GlobalValue.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/ModeScreen.h"
+#include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
@@ -28,23 +27,14 @@ void GameController::setActive(const std::vector<eng::SceneObject*>& marks, std:
 
 void GameController::onCreate() {
     aSource = object().get<eng::AudioSource>();
-    GameControllerInstance = this;
     roundTimer = object().get<CountdownTimer>();
+    round_ = object().get<Round>();
+    if (!round_) round_ = &object().add<Round>();
+    launcher_ = object().get<LauncherController>();
     if (gameOverPanel) gameOverPanel->setActive(false);
-    gameIsRunning = true;
 }
 
-void GameController::onDestroy() {
-    if (GameControllerInstance.get() == this) GameControllerInstance.reset();
-}
-
-void GameController::onEnable() {
-    GameVariables& g = gv();
-    g.FruitMissed = 0;
-    g.ClassicModeScore = g.ArcadeModeScore = g.RelaxModeScore = 0;
-    g.splatterQuadSpawnDistance = 55.0f;
-    bestAtStart_ = storedBestScore(engine().store(), gameModes);
-}
+void GameController::onEnable() {}
 
 void GameController::onStart() {
     startRoutine(ChooseGameModeAndCallRoundStart());
@@ -52,26 +42,20 @@ void GameController::onStart() {
 }
 
 eng::Routine GameController::ChooseGameModeAndCallRoundStart() {
-    const ModeRules& rules = modeRules(gameModes);
+    const ModeRules& rules = modeRules(mode());
     eng::logDebug(rules.name);
     AdsController::HideAds();
     // Even a wait of 0 yields a frame: an untimed round starts at once, without one.
     if (rules.roundStartDelay > 0.0f) co_await eng::waitSeconds(rules.roundStartDelay);
-    switch (gameModes) {
+    round_->zeroScore();
+    switch (mode()) {
         case GameModes::Classic:
-            gv().ClassicModeScore = 0;
             StartClassicModeGame(rules.timed(), rules.roundSeconds);
             for (auto* mark : blueXClassicMode)
                 if (mark) mark->setActive(true);
             break;
-        case GameModes::Arcade:
-            gv().ArcadeModeScore = 0;
-            StartArcadeModeGame(rules.timed(), rules.roundSeconds);
-            break;
-        case GameModes::Relax:
-            gv().RelaxModeScore = 0;
-            StartRelaxModeGame(rules.timed(), rules.roundSeconds);
-            break;
+        case GameModes::Arcade: StartArcadeModeGame(rules.timed(), rules.roundSeconds); break;
+        case GameModes::Relax: StartRelaxModeGame(rules.timed(), rules.roundSeconds); break;
     }
     co_await eng::nextFrame();
 }
@@ -79,31 +63,31 @@ eng::Routine GameController::ChooseGameModeAndCallRoundStart() {
 void GameController::StartClassicModeGame(bool hasTimer, float gameTime) {
     if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
     if (roundTimer) roundTimer->DisableTimerText();
-    gameHasStarted = true;
+    round_->begin();
 }
 
 void GameController::StartArcadeModeGame(bool hasTimer, float gameTime) {
     if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
-    gameHasStarted = true;
+    round_->begin();
 }
 
 void GameController::StartRelaxModeGame(bool hasTimer, float gameTime) {
     if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
-    gameHasStarted = true;
+    round_->begin();
 }
 
 void GameController::slowUpdate() {
-    if (gameIsRunning) UpdateUIText();
+    if (gameIsRunning()) UpdateUIText();
 }
 
 void GameController::UpdateUIText() {
-    const GameVariables& g = gv();
     auto set = [](eng::Text* t, int v) {
         if (t) t->text = std::to_string(v);
     };
-    set(arcadeText, g.ArcadeModeScore);
-    set(classicText, g.ClassicModeScore);
-    set(relaxText, g.RelaxModeScore);
+    auto scoreOf = [this](GameModes m) { return m == mode() ? round_->score() : 0; };
+    set(arcadeText, scoreOf(GameModes::Arcade));
+    set(classicText, scoreOf(GameModes::Classic));
+    set(relaxText, scoreOf(GameModes::Relax));
     const eng::SettingsStore* store = engine().store();
     set(arcadeHighestText, storedBestScore(store, GameModes::Arcade));
     set(classicHighestText, storedBestScore(store, GameModes::Classic));
@@ -111,31 +95,31 @@ void GameController::UpdateUIText() {
 }
 
 void GameController::onUpdate() {
-    if (gameIsRunning) MonitorGameState();
+    if (gameIsRunning()) MonitorGameState();
 }
 
 void GameController::playMissSound() {
-    if (GlobalValue::isSound && aSource && !aSource->isPlaying()) aSource->play();
+    if (session(engine()).sound && aSource && !aSource->isPlaying()) aSource->play();
 }
 
 void GameController::launchStep() {
-    if (auto* launcher = LauncherController::LaunchControllerInstance.get()) launcher->ReduceLaunchTimersAndLaunchObjects();
+    if (auto* launcher = launcher_.get()) launcher->ReduceLaunchTimersAndLaunchObjects();
 }
 
 void GameController::MonitorGameState() {
-    GameVariables& g = gv();
+    const int missed = round_->misses();
     const double timeLeft = roundTimer ? static_cast<double>(roundTimer->timeLeft) : 0.0;
-    switch (gameModes) {
+    switch (mode()) {
         case GameModes::Classic:
-            if (g.FruitMissed == 0) {
+            if (missed == 0) {
                 launchStep();
-            } else if (g.FruitMissed == 1) {
+            } else if (missed == 1) {
                 if (!missSoundPlayed[0]) playMissSound();
                 missSoundPlayed[0] = true;
                 setActive(blueXClassicMode, 0, false);
                 setActive(redXClassicMode, 0, true);
                 launchStep();
-            } else if (g.FruitMissed == 2) {
+            } else if (missed == 2) {
                 if (!missSoundPlayed[1]) playMissSound();
                 missSoundPlayed[1] = true;
                 setActive(blueXClassicMode, 1, false);
@@ -148,26 +132,24 @@ void GameController::MonitorGameState() {
                 setActive(redXClassicMode, 2, true);
                 if (ModeScreen* screen = ModeScreen::forMode(world(), GameModes::Classic))
                     if (screen->pauseButton) screen->pauseButton->setActive(false);
-                gameOver(FruitcutscoreClassic);
-                UpdateHighestScore(g.ClassicModeScore);
-                UpdatePlayerExperienceAndLevel(g.ClassicModeScore);
-                gameIsRunning = false;
+                gameOver(round_->fruitCut());
+                UpdateHighestScore(round_->score());
+                UpdatePlayerExperienceAndLevel(round_->score());
+                round_->end();
             }
             break;
         case GameModes::Arcade:
         case GameModes::Relax: {
-            if (!(timeLeft <= 0.01 && gameHasStarted)) {
+            if (!(timeLeft <= 0.01 && round_->started())) {
                 launchStep();
                 break;
             }
-            const bool arcade = gameModes == GameModes::Arcade;
-            if (ModeScreen* screen = ModeScreen::forMode(world(), gameModes))
+            if (ModeScreen* screen = ModeScreen::forMode(world(), mode()))
                 if (screen->pauseButton) screen->pauseButton->setActive(false);
-            gameOver(arcade ? FruitcutscoreArcade : FruitcutscoreRelax);
-            const int score = arcade ? g.ArcadeModeScore : g.RelaxModeScore;
-            UpdateHighestScore(score);
-            UpdatePlayerExperienceAndLevel(score);
-            gameIsRunning = false;
+            gameOver(round_->fruitCut());
+            UpdateHighestScore(round_->score());
+            UpdatePlayerExperienceAndLevel(round_->score());
+            round_->end();
             break;
         }
     }
@@ -188,8 +170,8 @@ void GameController::gameOver(int fruitCut) {
         if (menu->gameoverlable) menu->gameoverlable->setActive(true);
     }
     startRoutine(showBannerSoon());
-    const int overs = engine().store() ? bumpCounter(*engine().store(), modeRules(gameModes).gameOverKey) : 1;
-    if (gameModes == GameModes::Classic) {
+    const int overs = engine().store() ? bumpCounter(*engine().store(), modeRules(mode()).gameOverKey) : 1;
+    if (mode() == GameModes::Classic) {
         if (overs % 2 == 0) {
             eng::logDebug("Game Over");
             startRoutine(showInterstitialSoon());
@@ -213,35 +195,31 @@ eng::Routine GameController::showInterstitialSoon() {
 }
 
 void GameController::LocalPauseAndSettingsMenuCall() {
-    if (auto* menu = SettingsAndPauseMenu::instance.get()) menu->CallMenuOnly();
+    if (auto* menu = SettingsAndPauseMenu::current(world())) menu->CallMenuOnly();
 }
 
 void GameController::UpdateHighestScore(int amt) {
     // Each cut already stored any new best of the round, and bombs may have lowered the score
     // since: the final score is written only if it is above the stored best, never below it.
-    showRoundResult(amt, offerBestScore(engine().store(), gameModes, amt));
+    showRoundResult(amt, round_->offerBest());
 }
 
 void GameController::showRoundResult(int score, int best) {
     if (auto* menu = SettingsAndPauseMenu::current(world())) {
         if (menu->roundScoreField) menu->roundScoreField->text = std::to_string(score);
         if (menu->menuScoreField) menu->menuScoreField->text = std::to_string(best);
-        if (menu->newBestMark) menu->newBestMark->setActive(best > bestAtStart_);
+        if (menu->newBestMark) menu->newBestMark->setActive(best > round_->bestAtStart());
     }
     UpdateUIText();  // the slow update stops with the game: show the final values now
 }
 
 void GameController::UpdatePlayerExperienceAndLevel(int fruitDestroyed) {
-    GameVariables& g = gv();
-    // Saturate: a wrapped total would turn a veteran's level negative.
-    const long long total = static_cast<long long>(g.Experience) + fruitDestroyed;
-    g.Experience = static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
-    if (eng::SettingsStore* store = engine().store()) store->setInt(keys::playerExperience, g.Experience);
+    if (eng::SettingsStore* store = engine().store()) addExperience(*store, fruitDestroyed);
 }
 
 void GameController::TakeFruitAndEndGame() {
-    gv().FruitMissed = 5;
-    if (gameModes != GameModes::Classic) return;
+    round_->endByBomb();
+    if (mode() != GameModes::Classic) return;
     if (slicerGO) slicerGO->setActive(false);
     for (auto* m : blueXClassicMode)
         if (m && m->activeInHierarchy()) m->setActive(false);

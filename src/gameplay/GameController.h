@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "gameplay/GameModes.h"
+#include "gameplay/Round.h"
 
 namespace eng {
 class SceneObject;
@@ -14,14 +15,14 @@ class AudioSource;
 namespace game {
 
 class CountdownTimer;
+class LauncherController;
+class Round;
 
 /// Starts the round of its scene's mode, keeps the score texts current, drives the launch
 /// controller every frame, ends the game and stores the best score and the experience.
 class GameController : public eng::Component {
 public:
-    static inline eng::Ref<GameController> GameControllerInstance;
     CountdownTimer* roundTimer = nullptr;
-    GameModes gameModes = GameModes::Classic;
     eng::SceneObject* gameOverPanel = nullptr;
     std::vector<eng::SceneObject*> blueXClassicMode;  ///< miss marks, unmissed look
     std::vector<eng::SceneObject*> redXClassicMode;   ///< the same marks, missed look
@@ -32,12 +33,7 @@ public:
     eng::Text* arcadeHighestText = nullptr;
     eng::Text* relaxHighestText = nullptr;
     eng::SceneObject* slicerGO = nullptr;
-    bool gameHasStarted = false;
-    bool gameIsRunning = false;
     float waitForMenuAtEnd = 1.5f;  ///< game seconds from game over to the in-game menu
-    static inline int FruitcutscoreClassic = 0;
-    static inline int FruitcutscoreArcade = 0;
-    static inline int FruitcutscoreRelax = 0;
     eng::AudioSource* aSource = nullptr;
     bool missSoundPlayed[3] = {false, false, false};  ///< per miss mark: its sound has played
 
@@ -46,13 +42,16 @@ public:
     void LocalPauseAndSettingsMenuCall();
     void slowUpdate();
     void UpdateUIText();
+    /// The round this controller runs (on the same object).
+    Round& round() const { return *round_; }
+    GameModes mode() const { return round_->mode(); }
+    bool gameIsRunning() const { return round_->running(); }
 
 protected:
     void onCreate() override;
     void onEnable() override;
     void onStart() override;
     void onUpdate() override;
-    void onDestroy() override;
 
 private:
     void MonitorGameState();
@@ -70,7 +69,8 @@ private:
     eng::Routine ChooseGameModeAndCallRoundStart();
     eng::Routine showBannerSoon();
     eng::Routine showInterstitialSoon();
-    int bestAtStart_ = 0;  ///< the mode's stored best when the round began
+    Round* round_ = nullptr;
+    eng::Ref<LauncherController> launcher_;
 };
 
 }  // namespace game

@@ -2,14 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UiImage.h"
-#include "gameplay/GameController.h"
+#include "gameplay/Round.h"
 
 namespace game {
 
 void GenericUIElementFade::onStart() {
-    const GameController* gc = GameController::GameControllerInstance.get();
-    if (!gc) return;
-    switch (gc->gameModes) {
+    const Round* round = Round::in(world());
+    if (!round) return;
+    switch (round->mode()) {
         case GameModes::Relax:
             if (amtTextImage) amtTextImage->sprite = ninetyImage;
             FadeOutImages();

@@ -52,6 +52,7 @@ struct ModeRules {
     std::array<Achievement, 2> achievements;
     const char* spotTitle;  ///< the house spot that points players at this mode ("" for none)
     const char* spotBody;
+    int bombPenalty = 0;  ///< points a minus-ten bomb takes (never below zero)
 
     constexpr bool timed() const { return roundSeconds > 0.0f; }
 };
@@ -128,7 +129,8 @@ inline constexpr ModeRules kModeRules[] = {
      .gameOverKey = keys::overArcade,
      .achievements = {{{"skilled", "Skilled", 5500}, {"master", "Master", 8000}}},
      .spotTitle = "TRY ARCADE MODE",
-     .spotBody = "Sixty seconds, bananas that freeze time,\nfrenzies and double scores."},
+     .spotBody = "Sixty seconds, bananas that freeze time,\nfrenzies and double scores.",
+     .bombPenalty = 10},
     {.mode = GameModes::Relax,
      .scene = sceneIndex::kRelax,
      .name = "Relax",

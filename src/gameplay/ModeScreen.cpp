@@ -5,45 +5,40 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/AnimatorController.h"
 #include "engine/ui/Text.h"
-#include "gameplay/ArcadeScreen.h"
-#include "gameplay/ClassicScreen.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GameVariables.h"
-#include "gameplay/GlobalValue.h"
-#include "gameplay/RelaxScreen.h"
+#include "gameplay/ModeRules.h"
+#include "gameplay/Round.h"
+#include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
+#include "gameplay/StoredRecords.h"
 
 namespace game {
 
 ModeScreen* ModeScreen::forMode(const eng::World& world, GameModes mode) {
-    switch (mode) {
-        case GameModes::Classic: return world.findObjectOfType<ClassicScreen>();
-        case GameModes::Arcade: return world.findObjectOfType<ArcadeScreen>();
-        case GameModes::Relax: return world.findObjectOfType<RelaxScreen>();
-    }
+    for (ModeScreen* screen : world.findObjectsOfType<ModeScreen>())
+        if (screen->mode == mode) return screen;
     return nullptr;
 }
 
-void setModeScreenFlag(int sceneIndex, bool on) {
-    switch (sceneIndex) {
-        case sceneIndex::kClassic: ClassicScreen::ishowinfopop = on; break;
-        case sceneIndex::kArcade: ArcadeScreen::ishowinfopopAracde = on; break;
-        case sceneIndex::kRelax: RelaxScreen::ishowinfopopRelax = on; break;
-        default: break;
-    }
+void setModeScreenFlag(eng::Engine& engine, int sceneIndex, bool on) {
+    for (const ModeRules& rules : allModeRules())
+        if (rules.scene == sceneIndex) session(engine).skipInfoPopUpOf(rules.mode) = on;
 }
 
 void ModeScreen::onStart() {
     aSource = object().get<eng::AudioSource>();
-    if (showInfoFlag() && pauseButton) pauseButton->setActive(true);
+    if (session(engine()).skipInfoPopUpOf(mode) && pauseButton) pauseButton->setActive(true);
 }
 
 void ModeScreen::onUpdate() {
     desktopPauseKeys();
     auto* menu = SettingsAndPauseMenu::current(world());
     if (pausePopUp && pausePopUp->activeSelf() && menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
-    if (eng::Text* t = scoreText()) t->text = std::to_string(score());
-    if (eng::Text* t = levelText()) t->text = std::to_string(gv().Level());
+    if (scoreText) {
+        const Round* round = Round::in(world());
+        scoreText->text = std::to_string(round ? round->score() : 0);
+    }
+    if (levelText) levelText->text = std::to_string(levelOf(storedExperience(engine().store())));
 }
 
 void ModeScreen::desktopPauseKeys() {
@@ -73,7 +68,7 @@ bool ModeScreen::pauseWanted() const {
 }
 
 void ModeScreen::playClick() {
-    if (GlobalValue::isSound && aSource) aSource->play();
+    if (session(engine()).sound && aSource) aSource->play();
 }
 
 void ModeScreen::swapPopController(const char* name) {

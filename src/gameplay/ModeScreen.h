@@ -3,6 +3,7 @@
 #include "gameplay/GameModes.h"
 
 namespace eng {
+class Engine;
 class SceneObject;
 class Text;
 class AudioSource;
@@ -11,11 +12,13 @@ class World;
 
 namespace game {
 
-/// What the three mode screens share: the info pop-up before play, the pause button, the pause
-/// pop-up with resume, home and reload, and the score and level texts. ClassicScreen,
-/// ArcadeScreen and RelaxScreen differ only in their mode, texts and static flag.
+/// The screen of a mode scene: the info pop-up before play, the pause button, the pause pop-up
+/// with resume, home and reload, and the round's score and level texts.
 class ModeScreen : public eng::Component {
 public:
+    GameModes mode = GameModes::Classic;
+    eng::Text* scoreText = nullptr;
+    eng::Text* levelText = nullptr;
     eng::SceneObject* roundController = nullptr;  ///< carries the game controller; activated by continue
     eng::SceneObject* Slicer = nullptr;
     eng::SceneObject* trail = nullptr;
@@ -40,11 +43,6 @@ protected:
     void onStart() override;
     void onUpdate() override;
 
-    virtual bool showInfoFlag() const = 0;
-    virtual eng::Text* scoreText() const = 0;
-    virtual eng::Text* levelText() const = 0;
-    virtual int score() const = 0;
-
 private:
     void desktopPauseKeys();
     void playClick();
@@ -60,8 +58,8 @@ private:
     eng::RoutineHandle flipRoutine_{};
 };
 
-/// Sets the static "show the pause button at once" flag of the mode screen of a scene index
-/// (Classic, Arcade or Relax; other scenes have none).
-void setModeScreenFlag(int sceneIndex, bool on);
+/// Whether the next scene of a scene index's mode shows the pause button at once (Classic,
+/// Arcade or Relax; other scenes have none).
+void setModeScreenFlag(eng::Engine& engine, int sceneIndex, bool on);
 
 }  // namespace game

@@ -2,14 +2,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 
 namespace game {
 
 void MusicManager::onStart() {
     aSource = object().get<eng::AudioSource>();
     if (!aSource) return;
-    if (GlobalValue::isSound)
+    if (session(engine()).sound)
         aSource->play();
     else
         aSource->mute = true;

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 
 namespace game {
@@ -19,8 +19,8 @@ void PremiumFeaturesManager::applyVolumes() {
 void PremiumFeaturesManager::onCreate() {
     eng::SettingsStore* store = engine().store();
     if (store) {
-        initialiseSwitch(*store, keys::musicTap, GlobalValue::isMusic);
-        initialiseSwitch(*store, keys::soundTap, GlobalValue::isSound);
+        initialiseSwitch(*store, keys::musicTap, session(engine()).music);
+        initialiseSwitch(*store, keys::soundTap, session(engine()).sound);
     }
     applyVolumes();
     if (Instance && Instance.get() != this) {

@@ -1,13 +1,13 @@
 #include "gameplay/SceneLookup.h"
 
 #include "engine/audio/AudioSource.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 
 namespace game {
 
 void armActivationSound(eng::AudioSource* source, bool muteWhenOff) {
     if (!source) return;
-    if (GlobalValue::isSound) {
+    if (session(source->engine()).sound) {
         source->playOnAwake = true;
         source->play();
     } else if (muteWhenOff) {

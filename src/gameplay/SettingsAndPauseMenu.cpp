@@ -9,12 +9,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "gameplay/GameController.h"
 #include "gameplay/GameModes.h"
-#include "gameplay/GameVariables.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/ModeRules.h"
 #include "gameplay/ModeScreen.h"
+#include "gameplay/Round.h"
 #include "gameplay/SceneLookup.h"
+#include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
 #include "menus/ScreenFaderSingleton.h"
@@ -24,7 +24,6 @@
 namespace game {
 
 SettingsAndPauseMenu* SettingsAndPauseMenu::current(const eng::World& world) {
-    if (SettingsAndPauseMenu* m = instance.get(); m && m->object().inScene() && m->object().activeInHierarchy()) return m;
     return world.findObjectOfType<SettingsAndPauseMenu>();
 }
 
@@ -32,11 +31,6 @@ void SettingsAndPauseMenu::onCreate() {
     aSource = object().get<eng::AudioSource>();
     menuScoreField = componentOnTagged<eng::Text>(world(), Tags::playerMenuScoreText);
     menuLevelField = componentOnTagged<eng::Text>(world(), Tags::playerMenuLevelText);
-    instance = this;
-}
-
-void SettingsAndPauseMenu::onDestroy() {
-    if (instance.get() == this) instance.reset();
 }
 
 void SettingsAndPauseMenu::onStart() {
@@ -115,28 +109,15 @@ void SettingsAndPauseMenu::slide(bool in) {
 
 void SettingsAndPauseMenu::slowUpdate() {
     eng::SettingsStore* store = engine().store();
-    const char* key = nullptr;
-    const int* running = nullptr;
-    switch (world().currentScene()) {
-        case sceneIndex::kClassic:
-            key = keys::highestClassic;
-            running = &gv().ClassicModeScore;
-            break;
-        case sceneIndex::kArcade:
-            key = keys::highestArcade;
-            running = &gv().ArcadeModeScore;
-            break;
-        case sceneIndex::kRelax:
-            key = keys::highestRelax;
-            running = &gv().RelaxModeScore;
-            break;
-        default: break;
-    }
-    if (key && menuScoreField) menuScoreField->text = std::to_string(store ? store->getInt(key, 0) : 0);
+    const ModeRules* rules = nullptr;
+    for (const ModeRules& r : allModeRules())
+        if (r.scene == world().currentScene()) rules = &r;
+    if (rules && menuScoreField) menuScoreField->text = std::to_string(store ? store->getInt(rules->highestKey, 0) : 0);
     // After a game over the score stays as the game controller left it: the final one.
-    const GameController* gc = GameController::GameControllerInstance.get();
-    if (running && roundScoreField && !(gc && !gc->gameIsRunning)) roundScoreField->text = std::to_string(*running);
-    if (menuLevelField) menuLevelField->text = std::to_string(gv().Level());
+    const Round* round = Round::in(world());
+    if (rules && roundScoreField && !(round && !round->running()))
+        roundScoreField->text = std::to_string(round && round->mode() == rules->mode ? round->score() : 0);
+    if (menuLevelField) menuLevelField->text = std::to_string(levelOf(storedExperience(store)));
 }
 
 void SettingsAndPauseMenu::PauseGame() {
@@ -145,7 +126,7 @@ void SettingsAndPauseMenu::PauseGame() {
         engine().time().setTimeScale(0.0f);
         return;
     }
-    FreezeEffect* freeze = FreezeEffect::instance.get();
+    const FreezeEffect* freeze = world().findObjectOfType<FreezeEffect>(true);
     engine().time().setTimeScale(freeze && freeze->freezeEffectIsOn ? 0.6f : 1.0f);
 }
 
@@ -161,9 +142,9 @@ void SettingsAndPauseMenu::CallMenuOnly() {
 }
 
 void SettingsAndPauseMenu::MuteAudio() {
-    if (GlobalValue::isSound && MASource) MASource->play();
-    GlobalValue::isMusic = !GlobalValue::isMusic;
-    if (MASource) MASource->mute = !GlobalValue::isMusic;
+    if (session(engine()).sound && MASource) MASource->play();
+    session(engine()).music = !session(engine()).music;
+    if (MASource) MASource->mute = !session(engine()).music;
 }
 
 void SettingsAndPauseMenu::TheGameIsResetting() {
@@ -179,20 +160,19 @@ void SettingsAndPauseMenu::TheGameIsDoneResetting() {
 }
 
 void SettingsAndPauseMenu::playClick() {
-    if (GlobalValue::isSound && aSource) aSource->play();
+    if (session(engine()).sound && aSource) aSource->play();
 }
 
 void SettingsAndPauseMenu::FaderReloadLevel() {
     AdsController::HideAds();
     playClick();
     TheGameIsResetting();
-    GameController::FruitcutscoreClassic = GameController::FruitcutscoreArcade = GameController::FruitcutscoreRelax = 0;
+    if (Round* round = Round::in(world())) round->leave();
     if (isPaused) PauseGame();
     onlyMenuIsUp = false;
     readyToMove = !readyToMove;
-    gv().FruitMissed = 0;
     if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndReloadLevel();
-    setModeScreenFlag(world().currentScene(), true);
+    setModeScreenFlag(engine(), world().currentScene(), true);
     if (eng::SettingsStore* store = engine().store()) bumpCounter(*store, keys::reloadLevel);
 }
 
@@ -202,14 +182,13 @@ void SettingsAndPauseMenu::FaderLoadMainMenu() {
 }
 
 void SettingsAndPauseMenu::leaveForMainMenu() {
-    GameController::FruitcutscoreClassic = GameController::FruitcutscoreArcade = GameController::FruitcutscoreRelax = 0;
-    setModeScreenFlag(world().currentScene(), false);
+    if (Round* round = Round::in(world())) round->leave();
+    setModeScreenFlag(engine(), world().currentScene(), false);
     playClick();
     TheGameIsResetting();
     if (isPaused) PauseGame();
     onlyMenuIsUp = false;
     readyToMove = !readyToMove;
-    gv().FruitMissed = 0;
     if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndLoadMainMenu();
 }
 
@@ -219,7 +198,7 @@ void SettingsAndPauseMenu::FaderExitApplication() {
     if (isPaused) PauseGame();
     onlyMenuIsUp = false;
     readyToMove = !readyToMove;
-    gv().FruitMissed = 0;
+    if (Round* round = Round::in(world())) round->clearMisses();
     if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndQuitApplication();
 }
 

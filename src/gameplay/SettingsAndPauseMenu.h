@@ -25,7 +25,6 @@ public:
     bool useScreenSizeCalculations = true;
     eng::Curve slideCurve = eng::Curve::easeInOut(0.0f, 1.0f);
     float moveSpeed = 1.0f;  ///< slide progress per second
-    static inline eng::Ref<SettingsAndPauseMenu> instance;
     bool theGameIsResetting = false;
     glm::vec3 slideFromPosition{0.0f};  ///< screen pixels, origin bottom left
     glm::vec3 slideToPosition{0.0f};
@@ -47,7 +46,7 @@ public:
     eng::Text* roundScoreField = nullptr;     ///< the running score of the scene's mode; the final one at game over
     eng::SceneObject* newBestMark = nullptr;  ///< shown at a game over whose round raised the best score
 
-    /// The menu of the loaded scene (the one found by type), through its instance when it is live.
+    /// The menu of the loaded scene, or null.
     static SettingsAndPauseMenu* current(const eng::World& world);
 
     void PauseGame();
@@ -67,7 +66,6 @@ protected:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
-    void onDestroy() override;
 
 private:
     void slowUpdate();

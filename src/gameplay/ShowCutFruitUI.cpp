@@ -1,7 +1,7 @@
 #include "gameplay/ShowCutFruitUI.h"
 
 #include "engine/ui/Text.h"
-#include "gameplay/GameController.h"
+#include "gameplay/Round.h"
 
 namespace game {
 
@@ -9,10 +9,10 @@ void ShowCutFruitUI::onStart() {
     for (auto* list : {&arcadeModeCutFruitText, &classicModeCutFruitText, &relaxModeCutFruitText})
         for (eng::Text* t : *list)
             if (t) t->setEnabled(false);
-    const GameController* gc = GameController::GameControllerInstance.get();
-    if (!gc) return;
+    const Round* round = Round::in(world());
+    if (!round) return;
     const std::vector<eng::Text*>* shown = nullptr;
-    switch (gc->gameModes) {
+    switch (round->mode()) {
         case GameModes::Arcade: shown = &arcadeModeCutFruitText; break;
         case GameModes::Classic: shown = &classicModeCutFruitText; break;
         case GameModes::Relax: shown = &relaxModeCutFruitText; break;

@@ -36,6 +36,16 @@ void declareMerges(eng::SettingsStore& store) {
         store.setMerge(sum, Merge::Add);
 }
 
+std::int32_t storedExperience(const eng::SettingsStore* store) {
+    return store ? store->getInt(keys::playerExperience, 0) : 0;
+}
+
+void addExperience(eng::SettingsStore& store, std::int32_t amount) {
+    const long long total = static_cast<long long>(store.getInt(keys::playerExperience, 0)) + amount;
+    store.setInt(keys::playerExperience,
+                 static_cast<std::int32_t>(std::min<long long>(total, std::numeric_limits<std::int32_t>::max())));
+}
+
 std::int32_t bumpCounter(eng::SettingsStore& store, const char* key) {
     std::int32_t v = store.getInt(key, 0);
     if (v < std::numeric_limits<std::int32_t>::max()) ++v;  // a counter never wraps to negative

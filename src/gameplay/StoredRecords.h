@@ -60,6 +60,13 @@ void declareMerges(eng::SettingsStore& store);
 /// Counter update: read (0 when missing), add 1, write back; returns the written value.
 std::int32_t bumpCounter(eng::SettingsStore& store, const char* key);
 
+/// The player's stored experience, and the level it makes: one per 500, truncated.
+std::int32_t storedExperience(const eng::SettingsStore* store);
+constexpr std::int32_t kExperiencePerLevel = 500;
+inline std::int32_t levelOf(std::int32_t experience) { return experience / kExperiencePerLevel; }
+/// Adds to the stored experience, saturating: a wrapped total would turn a veteran's level negative.
+void addExperience(eng::SettingsStore& store, std::int32_t amount);
+
 /// The player's "reduce motion" setting (no camera shake, colour fringe or full-screen flashes),
 /// from the current engine's store.
 bool reduceMotion();

@@ -26,6 +26,8 @@ struct Tags {
     static constexpr const char* backgroundTag = "DojoChanger";
     static constexpr const char* comboAnimStringToHash = "PlayComboTween";
     static constexpr const char* experience = keys::playerExperience;
+    /// The template of the fader object that lives across scene loads.
+    static constexpr const char* faderTemplate = "Prefabs/MODFaderPrefab(DontDestroyOnLoad)";
     static constexpr const char* arcadeScore = "arcadeScore";
     static constexpr const char* classicScore = "classicScore";
     static constexpr const char* relaxScore = "relaxScore";

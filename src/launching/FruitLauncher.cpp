@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "gameplay/GameModes.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 #include "gameplay/Tags.h"
 #include "launching/ObjectPoolScript.h"
 
@@ -37,7 +37,7 @@ void FruitLauncher::LoadAndFireRandomFruit() {
     if (!fruit) return;
     launch(*fruit, x);
     engine().count("thrown");
-    if (useAudioClip && GlobalValue::isSound) eng::AudioSystem::playClipAtPoint(cannonThud, {0.0f, 0.0f, -80.0f});
+    if (useAudioClip && session(engine()).sound) eng::AudioSystem::playClipAtPoint(cannonThud, {0.0f, 0.0f, -80.0f});
 }
 
 void FruitLauncher::LoadAndFireOtherObject(int type) {

@@ -2,9 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "gameplay/CountdownTimer.h"
-#include "gameplay/GameController.h"
 #include "gameplay/GameModes.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
 #include "gameplay/SceneLookup.h"
 #include "gameplay/Tags.h"
 #include "launching/FruitLauncher.h"
@@ -23,7 +22,6 @@ std::vector<FruitLauncher*> launchersOf(const std::vector<eng::SceneObject*>& ob
 }  // namespace
 
 void LauncherController::onCreate() {
-    LaunchControllerInstance = this;
     timer = object().get<CountdownTimer>();
     freezeEffectReference = componentOnTagged<FreezeEffect>(world(), Tags::freezeEffectGameObjectTag);
     frenzyEffectReference = componentOnTagged<FrenzyEffect>(world(), Tags::frenzyEffectGameObjectTag);
@@ -32,10 +30,6 @@ void LauncherController::onCreate() {
     sideFruitLaunchers = world().findAllWithTag(Tags::sideFruitLaunchers);
     bottomLaunchersScriptReference = launchersOf(bottomFruitLaunchers);
     sideLaunchersScriptReference = launchersOf(sideFruitLaunchers);
-}
-
-void LauncherController::onDestroy() {
-    if (LaunchControllerInstance.get() == this) LaunchControllerInstance.reset();
 }
 
 void LauncherController::onStart() { initialTimeBetweenLaunches = timeBetweenLaunches; }
@@ -70,8 +64,8 @@ void LauncherController::ReduceLaunchTimersAndLaunchObjects() {
     if (timeBetweenLaunches > 0.0f) return;
     eng::Random& random = engine().random();
     int roll = random.range(0, 3);
-    const GameController* gc = GameController::GameControllerInstance.get();
-    const GameModes mode = gc ? gc->gameModes : GameModes::Classic;
+    const Round* round = Round::in(world());
+    const GameModes mode = round ? round->mode() : GameModes::Classic;
     // While the opening holds bombs back, a bomb decision becomes a fruit one.
     const bool bombRoll = mode == GameModes::Classic ? roll != 0 : (mode == GameModes::Arcade && roll == 1);
     if (bombRoll && bombsHeldBack()) roll = 0;
@@ -101,7 +95,7 @@ void LauncherController::ReduceLaunchTimersAndLaunchObjects() {
             break;
         case GameModes::Classic:
             if (roll == 0) {
-                if (gv().FruitMissed <= 2) {
+                if (!round || round->misses() <= 2) {
                     RequestFruitSalvoFromBottom(bottomLauncherSalvoAmount);
                     fruitStep();
                 }

@@ -21,7 +21,6 @@ class TwoTimesScoreEffect;
 /// launchers. Each object of a salvo is thrown by its own routine after its own random wait.
 class LauncherController : public eng::Component {
 public:
-    static inline eng::Ref<LauncherController> LaunchControllerInstance;
     std::vector<eng::SceneObject*> bottomFruitLaunchers;
     int bottomLauncherSalvoAmount = 1;
     std::vector<eng::SceneObject*> sideFruitLaunchers;
@@ -63,7 +62,6 @@ public:
 protected:
     void onCreate() override;
     void onStart() override;
-    void onDestroy() override;
 
 private:
     void fruitStep();

@@ -3,19 +3,25 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/RawImage.h"
+#include "gameplay/Session.h"
 
 namespace game {
 
 void FaderReferenceSetup::onCreate() {
     parentCanvas = &object().root();
     world().dontDestroyOnLoad(*parentCanvas);
-    if (!ourFaderReference)
-        ourFaderReference = this;
-    else if (ourFaderReference.get() != this)
+    Session& run = session(engine());
+    if (!run.faderOverlay)
+        run.faderOverlay = this;
+    else if (run.faderOverlay.get() != this)
         world().destroy(object());
     faderRawImage = object().get<eng::RawImage>();
 }
 
-void FaderReferenceSetup::onDestroy() { applicationIsQuiting = true; }
+void FaderReferenceSetup::onDestroy() { session(engine()).faderOverlayGone = true; }
+
+FaderReferenceSetup* FaderReferenceSetup::current(eng::Engine& engine) {
+    return static_cast<FaderReferenceSetup*>(session(engine).faderOverlay.get());
+}
 
 }  // namespace game

@@ -5,6 +5,7 @@
 namespace eng {
 class RawImage;
 class SceneObject;
+class Engine;
 }  // namespace eng
 
 namespace game {
@@ -15,8 +16,8 @@ class FaderReferenceSetup : public eng::Component {
 public:
     eng::RawImage* faderRawImage = nullptr;
     eng::SceneObject* parentCanvas = nullptr;
-    static inline eng::Ref<FaderReferenceSetup> ourFaderReference;
-    static inline bool applicationIsQuiting = false;
+    /// The overlay kept across scene loads, or null.
+    static FaderReferenceSetup* current(eng::Engine& engine);
 
 protected:
     void onCreate() override;

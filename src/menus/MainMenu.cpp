@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameModes.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
 #include "services/AdsController.h"
@@ -71,24 +71,24 @@ void MainMenu::onUpdate() {
 }
 
 void MainMenu::playClick() {
-    if (GlobalValue::isSound && aSource) aSource->play();
+    if (session(engine()).sound && aSource) aSource->play();
 }
 
 void MainMenu::showSoundSwitch() {
-    if (eng::SettingsStore* store = engine().store()) initialiseSwitch(*store, keys::soundTap, GlobalValue::isSound);
-    if (soundButton) soundButton->sprite = GlobalValue::isSound ? onSound : offSound;
+    if (eng::SettingsStore* store = engine().store()) initialiseSwitch(*store, keys::soundTap, session(engine()).sound);
+    if (soundButton) soundButton->sprite = session(engine()).sound ? onSound : offSound;
 }
 
 void MainMenu::showMusicSwitch() {
-    if (eng::SettingsStore* store = engine().store()) initialiseSwitch(*store, keys::musicTap, GlobalValue::isMusic);
-    if (musicButton) musicButton->sprite = GlobalValue::isMusic ? onMusic : offMusic;
+    if (eng::SettingsStore* store = engine().store()) initialiseSwitch(*store, keys::musicTap, session(engine()).music);
+    if (musicButton) musicButton->sprite = session(engine()).music ? onMusic : offMusic;
     if (auto* menu = SettingsAndPauseMenu::current(world()))
-        if (menu->MASource) menu->MASource->volume = GlobalValue::isMusic ? 0.5f : 0.0f;
+        if (menu->MASource) menu->MASource->volume = session(engine()).music ? 0.5f : 0.0f;
 }
 
 void MainMenu::toggleSound() {
     playClick();
-    GlobalValue::isSound = !GlobalValue::isSound;
+    session(engine()).sound = !session(engine()).sound;
     flipStored(engine().store(), keys::soundTap);
     showSoundSwitch();
 }

@@ -5,15 +5,18 @@
 
 #include "engine/ui/RawImage.h"
 #include "gameplay/GameModes.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
+#include "gameplay/Session.h"
+#include "gameplay/Tags.h"
 #include "menus/FaderReferenceSetup.h"
 
 namespace game {
 
 void ScreenFaderSingleton::onCreate() {
-    if (!FaderReferenceSetup::ourFaderReference && gv().screenFaderPrefab)
-        world().instantiate(*gv().screenFaderPrefab, transform().position(), transform().rotation());
-    if (auto* ref = FaderReferenceSetup::ourFaderReference.get()) screenFadeTexture = ref->faderRawImage;
+    if (!FaderReferenceSetup::current(engine()))
+        if (const eng::Template* prefab = world().findTemplate(Tags::faderTemplate))
+            world().instantiate(*prefab, transform().position(), transform().rotation());
+    if (auto* ref = FaderReferenceSetup::current(engine())) screenFadeTexture = ref->faderRawImage;
 }
 
 void ScreenFaderSingleton::onEnable() { FadeIn(); }
@@ -107,14 +110,16 @@ void ScreenFaderSingleton::LoadMainMenu() {
 void ScreenFaderSingleton::ExitApplication() { engine().requestQuit(); }
 
 void ScreenFaderSingleton::ZeroOutPlayerScore() {
-    GameVariables& g = gv();
-    g.ArcadeModeScore = g.ClassicModeScore = g.RelaxModeScore = 0;
+    if (Round* round = Round::in(world()))
+        round->zeroScore();
+    else
+        session(engine()).lastRound.score = 0;
 }
 
 void ScreenFaderSingleton::fadeTo(float alpha, float seconds) {
     if (!screenFadeTexture) {
-        if (auto* ref = FaderReferenceSetup::ourFaderReference.get()) screenFadeTexture = ref->faderRawImage;
-        if (FaderReferenceSetup::applicationIsQuiting || !FaderReferenceSetup::ourFaderReference) return;
+        if (auto* ref = FaderReferenceSetup::current(engine())) screenFadeTexture = ref->faderRawImage;
+        if (session(engine()).faderOverlayGone || !FaderReferenceSetup::current(engine())) return;
     }
     if (eng::RawImage* img = screenFadeTexture.get()) img->crossFadeAlpha(alpha, seconds, true);
 }

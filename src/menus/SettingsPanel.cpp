@@ -7,8 +7,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "gameplay/GlobalValue.h"
 #include "gameplay/PremiumFeaturesManager.h"
+#include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
 #include "menus/MainMenu.h"
@@ -24,8 +24,8 @@ void SettingsPanel::show(Switch& s, bool on) {
 
 void SettingsPanel::refresh() {
     const eng::SettingsStore* store = engine().store();
-    show(sound, GlobalValue::isSound);
-    show(music, GlobalValue::isMusic);
+    show(sound, session(engine()).sound);
+    show(music, session(engine()).music);
     show(fullscreen, engine().screen().fullscreen);
     show(reduceMotion, game::reduceMotion());
     // Without notifying: opening the pop-up writes nothing.

@@ -7,9 +7,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GameVariables.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/ModeRules.h"
+#include "gameplay/Round.h"
 #include "gameplay/SceneLookup.h"
+#include "gameplay/Session.h"
 #include "gameplay/Tags.h"
 #include "powerups/ChromaticAberration.h"
 #include "powerups/FreezeEffect.h"
@@ -64,8 +65,7 @@ void DestroyBombOrPowerUp::hitByBlade() {
             engine().count("powerUpsCut");
             break;
         case ObjectType::MinusTenBomb: {
-            int& score = gv().ArcadeModeScore;
-            score = score > 10 ? score - 10 : 0;
+            if (Round* round = Round::in(world())) round->losePoints(modeRules(round->mode()).bombPenalty);
             debris(minusTenBombGibs);
             burst(minusTenParticleEffect);
             bombFeedback();
@@ -73,7 +73,7 @@ void DestroyBombOrPowerUp::hitByBlade() {
             break;
         }
         case ObjectType::GameOverBomb:
-            if (auto* gc = GameController::GameControllerInstance.get()) gc->TakeFruitAndEndGame();
+            if (auto* gc = world().findObjectOfType<GameController>()) gc->TakeFruitAndEndGame();
             debris(gameOverBombGibs);
             burst(gameOverBombParticleEffect);
             bombFeedback();

@@ -3,14 +3,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 #include "powerups/FadeSprite.h"
 
 namespace game {
 
 void FreezeEffect::onCreate() {
     aSource = object().get<eng::AudioSource>();
-    instance = this;
     freezeEffectGameObject = &object();
 }
 
@@ -19,7 +18,7 @@ eng::SpriteRenderer* FreezeEffect::sprite(std::size_t i) const {
 }
 
 void FreezeEffect::StartEffect() {
-    if (GlobalValue::isSound && aSource) aSource->play();
+    if (session(engine()).sound && aSource) aSource->play();
     freezeEffectIsOn = true;
     startRoutine(fadeSpriteAlpha(sprite(0), 0.0f, 1.0f, textFadeInSpeed));
     invoke("StartSnowEffect", textFadeInSpeed, [this] { StartSnowEffect(); });

@@ -25,7 +25,6 @@ public:
     float borderFadeOutSpeed = 1.0f;
     float borderFreezeDuration = 3.0f;
     bool freezeEffectIsOn = false;
-    static inline eng::Ref<FreezeEffect> instance;
     eng::AudioSource* aSource = nullptr;
 
     void StartEffect();

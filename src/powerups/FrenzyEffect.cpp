@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 #include "powerups/FadeSprite.h"
 
@@ -15,7 +15,7 @@ void FrenzyEffect::onCreate() {
 }
 
 void FrenzyEffect::StartEffect() {
-    if (GlobalValue::isSound && aSource) aSource->play();
+    if (session(engine()).sound && aSource) aSource->play();
     frenzyEffectIsOn = true;
     if (changingColorSprite) changingColorSprite->color = startAndEndColor;
     if (!reduceMotion()) startRoutine(TweenSpriteColor(0.05f));  // the screen-wide colour flashes

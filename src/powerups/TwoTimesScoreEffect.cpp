@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ void TwoTimesScoreEffect::onCreate() {
 }
 
 void TwoTimesScoreEffect::StartEffect() {
-    if (GlobalValue::isSound && aSource) aSource->play();
+    if (session(engine()).sound && aSource) aSource->play();
     twoTimesScoreIsOn = true;
     if (twoTimesScoreText) twoTimesScoreText->setActive(true);
     startRoutine(TwoTimesScore(10.0f));

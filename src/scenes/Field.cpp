@@ -18,7 +18,6 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
-#include "gameplay/GameVariables.h"
 #include "gameplay/PremiumFeaturesManager.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
@@ -80,7 +79,7 @@ eng::AudioSource& soundSource(eng::SceneObject& on, const char* clip, float volu
 }
 
 void registerFaderTemplate(eng::World& w) {
-    w.registerTemplate(game::GameVariables::kFaderTemplate, [](eng::World& world) -> eng::SceneObject& {
+    w.registerTemplate(game::Tags::faderTemplate, [](eng::World& world) -> eng::SceneObject& {
         eng::SceneObject& canvas = world.create("FaderCanvas");
         auto& c = canvas.add<eng::Canvas>();
         c.sortingOrder = 1000;

@@ -12,14 +12,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiImage.h"
-#include "gameplay/ArcadeScreen.h"
-#include "gameplay/ClassicScreen.h"
 #include "gameplay/CountdownTimer.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GenericUIElementFade.h"
-#include "gameplay/GlobalValue.h"
 #include "gameplay/ModeRules.h"
-#include "gameplay/RelaxScreen.h"
+#include "gameplay/ModeScreen.h"
+#include "gameplay/Round.h"
+#include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/ShowCutFruitUI.h"
 #include "gameplay/Tags.h"
@@ -411,7 +410,7 @@ InGameMenu inGameMenu(World& w, const game::ModeRules& rules) {
     m.playOnAwake = true;
     m.volume = 0.5f;
     m.music = true;
-    m.mute = !game::GlobalValue::isMusic;
+    m.mute = !game::session(w.engine()).music;
     menu.MASource = &m;
     menu.ignoreGameTime = true;
     menu.useScreenSizeCalculations = true;
@@ -542,8 +541,8 @@ SceneObject& gameController(World& w, GameModes mode, const game::ModeRules& rul
     SceneObject& ctl = w.create("GameController");
     ctl.tag = game::Tags::gameControllerTag;
     ctl.setActive(false);
+    ctl.add<game::Round>(mode);
     auto& gc = ctl.add<game::GameController>();
-    gc.gameModes = mode;
     gc.blueXClassicMode = h.blueX;
     gc.redXClassicMode = h.redX;
     gc.slicerGO = &slicer;
@@ -558,35 +557,15 @@ SceneObject& gameController(World& w, GameModes mode, const game::ModeRules& rul
     return ctl;
 }
 
-/// The mode screen of this scene: the mode's own component, started by the info pop-up's continue button.
+/// The mode screen of this scene, started by the info pop-up's continue button.
 game::ModeScreen& modeScreen(World& w, GameModes mode, const Hud& h) {
     SceneObject& screenObj = w.create("ModeScreen");
     soundSource(screenObj, "click");
-    game::ModeScreen* ms = nullptr;
-    switch (mode) {
-        case GameModes::Classic: {
-            auto& s = screenObj.add<game::ClassicScreen>();
-            s.classicText = h.score;
-            s.Levelclassic = h.level;
-            ms = &s;
-            break;
-        }
-        case GameModes::Arcade: {
-            auto& s = screenObj.add<game::ArcadeScreen>();
-            s.Arcadetxt = h.score;
-            s.LevelAracde = h.level;
-            ms = &s;
-            break;
-        }
-        case GameModes::Relax: {
-            auto& s = screenObj.add<game::RelaxScreen>();
-            s.Relaxtxt = h.score;
-            s.LevelRelax = h.level;
-            ms = &s;
-            break;
-        }
-    }
-    return *ms;
+    auto& ms = screenObj.add<game::ModeScreen>();
+    ms.mode = mode;
+    ms.scoreText = h.score;
+    ms.levelText = h.level;
+    return ms;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "gameplay/GameModes.h"
+#include "gameplay/Session.h"
 #include "scenes/Field.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/ModeScene.h"
@@ -23,6 +24,7 @@ eng::SceneBuilder atNormalSpeed(eng::SceneBuilder build) {
 }  // namespace
 
 void registerAll(eng::World& world) {
+    game::session(world.engine());  // before any frame: the engine's modules are not added mid-frame
     registerAnimatorControllers();
     registerFaderTemplate(world);
     registerThrownObjects(world);

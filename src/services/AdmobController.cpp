@@ -7,12 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "gameplay/Session.h"
 
 namespace game {
 
 void AdmobController::onCreate() {
     instance = this;
-    spotsOff = spotsOff || spotsOffForRun;
+    spotsOff = spotsOff || session(engine()).houseSpotsOff;
     if (videoPanel) videoPanel->setActive(false);
 }
 
@@ -30,8 +31,8 @@ void AdmobController::loadRewardBasedVideo() {
 void AdmobController::failedToLoad(const std::string& message) {
     loaded_ = false;
     // No unlock stays pending after a failed load.
-    ThemesManager::isthemevideo = false;
-    BladeManager::isBladevideo = false;
+    session(engine()).watchingThemeVideo = false;
+    session(engine()).watchingBladeVideo = false;
     eng::logDebug("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
 }
 
@@ -77,9 +78,9 @@ void AdmobController::closed() {
 }
 
 void AdmobController::rewarded() {
-    if (ThemesManager::isthemevideo)
+    if (session(engine()).watchingThemeVideo)
         if (auto* shop = world().findObjectOfType<ThemesManager>()) shop->aftervideo();
-    if (BladeManager::isBladevideo)
+    if (session(engine()).watchingBladeVideo)
         if (auto* shop = world().findObjectOfType<BladeManager>()) shop->aftervideo();
 }
 

@@ -23,7 +23,6 @@ public:
     float videoSeconds = 4.0f;  ///< real seconds
     bool spotsOff = false;      ///< no spot can load: every load fails
     /// Spots are off for the whole run (the --no-spots option).
-    static inline bool spotsOffForRun = false;
 
     void ShowRewardBasedVideo();
     /// The spot's close button: before the end there is no reward.

@@ -7,7 +7,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiModule.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 #include "gameplay/Tags.h"
 #include "powerups/DestroyBombOrPowerUp.h"
 #include "powerups/StayAtPos.h"
@@ -20,7 +20,6 @@ void BladeSlicer::onCreate() {
     thisRb = object().get<eng::RigidBody>();
     thisTransform = &transform();
     mainCamera = eng::Camera::main();
-    currentSlicer = this;
     swordSwipeCounter = minimumTimeBetweenSwipes;
     sliceColliderParent = object().child(0);
     if (sliceColliderParent) {
@@ -35,10 +34,6 @@ void BladeSlicer::onEnable() {
 
 void BladeSlicer::onDisable() {
     strokeOpen_ = false;  // switched on again, the blade starts a path of its own
-}
-
-void BladeSlicer::onDestroy() {
-    if (currentSlicer.get() == this) currentSlicer.reset();
 }
 
 void BladeSlicer::onUpdate() {
@@ -97,7 +92,7 @@ void BladeSlicer::CheckForMouseMovement() {
         GrabSlicingDevice();
         swordSwipeCounter -= engine().time().deltaTime();
         if (gestureDistance() > minimumSliceDistanceForAudio && swordSwipeCounter <= 0.0f) {
-            if (GlobalValue::isSound && !swordSlashSounds.empty()) {
+            if (session(engine()).sound && !swordSlashSounds.empty()) {
                 const int i = engine().random().range(0, static_cast<int>(swordSlashSounds.size()));
                 eng::AudioSystem::playClipAtPoint(swordSlashSounds[static_cast<std::size_t>(i)], {0.0f, 0.0f, -75.0f});
             }
@@ -211,7 +206,7 @@ void BladeSlicer::cut(eng::SceneObject& target, int debrisNumber) {
     if (engine().time().timeScale() == 0.0f) return;
     if (target.tag == Tags::fruitTag) {
         gibsToUse = debrisNumber;
-        if (auto* fruit = target.get<DestroyFruit>()) fruit->CutFruit(gibsToUse);
+        if (auto* fruit = target.get<DestroyFruit>()) fruit->CutFruit(gibsToUse, GetSlicerDirection());
     } else if (target.tag == kBombOrPowerUpTag) {
         if (auto* other = target.get<DestroyBombOrPowerUp>()) other->hitByBlade();
     }

@@ -25,7 +25,6 @@ class StayAtPos;
 /// faster than the frames cuts whatever it crossed, in the frame it crossed it.
 class BladeSlicer : public eng::Component {
 public:
-    static inline eng::Ref<BladeSlicer> currentSlicer;
     bool useColliderAndRaycast = false;
     std::uint32_t sliceableObjects = ~0u;  ///< layer mask of the ray check
     std::size_t maxQueueSize = 2;
@@ -63,7 +62,6 @@ protected:
     void onUpdate() override;
     void onDisable() override;
     void onTriggerEnter(eng::Collider& other) override;
-    void onDestroy() override;
 
 private:
     void CheckForMouseMovement();

@@ -56,7 +56,8 @@ public:
     std::vector<eng::SceneObject*> menuFruitGameObjects;
 
     /// Cuts this fruit; the debris number (0..3) is the class of the swipe's direction.
-    void CutFruit(int fruitDebrisNum);
+    /// A cut by a swipe going `swipe` (any length; none leaves the debris unturned).
+    void CutFruit(int fruitDebrisNum, glm::vec3 swipe = glm::vec3(0.0f));
     void PlayFruitDestroyParticle(const eng::Transform& at);
     void PlayRandomFruitSplatSound(const std::vector<eng::AudioClipPtr>& clips);
 
@@ -64,7 +65,7 @@ protected:
     void onCreate() override;
 
 private:
-    glm::vec3 swipeDirection() const;
+    glm::vec3 swipe_{0.0f};  ///< the direction of the cut under way, of unit length or none
     void menuFruitCut();
     void score();
 };

@@ -2,18 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
-#include "gameplay/GameController.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
 #include "gameplay/Tags.h"
 
 namespace game {
 
 void DojoBoundaryController::onTriggerEnter(eng::Collider& other) {
     eng::SceneObject& o = other.object();
-    GameVariables& g = gv();
     if (o.tag == Tags::fruitTag) {
-        const GameController* gc = GameController::GameControllerInstance.get();
-        if (gc && gc->gameModes == GameModes::Classic && g.FruitMissed <= 2 && gc->gameIsRunning &&
+        Round* round = Round::in(world());
+        if (round && round->mode() == GameModes::Classic && round->misses() <= 2 && round->running() &&
             usedRedXs < static_cast<int>(fruitMissedX.size())) {
             if (eng::SceneObject* mark = fruitMissedX[static_cast<std::size_t>(usedRedXs)]) {
                 const glm::vec3 p = o.transform().position();
@@ -25,7 +23,7 @@ void DojoBoundaryController::onTriggerEnter(eng::Collider& other) {
         o.setActive(false);
         o.transform().setPosition(resetPosition);
         o.transform().setEulerAngles(resetPosition);
-        ++g.FruitMissed;
+        if (round) round->miss();
         engine().count("missed");
     }
     if (o.tag == kBombOrPowerUpTag) o.setActive(false);

@@ -11,9 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "gameplay/GameController.h"
-#include "gameplay/GameVariables.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Round.h"
+#include "gameplay/Session.h"
 #include "gameplay/Tags.h"
 
 namespace game {
@@ -59,7 +58,7 @@ void FruitDestroyCombo::CheckTimeAndRecordFruit(glm::vec3 fruitPosition) {
     if (comboAmountOfTime > 0.0f) {
         ++fruitDestroyedInTime;
         if (fruitDestroyedInTime >= 3) {
-            if (GlobalValue::isSound && aSource && !aSource->isPlaying()) aSource->play();
+            if (session(engine()).sound && aSource && !aSource->isPlaying()) aSource->play();
             SortDistanceToComboTextAnchorLocation(fruitPosition);
             if (!comboTextLocations.empty()) {
                 selectedComboTextPoint = comboTextLocations.front();
@@ -95,14 +94,8 @@ void FruitDestroyCombo::ActivateAndTweenComboText() {
         baseStateInfo = comboAnim->currentStateHash();
         if (baseStateInfo != tweenHash) comboAnim->setTrigger(tweenHash);
     }
-    const GameController* gc = GameController::GameControllerInstance.get();
-    if (gc) {
-        GameVariables& g = gv();
-        switch (gc->gameModes) {
-            case GameModes::Classic: g.ClassicModeScore += fruitDestroyedInTime; break;
-            case GameModes::Arcade: g.ArcadeModeScore += fruitDestroyedInTime; break;
-            case GameModes::Relax: g.RelaxModeScore += fruitDestroyedInTime; break;
-        }
+    if (Round* round = Round::in(world())) {
+        round->combo(fruitDestroyedInTime);
         engine().count("combos");
     }
     stopAllRoutines();

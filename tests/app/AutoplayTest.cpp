@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/GameController.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
 #include "support/ShippedGame.h"
 
 namespace {
@@ -21,7 +21,7 @@ TEST(Autoplay, KeepsPlayingThroughAReloadOfTheSameScene) {
     EXPECT_EQ(g.world().sceneLoads(), 2);
     EXPECT_EQ(g.world().currentScene(), 3);
     EXPECT_GT(g.engine().counter("cut"), cutBefore) << "the player goes on cutting in the reloaded round";
-    EXPECT_GT(game::gv().ArcadeModeScore, 0);
+    EXPECT_GT(test::liveRound()->score(), 0);
 }
 
 }  // namespace

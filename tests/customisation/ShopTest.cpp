@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiModule.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
 #include "services/AdmobController.h"
 #include "support/Harness.h"
 
@@ -64,10 +64,10 @@ TEST(BladeShop, FirstLaunchThenUnlockByTheSpotAndChoose) {
     EXPECT_FALSE(f.h.store->entries().count("Bladeselect")) << "no selection number before a choice";
 
     f.tap("12");
-    EXPECT_TRUE(game::BladeManager::isBladevideo);
+    EXPECT_TRUE(game::session(f.h.engine).watchingBladeVideo);
     EXPECT_EQ(f.h.store->getString("isOpens2"), "11") << "locked: the choice waits for the reward";
     f.h.run(0.7);
-    EXPECT_FALSE(game::BladeManager::isBladevideo);
+    EXPECT_FALSE(game::session(f.h.engine).watchingBladeVideo);
     EXPECT_EQ(f.h.store->getString("12"), "isAvailable2");
     EXPECT_EQ(f.h.store->getString("isOpens2"), "12");
     EXPECT_EQ(f.h.store->getInt("Bladeselect"), 2) << "the last character of \"12\"";

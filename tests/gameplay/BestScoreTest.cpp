@@ -6,7 +6,7 @@
 
 #include "engine/ui/Text.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
 #include "menus/MainMenu.h"
@@ -31,24 +31,24 @@ TEST(BestScore, ARoundsBestStaysAndEveryScreenShowsTheSameOne) {
         std::mt19937 rng(1);
         std::uniform_real_distribution<float> height(180.0f, 560.0f);
         int peak = 0;
-        auto* gc = game::GameController::GameControllerInstance.get();
+        auto* gc = test::liveRound();
         ASSERT_NE(gc, nullptr);
-        const auto& v = game::gv();
-        while (gc->gameIsRunning && g.now() < 120.0) {
+        while (gc->running() && g.now() < 120.0) {
             const float y0 = height(rng), y1 = height(rng);
             g.swipe({80.0f, y0}, {1200.0f, y1}, 12);
-            for (int f = 0; f < 24 && gc->gameIsRunning; ++f) {
+            for (int f = 0; f < 24 && gc->running(); ++f) {
                 g.frame();
-                peak = std::max(peak, v.ArcadeModeScore);
+                peak = std::max(peak, gc->score());
             }
         }
-        ASSERT_FALSE(gc->gameIsRunning);
-        const int final = v.ArcadeModeScore;
+        ASSERT_FALSE(gc->running());
+        const int final = gc->score();
         ASSERT_LT(final, peak) << "the sweeps should have cut a bomb after the peak";
         const int best = std::max(peak, c.storedBefore);
         EXPECT_EQ(g.store().getInt(game::keys::highestArcade, 0), best);
-        EXPECT_EQ(v.ArcadeModeHighestScore, best);
-        EXPECT_EQ(gc->arcadeHighestText->text, std::to_string(best)) << "the HUD";
+        EXPECT_EQ(gc->best(), best);
+        auto* controller = g.world().findObjectOfType<game::GameController>();
+        EXPECT_EQ(controller->arcadeHighestText->text, std::to_string(best)) << "the HUD";
         g.run(3.0);
         auto* menu = game::SettingsAndPauseMenu::current(g.world());
         EXPECT_EQ(menu->menuScoreField->text, std::to_string(best)) << "the game-over panel";
@@ -62,7 +62,6 @@ TEST(BestScore, ARoundsBestStaysAndEveryScreenShowsTheSameOne) {
         auto* home = g.world().findObjectOfType<game::MainMenu>();
         ASSERT_NE(home, nullptr);
         EXPECT_EQ(home->arcadeBest->text, std::to_string(best)) << "the main menu";
-        EXPECT_EQ(v.ArcadeModeHighestScore, best);
         if (c.storedBefore == 0) {  // the leaderboard holds the scores reported in play
             ASSERT_TRUE(g.clickButton("icon_leaderboard"));
             g.run(0.5);

@@ -1,62 +1,40 @@
 #include <gtest/gtest.h>
 
-#include "gameplay/GameVariables.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
 #include "support/Harness.h"
 
 namespace {
 
-using game::gv;
-
-TEST(GameVariables, FirstRunStartsFromNothing) {
-    test::Harness h;
-    EXPECT_EQ(gv().Experience, 0);
-    EXPECT_EQ(gv().Level(), 0);
-    EXPECT_EQ(gv().ClassicModeHighestScore, 0);
-    EXPECT_EQ(gv().ArcadeModeHighestScore, 0);
-    EXPECT_EQ(gv().RelaxModeHighestScore, 0);
-    EXPECT_FLOAT_EQ(gv().splatterQuadSpawnDistance, 55.0f);
-    EXPECT_FLOAT_EQ(gv().soundVolume, 0.8f);
-    EXPECT_EQ(gv().screenFaderPrefab, nullptr) << "no fader template: initialisation still completes";
-    EXPECT_TRUE(game::GlobalValue::isMusic);
-    EXPECT_TRUE(game::GlobalValue::isSound);
-}
-
-TEST(GameVariables, LevelIsExperienceOverFiveHundred) {
-    test::Harness h;
-    for (auto [xp, level] : {std::pair{0, 0}, {499, 0}, {500, 1}, {999, 1}, {1499, 2}, {1500, 3}}) {
-        gv().Experience = xp;
-        EXPECT_EQ(gv().Level(), level) << xp;
+TEST(Session, EachEngineStartsAFreshOne) {
+    {
+        test::Harness h;
+        game::Session& run = game::session(h.engine);
+        EXPECT_TRUE(run.music);
+        EXPECT_TRUE(run.sound);
+        EXPECT_FLOAT_EQ(run.splatterDepth, 55.0f);
+        EXPECT_EQ(run.lastRound.score, 0);
+        EXPECT_EQ(&game::session(h.engine), &run) << "one per engine";
+        run.sound = false;
+        run.skipInfoPopUpOf(game::GameModes::Relax) = true;
     }
-    gv().Experience = 1234;
-    gv().setLevel(3);
-    EXPECT_EQ(gv().Experience, 1500) << "the remainder is dropped";
+    test::Harness h;
+    EXPECT_TRUE(game::session(h.engine).sound) << "nothing carries over to the next run";
+    EXPECT_FALSE(game::session(h.engine).skipInfoPopUpOf(game::GameModes::Relax));
 }
 
-TEST(GameVariables, LoadsTheStoreOnceAtFirstUse) {
+TEST(StoredRecords, LevelIsExperienceOverFiveHundredAndExperienceNeverWraps) {
+    for (auto [xp, level] : {std::pair{0, 0}, {499, 0}, {500, 1}, {999, 1}, {1499, 2}, {1500, 3}})
+        EXPECT_EQ(game::levelOf(xp), level) << xp;
     test::Harness h;
-    h.store->setInt(game::Tags::experience, 1250);
-    h.store->setInt(game::Tags::highestArcadeScore, 90);
-    h.store->setInt(game::Tags::highestClassicScore, 40);
-    h.store->setInt(game::Tags::highestRelaxScore, 70);
-    h.store->setInt(game::keys::backgroundIndex, 3);
-    h.store->setInt(game::keys::mutedAudio, 1);
-    h.world().registerTemplate(game::GameVariables::kFaderTemplate,
-                               [](eng::World& w) -> eng::SceneObject& { return w.create("fader"); });
-    EXPECT_EQ(gv().Experience, 1250);
-    EXPECT_EQ(gv().Level(), 2);
-    EXPECT_EQ(gv().ArcadeModeHighestScore, 90);
-    EXPECT_EQ(gv().ClassicModeHighestScore, 40);
-    EXPECT_EQ(gv().RelaxModeHighestScore, 70);
-    EXPECT_EQ(gv().dojoBGNum, 3);
-    EXPECT_EQ(gv().mutedVolume, 1);
-    EXPECT_NE(gv().screenFaderPrefab, nullptr);
-    h.store->setInt(game::Tags::highestArcadeScore, 500);  // a later write reaches the next run only
-    EXPECT_EQ(gv().ArcadeModeHighestScore, 90);
-    game::GameVariables::reset();
-    EXPECT_EQ(gv().ArcadeModeHighestScore, 500);
+    EXPECT_EQ(game::storedExperience(h.store.get()), 0);
+    EXPECT_EQ(game::storedExperience(nullptr), 0);
+    game::addExperience(*h.store, 1250);
+    EXPECT_EQ(h.store->getInt(game::Tags::experience), 1250);
+    h.store->setInt(game::Tags::experience, 2147483600);
+    game::addExperience(*h.store, 100);
+    EXPECT_EQ(game::storedExperience(h.store.get()), 2147483647);
 }
 
 TEST(StoredRecords, CountersCountFromOne) {

@@ -2,8 +2,8 @@
 
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GameVariables.h"
 #include "gameplay/ModeRules.h"
+#include "gameplay/Round.h"
 #include "launching/ObjectPoolScript.h"
 #include "platform/LocalGameServices.h"
 #include "powerups/DestroyBombOrPowerUp.h"
@@ -45,15 +45,6 @@ TEST(ModeRules, EachModeScenePoolsItsKindsByTypeAndShowsItsOwnTexts) {
     }
 }
 
-int& runningScore(game::GameModes mode) {
-    game::GameVariables& g = game::gv();
-    switch (mode) {
-        case game::GameModes::Arcade: return g.ArcadeModeScore;
-        case game::GameModes::Relax: return g.RelaxModeScore;
-        default: return g.ClassicModeScore;
-    }
-}
-
 // The cut that lifts a mode's best to an achievement's score unlocks that achievement, and the
 // score goes to the mode's own leaderboard.
 TEST(ModeRules, TheCutThatReachesAnAchievementsScoreUnlocksIt) {
@@ -68,7 +59,7 @@ TEST(ModeRules, TheCutThatReachesAnAchievementsScoreUnlocksIt) {
                 if (f->inGameScene && !f->object().activeInHierarchy()) fruit = f;
             ASSERT_NE(fruit, nullptr);
             fruit->object().setActive(true);
-            runningScore(rules.mode) = a.score - 1;
+            test::setScore(*test::liveRound(), a.score - 1);
             g.store().setInt(rules.highestKey, a.score - 1);
             const std::string key = game::LocalGameServices::achievementKey(a.name);
             EXPECT_NE(g.store().getString(key), game::LocalGameServices::kUnlocked);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
-#include "gameplay/ArcadeScreen.h"
+#include "gameplay/ModeScreen.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "powerups/FreezeEffect.h"
 #include "support/ShippedGame.h"
@@ -18,7 +18,7 @@ struct ArcadeRound : test::ShippedGame {
         EXPECT_TRUE(clickButton("Continue"));
         run(4.0);
     }
-    game::ArcadeScreen& screen() { return *world().findObjectOfType<game::ArcadeScreen>(); }
+    game::ModeScreen& screen() { return *world().findObjectOfType<game::ModeScreen>(); }
     game::SettingsAndPauseMenu& menu() { return *game::SettingsAndPauseMenu::current(world()); }
     float scale() { return engine().time().timeScale(); }
 
@@ -90,7 +90,7 @@ TEST(Pause, EverySceneLoadStartsAtNormalSpeed) {
         SCOPED_TRACE(c.name);
         ArcadeRound g;
         if (c.freeze) {
-            game::FreezeEffect::instance->StartEffect();
+            g.world().findObjectOfType<game::FreezeEffect>(true)->StartEffect();
             g.run(1.5);
             ASSERT_FLOAT_EQ(g.scale(), 0.5f);
         }
@@ -110,7 +110,7 @@ TEST(Pause, EverySceneLoadStartsAtNormalSpeed) {
 // frost border that stays until normal speed returns.
 TEST(Freeze, HalfSpeedForAboutNineRealSecondsWhileItsBorderShows) {
     ArcadeRound g;
-    game::FreezeEffect& fx = *game::FreezeEffect::instance;
+    game::FreezeEffect& fx = *g.world().findObjectOfType<game::FreezeEffect>(true);
     const eng::SpriteRenderer& border = *fx.freezeScreenSprites.at(1);
     fx.StartEffect();
     double slowFrom = -1, slowTo = -1, borderGone = -1;

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
 #include "support/ShippedGame.h"
 
 namespace {
@@ -25,18 +25,17 @@ TEST(RoundStart, TimedModesThrowNothingAndStaySilentUntilTheTimerRuns) {
         g.run(1.0);
         EXPECT_GT(g.engine().counter("thrown"), 0) << "throwing begins with the round";
         auto over = [] {
-            const auto* gc = game::GameController::GameControllerInstance.get();
-            return gc && !gc->gameIsRunning;
+            const auto* gc = test::liveRound();
+            return gc && !gc->running();
         };
         ASSERT_TRUE(g.runUntil(over, 200.0));
         EXPECT_EQ(audio.playedCount("timerWarning"), 1);
-        const auto& v = game::gv();
+        const game::Round& round = *test::liveRound();
         // Combos add to the score, never to the count; a cut never goes uncounted.
         if (c.scene == 4) {
-            EXPECT_GE(v.RelaxModeScore, game::GameController::FruitcutscoreRelax);
+            EXPECT_GE(round.score(), round.fruitCut());
         }
-        EXPECT_EQ(g.engine().counter("cut"),
-                  c.scene == 4 ? game::GameController::FruitcutscoreRelax : game::GameController::FruitcutscoreArcade);
+        EXPECT_EQ(g.engine().counter("cut"), round.fruitCut());
     }
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "gameplay/GameVariables.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Round.h"
+#include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 #include "services/AdsController.h"
 #include "support/RoundFixture.h"
@@ -10,7 +10,6 @@
 namespace {
 
 using game::GameModes;
-using game::gv;
 
 TEST(CountdownTimer, TextFormatAndTheCountItself) {
     for (auto [m, s, text] : {std::tuple{1, 0, "1:00"}, {0, 59, "0:59"}, {0, 7, "0:07"}, {12, 5, "12:05"}})
@@ -59,7 +58,7 @@ TEST(CountdownTimer, WarningSoundOnceInTheLastSixSecondsAndPauseLogs) {
 
 TEST(CountdownTimer, SilentWithSoundOff) {
     test::RoundFixture f(GameModes::Arcade);
-    game::GlobalValue::isSound = false;
+    game::session().sound = false;
     f.clock->StartTimer(5.0f);
     f.h.run(1.0);
     EXPECT_EQ(f.audio().playedCount("cue"), 0);
@@ -70,19 +69,19 @@ TEST(GameController, ClassicMissesTurnOnlyTheirOwnMarkAndTheThirdEndsTheGame) {
     test::RoundFixture f(GameModes::Classic, 2);
     f.start();
     for (auto* b : f.blue) EXPECT_TRUE(b->activeSelf());
-    gv().FruitMissed = 2;  // two misses in one frame
+    test::miss(*f.round, 2);  // two misses in one frame
     f.h.tick();
     EXPECT_TRUE(f.blue[0]->activeSelf());
     EXPECT_FALSE(f.red[0]->activeSelf());
     EXPECT_TRUE(f.red[1]->activeSelf());
-    EXPECT_TRUE(f.gc->gameIsRunning);
+    EXPECT_TRUE(f.gc->gameIsRunning());
     EXPECT_EQ(f.audio().playedCount("cue"), 1);
     f.h.tick(10);
     EXPECT_EQ(f.audio().playedCount("cue"), 1) << "once per miss count, not every frame";
-    gv().ClassicModeScore = 12;
-    gv().FruitMissed = 3;
+    test::setScore(*f.round, 12);
+    test::miss(*f.round, 1);
     f.h.tick();
-    EXPECT_FALSE(f.gc->gameIsRunning);
+    EXPECT_FALSE(f.gc->gameIsRunning());
     EXPECT_TRUE(f.red[2]->activeSelf());
     EXPECT_TRUE(f.gc->gameOverPanel->activeSelf());
     EXPECT_TRUE(f.menu->gameoverlable->activeSelf());
@@ -90,7 +89,6 @@ TEST(GameController, ClassicMissesTurnOnlyTheirOwnMarkAndTheThirdEndsTheGame) {
     EXPECT_EQ(f.h.store->getInt(game::keys::overClassic), 1);
     EXPECT_EQ(f.h.store->getInt(game::keys::highestClassic), 12);
     EXPECT_EQ(f.h.store->getInt(game::keys::playerExperience), 12);
-    EXPECT_EQ(gv().Experience, 12);
     f.h.run(2.0);
     EXPECT_TRUE(f.menu->onlyMenuIsUp) << "the menu is called up after waitForMenuAtEnd";
 }
@@ -106,15 +104,15 @@ TEST(GameController, AGameOverBombEndsClassicOnTheNextFrameButNotTheTimedModes) 
             EXPECT_TRUE(f.red[static_cast<std::size_t>(i)]->activeSelf());
         }
         EXPECT_FALSE(f.gc->slicerGO->activeSelf());
-        EXPECT_TRUE(f.gc->gameIsRunning);
+        EXPECT_TRUE(f.gc->gameIsRunning());
         f.h.tick();
-        EXPECT_FALSE(f.gc->gameIsRunning);
+        EXPECT_FALSE(f.gc->gameIsRunning());
     }
     test::RoundFixture f(GameModes::Arcade);
     f.start();
     f.gc->TakeFruitAndEndGame();
     f.h.tick(5);
-    EXPECT_TRUE(f.gc->gameIsRunning);
+    EXPECT_TRUE(f.gc->gameIsRunning());
 }
 
 TEST(GameController, TimedModesEndAtOneHundredthOfASecondLeftOnlyOnceStarted) {
@@ -122,17 +120,16 @@ TEST(GameController, TimedModesEndAtOneHundredthOfASecondLeftOnlyOnceStarted) {
     f.start();
     f.timer->timeLeft = 0.0f;
     f.h.run(3.0);
-    EXPECT_TRUE(f.gc->gameIsRunning) << "not before the round has started";
+    EXPECT_TRUE(f.gc->gameIsRunning()) << "not before the round has started";
     f.h.run(1.0);
-    ASSERT_TRUE(f.gc->gameHasStarted);
+    ASSERT_TRUE(f.round->started());
     f.timer->stop = true;  // hold the clock still
     f.timer->timeLeft = 0.011f;
     f.h.tick();
-    EXPECT_TRUE(f.gc->gameIsRunning);
+    EXPECT_TRUE(f.gc->gameIsRunning());
     f.timer->timeLeft = 0.01f;
-    gv().RelaxModeScore = 0;
     f.h.tick();
-    EXPECT_FALSE(f.gc->gameIsRunning);
+    EXPECT_FALSE(f.gc->gameIsRunning());
     EXPECT_EQ(f.h.store->getInt(game::keys::playerExperience, -1), 0) << "a score of 0 still writes the experience";
     EXPECT_FALSE(f.h.store->entries().count(game::keys::highestRelax)) << "equal to the best: not rewritten";
 }
@@ -149,7 +146,7 @@ TEST(GameController, FullScreenAdvertisementOnEverySecondClassicGameOver) {
         f.h.world().create("Ads").add<CountingAds>(&shown);
         if (game > 1) f.h.store->setInt(game::keys::overClassic, game - 1);
         f.start();
-        gv().FruitMissed = 3;
+        test::miss(*f.round, 3);
         f.h.run(2.5);
         EXPECT_EQ(shown, game >= 2 ? 1 : 0) << "after game over " << game;
     }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/GameController.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
 #include "gameplay/Tags.h"
 #include "launching/LauncherController.h"
 #include "support/RoundFixture.h"
@@ -32,10 +32,10 @@ TEST(ClassicOpening, SingleFruitFirstNoEarlyBombsAndNoGameOverWithinTenSeconds) 
             mostFruitEarly = std::max(mostFruitEarly, activeWithTag(s.world(), game::Tags::fruitTag));
             bombsEarly += activeWithTag(s.world(), game::kBombOrPowerUpTag);
         }
-        const auto* gc = game::GameController::GameControllerInstance.get();
+        const auto* gc = test::liveRound();
         ASSERT_NE(gc, nullptr);
-        EXPECT_TRUE(gc->gameIsRunning) << "over within 10 s of Continue";
-        EXPECT_LT(game::gv().FruitMissed, 3);
+        EXPECT_TRUE(gc->running()) << "over within 10 s of Continue";
+        EXPECT_LT(gc->misses(), 3);
         EXPECT_GE(mostFruitEarly, 1) << "fruit are thrown: without any, the checks here hold for nothing";
         EXPECT_LE(mostFruitEarly, 2) << "one fruit a throw, the next while the last one falls";
         EXPECT_EQ(bombsEarly, 0) << "a bomb in the first 10 s";
@@ -49,23 +49,23 @@ TEST(ClassicOpening, ThrowsGrowAndBombsComeOnlyLater) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         test::ShippedGame g(2, seed);
         g.autoplay(1.0f, seed);
-        while (!game::GameController::GameControllerInstance.get() && g.now() < 5.0) g.frame();
-        const auto* gc = game::GameController::GameControllerInstance.get();
+        while (!test::liveRound() && g.now() < 5.0) g.frame();
+        const auto* gc = test::liveRound();
         ASSERT_NE(gc, nullptr) << "the player pressed Continue";
         const double start = g.now();
         auto since = [&] { return g.now() - start; };
         int bombsEarly = 0, mostFruitLater = 0, bombsLater = 0;
-        while (since() < 20.0 && gc->gameIsRunning) {
+        while (since() < 20.0 && gc->running()) {
             g.frame();
             bombsEarly += activeWithTag(g.world(), game::kBombOrPowerUpTag);
         }
         EXPECT_EQ(bombsEarly, 0) << "a bomb in the first 20 s";
-        while (since() < 65.0 && gc->gameIsRunning) {
+        while (since() < 65.0 && gc->running()) {
             g.frame();
             mostFruitLater = std::max(mostFruitLater, activeWithTag(g.world(), game::Tags::fruitTag));
             bombsLater += activeWithTag(g.world(), game::kBombOrPowerUpTag);
         }
-        if (!gc->gameIsRunning) continue;
+        if (!gc->running()) continue;
         ++seedsPastAMinute;
         EXPECT_GE(mostFruitLater, 3);
         EXPECT_GT(bombsLater, 0);

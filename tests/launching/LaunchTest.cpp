@@ -4,7 +4,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
 #include "gameplay/Tags.h"
 #include "launching/FruitLauncher.h"
 #include "launching/ObjectPoolScript.h"
@@ -86,7 +86,7 @@ TEST(LaunchController, ClassicBombDecisionsThrowThreeFruitAndAtMostOneBombAtSalv
     for (int i = 0; i < 60 * 40; ++i) {
         const int fruitBefore = Thrown::counts["fruit"], bombsBefore = Thrown::counts["other4"];
         f.round.h.tick();
-        game::gv().FruitMissed = 0;
+        test::liveRound()->clearMisses();
         const int fruit = Thrown::counts["fruit"] - fruitBefore, bombs = Thrown::counts["other4"] - bombsBefore;
         if (fruit == 0 && bombs == 0) continue;
         ++decisions;

@@ -4,9 +4,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiModule.h"
-#include "gameplay/GameVariables.h"
-#include "gameplay/GlobalValue.h"
 #include "gameplay/PremiumFeaturesManager.h"
+#include "gameplay/Round.h"
+#include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
 #include "menus/FaderCaller.h"
@@ -31,7 +31,7 @@ struct FlowFixture {
         for (int i = 0; i < 5; ++i) h.world().registerScene(i, "S" + std::to_string(i), scenes::persistentObjects);
     }
     float overlayAlpha() {
-        auto* ref = game::FaderReferenceSetup::ourFaderReference.get();
+        auto* ref = game::FaderReferenceSetup::current(eng::Engine::current());
         return ref && ref->faderRawImage ? ref->faderRawImage->tint().a : -1.0f;
     }
 };
@@ -80,12 +80,13 @@ TEST(Fader, ReloadZeroesTheScoresFirstAndQuitLeavesTheOverlayOpaque) {
     f.h.world().loadSceneNow(3);
     f.h.tick();
     f.h.run(1.0);
-    game::gv().ArcadeModeScore = 40;
-    game::gv().FruitMissed = 2;
+    game::Round& round = f.h.world().create("Round").add<game::Round>(game::GameModes::Arcade);
+    test::setScore(round, 40);
+    test::miss(round, 2);
     ScreenFaderSingleton::Instance()->FadeAndReloadLevel();
     f.h.run(1.2);
-    EXPECT_EQ(game::gv().ArcadeModeScore, 0);
-    EXPECT_EQ(game::gv().FruitMissed, 2) << "only the scores";
+    EXPECT_EQ(round.score(), 0);
+    EXPECT_EQ(round.misses(), 2) << "only the scores";
     EXPECT_EQ(f.h.engine.counter("sceneLoads"), 1);
     f.h.run(0.1);
     EXPECT_EQ(f.h.engine.counter("sceneLoads"), 2);
@@ -131,11 +132,11 @@ TEST(MainMenu, TheSoundSwitchClicksOnlyWhenItWasOn) {
     EXPECT_EQ(f.h.store->getString(game::keys::soundTap), "true");
     auto* audio = f.h.engine.module<eng::AudioSystem>();
     hm.toggleSound();
-    EXPECT_FALSE(game::GlobalValue::isSound);
+    EXPECT_FALSE(game::session().sound);
     EXPECT_EQ(f.h.store->getString(game::keys::soundTap), "false");
     EXPECT_EQ(audio->playedCount("click"), 1);
     hm.toggleSound();
-    EXPECT_TRUE(game::GlobalValue::isSound);
+    EXPECT_TRUE(game::session().sound);
     EXPECT_EQ(audio->playedCount("click"), 1) << "judged before the switch: no click when it was off";
 }
 

@@ -18,8 +18,8 @@
 #include "engine/ui/UiImage.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModes.h"
-#include "gameplay/GameVariables.h"
-#include "gameplay/GlobalValue.h"
+#include "gameplay/Round.h"
+#include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
 #include "menus/MainMenu.h"
@@ -107,7 +107,7 @@ TEST(MenuScene, ARewardedSpotClosedEarlyGivesNothingAndAFailedLoadCancelsThePend
     f.h.run(4.0);
     EXPECT_NE(f.h.store->getString("13"), "isAvailable2") << "no reward before the end";
     EXPECT_EQ(f.h.store->getString("isOpens2"), "11");
-    EXPECT_TRUE(game::BladeManager::isBladevideo) << "the pending flag stays up, as with a video closed early";
+    EXPECT_TRUE(game::session(f.h.engine).watchingBladeVideo) << "the pending flag stays up, as with a video closed early";
     EXPECT_EQ(f.h.engine.counter("rewardedShown"), 1);
     EXPECT_EQ(f.h.engine.counter("adsShown"), 1);
     EXPECT_EQ(f.h.engine.counter("interstitialsShown"), 0);
@@ -121,7 +121,7 @@ TEST(MenuScene, ARewardedSpotClosedEarlyGivesNothingAndAFailedLoadCancelsThePend
     f.click(kStore + "Blades/15");
     EXPECT_TRUE(logged(f, "Reward based video ad is not ready yet"));
     EXPECT_FALSE(f.find("SpotCanvas/Spot"));
-    EXPECT_FALSE(game::BladeManager::isBladevideo) << "a failed load leaves no unlock pending";
+    EXPECT_FALSE(game::session(f.h.engine).watchingBladeVideo) << "a failed load leaves no unlock pending";
     f.h.run(4.3);
     EXPECT_NE(f.h.store->getString("15"), "isAvailable2");
     EXPECT_EQ(f.h.engine.counter("rewardedShown"), 2);
@@ -138,12 +138,12 @@ TEST(MenuScene, TheSettingsPopUpSwitchesStoresAndAppliesEverySetting) {
     EXPECT_FALSE(f.h.store->entries().count("soundVolume")) << "opening writes nothing";
 
     f.click(kSettings + "Sound");
-    EXPECT_FALSE(game::GlobalValue::isSound);
+    EXPECT_FALSE(game::session().sound);
     EXPECT_EQ(f.h.store->getString("soundTap"), "false") << "the menu's own key";
     EXPECT_EQ(text(f, kSettings + "Sound/Label"), "OFF");
     EXPECT_EQ(hm->soundButton->sprite, hm->offSound) << "the menu's switch agrees";
     f.click(kSettings + "Music");
-    EXPECT_FALSE(game::GlobalValue::isMusic);
+    EXPECT_FALSE(game::session().music);
     EXPECT_EQ(f.h.store->getString("musicTap"), "false");
     EXPECT_EQ(game::SettingsAndPauseMenu::current(f.world())->MASource->volume, 0.0f);
 
@@ -433,13 +433,13 @@ TEST(MenuScene, APressOnAButtonCutsNothingItsDragCrosses) {
         const glm::vec2 c = test::windowPixelOf(f.h.engine, coconut->transform().position());
         const glm::vec2 from = f.centreOf("MenuButtons/TopButtons/Sound");
         const glm::vec2 beyond = c + glm::normalize(c - from) * 150.0f;
-        const bool soundBefore = game::GlobalValue::isSound;
+        const bool soundBefore = game::session().sound;
         pressAndDrag(f, from, {c, beyond});
         dragFrame(f, c, false);
         dragFrame(f, from, false);
         dragFrame(f, c, true);
         EXPECT_EQ(f.h.engine.counter("cut"), 0) << before;
-        EXPECT_EQ(game::GlobalValue::isSound, soundBefore) << before << ": released away from the switch";
+        EXPECT_EQ(game::session().sound, soundBefore) << before << ": released away from the switch";
         f.h.run(2.5);
         EXPECT_EQ(f.world().currentScene(), 1) << before;
     }

@@ -193,7 +193,7 @@ glm::vec2 windowCentre(test::ShippedScene& s) {
 TEST(ScreenShape, GameOverPanelSlidesToTheCentreOfTheWindowAsItIsNow) {
     test::ShippedScene s(2);
     ASSERT_TRUE(s.click("Continue"));
-    auto* menu = game::SettingsAndPauseMenu::instance.get();
+    auto* menu = game::SettingsAndPauseMenu::current(s.h.world());
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->pauseMenu, nullptr);
     const eng::SceneObject& panel = *menu->pauseMenu;
@@ -204,10 +204,10 @@ TEST(ScreenShape, GameOverPanelSlidesToTheCentreOfTheWindowAsItIsNow) {
     const auto corners = panel.get<eng::RectTransform>()->windowCorners();
     EXPECT_GT(corners[0].y, 600.0f) << "out of view below the resized window before the game is over";
 
-    const auto* gc = game::GameController::GameControllerInstance.get();
+    const auto* gc = test::liveRound();
     ASSERT_NE(gc, nullptr);
-    for (int frame = 0; frame < 60 * 60 && gc->gameIsRunning; ++frame) s.idle();  // nobody slices: three misses
-    ASSERT_FALSE(gc->gameIsRunning);
+    for (int frame = 0; frame < 60 * 60 && gc->running(); ++frame) s.idle();  // nobody slices: three misses
+    ASSERT_FALSE(gc->running());
     s.h.run(4.0);  // the wait before the menu, then its slide
     EXPECT_NEAR(test::ShippedScene::centreOf(panel).x, 400.0f, 1.0f);
     EXPECT_NEAR(test::ShippedScene::centreOf(panel).y, 300.0f, 1.0f);

@@ -7,7 +7,7 @@
 namespace {
 
 float overlayAlpha() {
-    auto* ref = game::FaderReferenceSetup::ourFaderReference.get();
+    auto* ref = game::FaderReferenceSetup::current(eng::Engine::current());
     return ref && ref->faderRawImage ? ref->faderRawImage->tint().a : -1.0f;
 }
 

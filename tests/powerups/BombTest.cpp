@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
 #include "powerups/DestroyBombOrPowerUp.h"
 #include "powerups/TwoTimesScoreEffect.h"
 #include "support/RoundFixture.h"
@@ -12,9 +12,10 @@ TEST(Bombs, AMinusTenBombNeverTakesTheArcadeScoreBelowZero) {
         test::RoundFixture f(game::GameModes::Arcade);
         auto& bomb = f.h.world().create("Bomb").add<game::DestroyBombOrPowerUp>();
         bomb.oType = game::ObjectType::MinusTenBomb;
-        game::gv().ArcadeModeScore = before;
+        f.start();
+        test::setScore(*f.round, before);
         bomb.hitByBlade();
-        EXPECT_EQ(game::gv().ArcadeModeScore, after) << before;
+        EXPECT_EQ(f.round->score(), after) << before;
         EXPECT_FALSE(bomb.object().activeSelf()) << "back to its pool";
     }
 }

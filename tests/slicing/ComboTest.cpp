@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/CanvasGroup.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
 #include "slicing/FruitDestroyCombo.h"
 #include "support/RoundFixture.h"
 
 namespace {
-
-using game::gv;
 
 struct ComboFixture {
     test::RoundFixture round{game::GameModes::Classic, 2};
@@ -41,9 +39,9 @@ TEST(Combo, BonusGrowsWithEachCutOfAWindowUpToNine) {
     for (Case c : {Case{2, 0}, Case{3, 3}, Case{4, 7}, Case{5, 12}, Case{9, 42}, Case{12, 42}}) {
         ComboFixture f;
         f.freshWindow();
-        gv().ClassicModeScore = 0;
+        f.round.round->zeroScore();
         for (int i = 0; i < c.cuts; ++i) f.combo->CheckTimeAndRecordFruit({0, 0, 0});
-        EXPECT_EQ(gv().ClassicModeScore, c.bonus) << c.cuts << " cuts";
+        EXPECT_EQ(f.round.round->score(), c.bonus) << c.cuts << " cuts";
         if (c.cuts >= 3) {
             EXPECT_EQ(f.number->text, std::to_string(std::min(c.cuts, 9)));
         }
@@ -53,12 +51,12 @@ TEST(Combo, BonusGrowsWithEachCutOfAWindowUpToNine) {
 TEST(Combo, CutsStraddlingTheEndOfAWindowCountApart) {
     ComboFixture f;
     f.freshWindow();
-    gv().ClassicModeScore = 0;
+    f.round.round->zeroScore();
     f.combo->CheckTimeAndRecordFruit({0, 0, 0});
     f.combo->CheckTimeAndRecordFruit({0, 0, 0});
     f.round.h.run(0.55);  // the window ends and restarts, cut or no cut
     f.combo->CheckTimeAndRecordFruit({0, 0, 0});
-    EXPECT_EQ(gv().ClassicModeScore, 0);
+    EXPECT_EQ(f.round.round->score(), 0);
     EXPECT_EQ(f.combo->fruitDestroyedInTime, 1);
     f.combo->comboAmountOfTime = 0.0f;  // run out, not yet restarted
     f.combo->CheckTimeAndRecordFruit({0, 0, 0});

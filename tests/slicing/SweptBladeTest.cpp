@@ -12,7 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "gameplay/GameModes.h"
-#include "gameplay/GameVariables.h"
+#include "gameplay/Round.h"
 #include "gameplay/Tags.h"
 #include "powerups/DestroyBombOrPowerUp.h"
 #include "scenes/Resources.h"
@@ -177,7 +177,7 @@ TEST(SweptBlade, APathOneUnitBesideAFruitDoesNotCutIt) {
 TEST(SweptBlade, AStraddledBombIsHit) {
     BladeScene s(3);
     s.startRound();
-    game::gv().ArcadeModeScore = 25;
+    test::setScore(*test::liveRound(), 25);
     const glm::vec2 centre(-8.0f, 2.0f);
     eng::SceneObject& bomb = s.place(scenes::otherTemplate(static_cast<int>(game::ObjectType::MinusTenBomb)), centre,
                                      "Bomb");
@@ -188,7 +188,7 @@ TEST(SweptBlade, AStraddledBombIsHit) {
     s.h.tick(12);
     EXPECT_FALSE(bomb.activeSelf());
     EXPECT_EQ(s.counter("bombsCut"), 1);
-    EXPECT_EQ(game::gv().ArcadeModeScore, 15);
+    EXPECT_EQ(test::liveRound()->score(), 15);
 }
 
 // A paused round takes no cuts, slow (the ray and the hit boxes) or fast (the sweep), not even
@@ -268,7 +268,7 @@ TEST(SweptBlade, ACutInsideOneFrameTakesTheDirectionOfTheSegmentThatCut) {
         s.frame({{'d', a}, {'m', b}, {'m', hook}, {'u', hook}});
         EXPECT_FALSE(fruit.activeSelf()) << "cut in the frame of the input";
         EXPECT_EQ(s.counter("cut"), 1);
-        EXPECT_EQ(game::BladeSlicer::currentSlicer->gibsToUse, c.debris) << c.dir.x << "," << c.dir.y;
+        EXPECT_EQ(s.h.world().findObjectOfType<game::BladeSlicer>()->gibsToUse, c.debris) << c.dir.x << "," << c.dir.y;
     }
 }
 

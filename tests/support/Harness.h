@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
-#include "gameplay/GameVariables.h"
-#include "scenes/RunState.h"
+#include "gameplay/Round.h"
+#include "gameplay/Session.h"
 
 namespace test {
 
@@ -18,14 +18,13 @@ struct Harness {
 
     Harness() {
         engine.setStore(store.get());
-        scenes::resetRunState();
+        game::session(engine);
         eng::Log::instance().setStderr(false);
         eng::Log::instance().startCapture();
     }
     ~Harness() {
         eng::Log::instance().stopCapture();
         eng::Log::instance().setStderr(true);
-        scenes::resetRunState();
     }
 
     eng::World& world() { return engine.world(); }
@@ -43,5 +42,18 @@ struct Harness {
     }
     const std::vector<std::string>& logLines() const { return eng::Log::instance().captured(); }
 };
+
+/// Puts a round at `score` points the way play does, through cuts.
+inline void setScore(game::Round& round, int score) {
+    round.zeroScore();
+    if (score != 0) round.cutFruit(score);
+}
+/// The same number of misses, one at a time.
+inline void miss(game::Round& round, int times) {
+    for (int i = 0; i < times; ++i) round.miss();
+}
+
+/// The round of the running engine's scene, once it is live.
+inline game::Round* liveRound() { return game::Round::in(eng::Engine::current().world()); }
 
 }  // namespace test

@@ -8,6 +8,7 @@
 #include "engine/ui/UiModule.h"
 #include "gameplay/CountdownTimer.h"
 #include "gameplay/GameController.h"
+#include "gameplay/Round.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "launching/LauncherController.h"
 #include "support/Harness.h"
@@ -20,6 +21,7 @@ struct RoundFixture {
     Harness h;
     eng::SceneObject* controllerObject = nullptr;
     game::GameController* gc = nullptr;
+    game::Round* round = nullptr;
     game::CountdownTimer* timer = nullptr;
     game::LauncherController* launcher = nullptr;
     game::SettingsAndPauseMenu* menu = nullptr;
@@ -54,8 +56,8 @@ struct RoundFixture {
         }
         controllerObject = &w.create("GameController");
         controllerObject->setActive(false);
+        round = &controllerObject->add<game::Round>(mode);
         gc = &controllerObject->add<game::GameController>();
-        gc->gameModes = mode;
         gc->blueXClassicMode = blue;
         gc->redXClassicMode = red;
         gc->gameOverPanel = &w.create("OverPanel");

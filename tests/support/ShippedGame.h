@@ -77,8 +77,8 @@ struct ShippedGame {
 
     /// The round has started: past the info pop-up and the countdown to "GO!".
     static bool roundStarted() {
-        const auto* gc = game::GameController::GameControllerInstance.get();
-        return gc && gc->gameHasStarted;
+        const auto* round = test::liveRound();
+        return round && round->started();
     }
 
     /// A key press in the next frame.

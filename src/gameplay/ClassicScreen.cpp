@@ -1,9 +1,0 @@
-#include "gameplay/ClassicScreen.h"
-
-#include "gameplay/GameVariables.h"
-
-namespace game {
-
-int ClassicScreen::score() const { return gv().ClassicModeScore; }
-
-}  // namespace game
