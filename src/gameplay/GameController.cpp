@@ -1,5 +1,6 @@
 #include "gameplay/GameController.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/audio/AudioSource.h"
@@ -48,32 +49,18 @@ eng::Routine GameController::ChooseGameModeAndCallRoundStart() {
     // Even a wait of 0 yields a frame: an untimed round starts at once, without one.
     if (rules.roundStartDelay > 0.0f) co_await eng::waitSeconds(rules.roundStartDelay);
     round_->zeroScore();
-    switch (mode()) {
-        case GameModes::Classic:
-            StartClassicModeGame(rules.timed(), rules.roundSeconds);
-            for (auto* mark : blueXClassicMode)
-                if (mark) mark->setActive(true);
-            break;
-        case GameModes::Arcade: StartArcadeModeGame(rules.timed(), rules.roundSeconds); break;
-        case GameModes::Relax: StartRelaxModeGame(rules.timed(), rules.roundSeconds); break;
-    }
+    startRound();
     co_await eng::nextFrame();
 }
 
-void GameController::StartClassicModeGame(bool hasTimer, float gameTime) {
-    if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
-    if (roundTimer) roundTimer->DisableTimerText();
+void GameController::startRound() {
+    const ModeRules& rules = modeRules(mode());
+    if (rules.timed() && roundTimer) roundTimer->StartTimer(rules.roundSeconds);
+    if (!rules.timed() && roundTimer) roundTimer->DisableTimerText();
     round_->begin();
-}
-
-void GameController::StartArcadeModeGame(bool hasTimer, float gameTime) {
-    if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
-    round_->begin();
-}
-
-void GameController::StartRelaxModeGame(bool hasTimer, float gameTime) {
-    if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
-    round_->begin();
+    if (rules.missesToLose > 0)
+        for (auto* mark : blueXClassicMode)
+            if (mark) mark->setActive(true);
 }
 
 void GameController::slowUpdate() {
@@ -84,14 +71,7 @@ void GameController::UpdateUIText() {
     auto set = [](eng::Text* t, int v) {
         if (t) t->text = std::to_string(v);
     };
-    auto scoreOf = [this](GameModes m) { return m == mode() ? round_->score() : 0; };
-    set(arcadeText, scoreOf(GameModes::Arcade));
-    set(classicText, scoreOf(GameModes::Classic));
-    set(relaxText, scoreOf(GameModes::Relax));
-    const eng::SettingsStore* store = engine().store();
-    set(arcadeHighestText, storedBestScore(store, GameModes::Arcade));
-    set(classicHighestText, storedBestScore(store, GameModes::Classic));
-    set(relaxHighestText, storedBestScore(store, GameModes::Relax));
+    set(bestText, storedBestScore(engine().store(), mode()));
 }
 
 void GameController::onUpdate() {
@@ -107,52 +87,31 @@ void GameController::launchStep() {
 }
 
 void GameController::MonitorGameState() {
+    const ModeRules& rules = modeRules(mode());
     const int missed = round_->misses();
+    if (rules.missesToLose > 0 && missed > 0) showMiss(missed, rules.missesToLose);
+    const bool lost = rules.missesToLose > 0 && missed >= rules.missesToLose;
     const double timeLeft = roundTimer ? static_cast<double>(roundTimer->timeLeft) : 0.0;
-    switch (mode()) {
-        case GameModes::Classic:
-            if (missed == 0) {
-                launchStep();
-            } else if (missed == 1) {
-                if (!missSoundPlayed[0]) playMissSound();
-                missSoundPlayed[0] = true;
-                setActive(blueXClassicMode, 0, false);
-                setActive(redXClassicMode, 0, true);
-                launchStep();
-            } else if (missed == 2) {
-                if (!missSoundPlayed[1]) playMissSound();
-                missSoundPlayed[1] = true;
-                setActive(blueXClassicMode, 1, false);
-                setActive(redXClassicMode, 1, true);
-                launchStep();
-            } else {
-                if (!missSoundPlayed[2]) playMissSound();
-                missSoundPlayed[2] = true;
-                setActive(blueXClassicMode, 2, false);
-                setActive(redXClassicMode, 2, true);
-                if (ModeScreen* screen = ModeScreen::forMode(world(), GameModes::Classic))
-                    if (screen->pauseButton) screen->pauseButton->setActive(false);
-                gameOver(round_->fruitCut());
-                UpdateHighestScore(round_->score());
-                UpdatePlayerExperienceAndLevel(round_->score());
-                round_->end();
-            }
-            break;
-        case GameModes::Arcade:
-        case GameModes::Relax: {
-            if (!(timeLeft <= 0.01 && round_->started())) {
-                launchStep();
-                break;
-            }
-            if (ModeScreen* screen = ModeScreen::forMode(world(), mode()))
-                if (screen->pauseButton) screen->pauseButton->setActive(false);
-            gameOver(round_->fruitCut());
-            UpdateHighestScore(round_->score());
-            UpdatePlayerExperienceAndLevel(round_->score());
-            round_->end();
-            break;
-        }
+    const bool timeUp = rules.timed() && timeLeft <= 0.01 && round_->started();
+    if (!lost && !timeUp) {
+        launchStep();
+        return;
     }
+    if (ModeScreen* screen = ModeScreen::forMode(world(), mode()))
+        if (screen->pauseButton) screen->pauseButton->setActive(false);
+    gameOver(round_->fruitCut());
+    UpdateHighestScore(round_->score());
+    UpdatePlayerExperienceAndLevel(round_->score());
+    round_->end();
+}
+
+void GameController::showMiss(int missed, int missesToLose) {
+    const auto mark = static_cast<std::size_t>(std::min(missed, missesToLose) - 1);
+    if (mark >= std::size(missSoundPlayed)) return;
+    if (!missSoundPlayed[mark]) playMissSound();
+    missSoundPlayed[mark] = true;
+    setActive(blueXClassicMode, mark, false);
+    setActive(redXClassicMode, mark, true);
 }
 
 void GameController::gameOver(int fruitCut) {
@@ -171,12 +130,9 @@ void GameController::gameOver(int fruitCut) {
     }
     startRoutine(showBannerSoon());
     const int overs = engine().store() ? bumpCounter(*engine().store(), modeRules(mode()).gameOverKey) : 1;
-    if (mode() == GameModes::Classic) {
-        if (overs % 2 == 0) {
-            eng::logDebug("Game Over");
-            startRoutine(showInterstitialSoon());
-        }
-    } else {
+    const int perAd = modeRules(mode()).gameOversPerAd;
+    if (overs % perAd == 0) {
+        if (perAd > 1) eng::logDebug("Game Over");  // marks the game overs that earn a rationed ad
         startRoutine(showInterstitialSoon());
     }
     invoke("LocalPauseAndSettingsMenuCall", waitForMenuAtEnd, [this] { LocalPauseAndSettingsMenuCall(); });
@@ -219,7 +175,7 @@ void GameController::UpdatePlayerExperienceAndLevel(int fruitDestroyed) {
 
 void GameController::TakeFruitAndEndGame() {
     round_->endByBomb();
-    if (mode() != GameModes::Classic) return;
+    if (modeRules(mode()).missesToLose == 0) return;
     if (slicerGO) slicerGO->setActive(false);
     for (auto* m : blueXClassicMode)
         if (m && m->activeInHierarchy()) m->setActive(false);

@@ -450,7 +450,7 @@ SceneObject& comboCanvas(World& w) {
 }
 
 /// The round-start images ("60 SECONDS", "GO!") and the cut-fruit labels, shown once play starts.
-SceneObject& roundStart(World& w, eng::Text& cutLabel) {
+SceneObject& roundStart(World& w, const game::ModeRules& rules, eng::Text& cutLabel) {
     SceneObject& c = u::canvas(w, "RoundStart", 12);
     c.setActive(false);
     eng::UiImage& amount = u::image(w, c, "Amount", u::at(0.5f, 0.5f, -150.0f, 60.0f, 240.0f, 160.0f), nullptr);
@@ -462,8 +462,7 @@ SceneObject& roundStart(World& w, eng::Text& cutLabel) {
         i->preserveAspect = true;
     }
     auto& fade = c.add<game::GenericUIElementFade>();
-    fade.sixtyImage = art().sprite("ui/text_60");
-    fade.ninetyImage = art().sprite("ui/text_90");
+    if (rules.roundLengthImage) fade.roundLengthImage = art().sprite(rules.roundLengthImage);
     fade.secondsTextImage = &secs;
     fade.amtTextImage = &amount;
     fade.goTextImage = &go;
@@ -475,9 +474,7 @@ SceneObject& roundStart(World& w, eng::Text& cutLabel) {
     fade.fadeOutSpeedForGoText = 0.7f;
     auto& cut = c.add<game::ShowCutFruitUI>();
     eng::Text* label = &cutLabel;
-    cut.classicModeCutFruitText = {label};
-    cut.arcadeModeCutFruitText = {label};
-    cut.relaxModeCutFruitText = {label};
+    cut.cutFruitTexts = {label};
     return c;
 }
 
@@ -518,20 +515,10 @@ void countdownTimer(SceneObject& ctl, const Hud& h) {
 /// The mode's salvos; the frenzy's side salvos go through it too.
 void launcherController(SceneObject& ctl, const game::ModeRules& rules, game::FrenzyEffect& frenzy) {
     auto& launch = ctl.add<game::LauncherController>();
-    const game::SalvoRules& salvos = rules.salvos;
-    launch.timeBetweenLaunches = salvos.timeBetweenLaunches;
-    launch.minWaitTime = salvos.minWaitTime;
-    launch.maxWaitTime = salvos.maxWaitTime;
-    launch.bottomLauncherSalvoAmount = salvos.bottomLauncherSalvoAmount;
-    launch.maximumSimultaneousFruitLaunches = salvos.maximumSimultaneousFruitLaunches;
-    launch.resetFruitLauncherAmount = salvos.resetFruitLauncherAmount;
-    launch.BombSalvoAmount = salvos.BombSalvoAmount;
-    launch.maxBombSalvoAmt = salvos.maxBombSalvoAmt;
-    launch.powerUpSalvoAmount = salvos.powerUpSalvoAmount;
-    launch.sideLauncherSalvoAmount = salvos.sideLauncherSalvoAmount;
+    launch.salvo = rules.salvos;
     launch.ramp.assign(rules.ramp.begin(), rules.ramp.end());
     frenzy.requestSideSalvo = [launcher = eng::Ref<game::LauncherController>(launch)] {
-        if (launcher) launcher->RequestFruitSalvoFromSide(launcher->sideLauncherSalvoAmount);
+        if (launcher) launcher->RequestFruitSalvoFromSide(launcher->salvo.sideLauncherSalvoAmount);
     };
 }
 
@@ -548,9 +535,7 @@ SceneObject& gameController(World& w, GameModes mode, const game::ModeRules& rul
     gc.slicerGO = &slicer;
     gc.waitForMenuAtEnd = 1.6f;
     gc.gameOverPanel = &gameOverBanner(w);
-    (mode == GameModes::Classic  ? gc.classicHighestText
-     : mode == GameModes::Arcade ? gc.arcadeHighestText
-                                 : gc.relaxHighestText) = h.best;
+    gc.bestText = h.best;
     countdownTimer(ctl, h);
     launcherController(ctl, rules, frenzy);
     soundSource(ctl, rules.warningSound, 0.8f);
@@ -598,7 +583,7 @@ void buildModeScene(World& w, GameModes mode) {
     const InfoPopup info = infoPopup(w, rules);
     const PausePopup pause = pausePopup(w);
     const InGameMenu menu = inGameMenu(w, rules);
-    SceneObject& roundUi = roundStart(w, menu.cutLabel);
+    SceneObject& roundUi = roundStart(w, rules, menu.cutLabel);
     SceneObject& ctl = gameController(w, mode, rules, h, slicer, frenzy);
 
     game::ModeScreen& ms = modeScreen(w, mode, h);

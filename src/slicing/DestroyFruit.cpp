@@ -89,12 +89,15 @@ void DestroyFruit::score() {
     if (!round) return;
     const GameModes mode = round->mode();
     const ModeRules& rules = modeRules(mode);
-    const bool doubled = mode == GameModes::Arcade && twoXScore && twoXScore->twoTimesScoreIsOn;
+    const bool doubled = rules.doubleScore && twoXScore && twoXScore->twoTimesScoreIsOn;
     const int score = round->cutFruit(doubled ? 2 : 1);
     // Made once per mode: a cut builds no string.
-    static const std::string boards[] = {modeRules(GameModes::Classic).leaderboard, modeRules(GameModes::Arcade).leaderboard,
-                                         modeRules(GameModes::Relax).leaderboard};
-    GameServices::ReportScore(boards[static_cast<int>(mode)], score);
+    static const std::vector<std::string> boards = [] {
+        std::vector<std::string> names;
+        for (const ModeRules& r : allModeRules()) names.emplace_back(r.leaderboard);
+        return names;
+    }();
+    GameServices::ReportScore(boards[static_cast<std::size_t>(mode)], score);
     if (!engine().store()) return;
     const int best = round->offerBest();
     const bool relax = mode == GameModes::Relax;

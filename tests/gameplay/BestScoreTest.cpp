@@ -48,7 +48,7 @@ TEST(BestScore, ARoundsBestStaysAndEveryScreenShowsTheSameOne) {
         EXPECT_EQ(g.store().getInt(game::keys::highestArcade, 0), best);
         EXPECT_EQ(gc->best(), best);
         auto* controller = g.world().findObjectOfType<game::GameController>();
-        EXPECT_EQ(controller->arcadeHighestText->text, std::to_string(best)) << "the HUD";
+        EXPECT_EQ(controller->bestText->text, std::to_string(best)) << "the HUD";
         g.run(3.0);
         auto* menu = game::SettingsAndPauseMenu::current(g.world());
         EXPECT_EQ(menu->menuScoreField->text, std::to_string(best)) << "the game-over panel";
