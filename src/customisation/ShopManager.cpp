@@ -1,5 +1,7 @@
 #include "customisation/ShopManager.h"
 
+#include "gameplay/Session.h"
+
 #include <cctype>
 
 #include "engine/core/Engine.h"
@@ -101,7 +103,7 @@ void ShopManager::Onbuttonclick() {
     if (lookOf(*selectbtn) == change) choose(*selectbtn);
     if (lookOf(*selectbtn) == lock1) {
         videoFlag() = true;
-        if (auto* ads = AdmobController::instance.get()) ads->ShowRewardBasedVideo();
+        if (auto* ads = session(engine()).videos.get()) ads->ShowRewardBasedVideo();
     }
 }
 

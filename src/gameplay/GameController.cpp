@@ -9,6 +9,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "gameplay/AdsController.h"
 #include "gameplay/BestScore.h"
 #include "gameplay/CountdownTimer.h"
 #include "gameplay/ModeRules.h"
@@ -18,7 +19,6 @@
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
 #include "launching/LauncherController.h"
-#include "services/AdsController.h"
 
 namespace game {
 
@@ -45,7 +45,7 @@ void GameController::onStart() {
 eng::Routine GameController::ChooseGameModeAndCallRoundStart() {
     const ModeRules& rules = modeRules(mode());
     eng::logDebug(rules.name);
-    AdsController::HideAds();
+    AdsController::HideAds(engine());
     // Even a wait of 0 yields a frame: an untimed round starts at once, without one.
     if (rules.roundStartDelay > 0.0f) co_await eng::waitSeconds(rules.roundStartDelay);
     round_->zeroScore();
@@ -142,12 +142,12 @@ void GameController::gameOver(int fruitCut) {
 
 eng::Routine GameController::showBannerSoon() {
     co_await eng::waitSeconds(2.0);
-    AdsController::ShowAdsBanner();
+    AdsController::ShowAdsBanner(engine());
 }
 
 eng::Routine GameController::showInterstitialSoon() {
     co_await eng::waitSeconds(2.0);
-    AdsController::ShowAds();
+    AdsController::ShowAds(engine());
 }
 
 void GameController::LocalPauseAndSettingsMenuCall() {

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "gameplay/AdsController.h"
 #include "gameplay/GameModes.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/ModeScreen.h"
@@ -19,7 +20,6 @@
 #include "gameplay/Tags.h"
 #include "menus/ScreenFaderSingleton.h"
 #include "powerups/FreezeEffect.h"
-#include "services/AdsController.h"
 
 namespace game {
 
@@ -164,7 +164,7 @@ void SettingsAndPauseMenu::playClick() {
 }
 
 void SettingsAndPauseMenu::FaderReloadLevel() {
-    AdsController::HideAds();
+    AdsController::HideAds(engine());
     playClick();
     TheGameIsResetting();
     if (Round* round = Round::in(world())) round->leave();

@@ -23,6 +23,7 @@
 #include "gameplay/GameModes.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/MusicManager.h"
+#include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
 #include "menus/MainMenu.h"
@@ -468,8 +469,9 @@ void menuButtons(World& w, SceneObject& ui, game::MainMenu& hm) {
                                                                          {"ui/icon_rate", &game::MainMenu::rateUs},
                                                                          {"ui/icon_info", &game::MainMenu::openAbout}};
     // Share and Rate only where the build has somewhere to send the player: no made-up address.
-    auto offered = [](void (game::MainMenu::*handler)()) {
-        if (handler == &game::MainMenu::shareApp) return !game::ShareIntent::shareLink().empty();
+    auto offered = [&w](void (game::MainMenu::*handler)()) {
+        if (handler == &game::MainMenu::shareApp)
+            return !game::ShareIntent::shareLink(game::session(w.engine()).platformCalls()).empty();
         if (handler == &game::MainMenu::rateUs) return !game::ShareIntent::rateLink().empty();
         return true;
     };

@@ -12,7 +12,7 @@
 namespace game {
 
 void AdmobController::onCreate() {
-    instance = this;
+    session(engine()).videos = this;
     spotsOff = spotsOff || session(engine()).houseSpotsOff;
     if (videoPanel) videoPanel->setActive(false);
 }

@@ -11,6 +11,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Animator.h"
 #include "gameplay/BestScore.h"
+#include "gameplay/GameServices.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/ModeScreen.h"
 #include "gameplay/Round.h"
@@ -20,7 +21,6 @@
 #include "gameplay/Tags.h"
 #include "menus/ScreenFaderSingleton.h"
 #include "powerups/TwoTimesScoreEffect.h"
-#include "services/GameServices.h"
 #include "slicing/FruitDestroyCombo.h"
 
 namespace game {
@@ -97,14 +97,14 @@ void DestroyFruit::score() {
         for (const ModeRules& r : allModeRules()) names.emplace_back(r.leaderboard);
         return names;
     }();
-    GameServices::ReportScore(boards[static_cast<std::size_t>(mode)], score);
+    session(engine()).gameServices().reportScore(boards[static_cast<std::size_t>(mode)], score);
     if (!engine().store()) return;
     const int best = round->offerBest();
     const bool relax = mode == GameModes::Relax;
     for (const Achievement& a : rules.achievements) {
         if (best != a.score) continue;
         if (relax) eng::logDebug("level" + std::to_string(score));
-        GameServices::UnlockAchievement(a.name);
+        session(engine()).gameServices().unlockAchievement(a.name);
         break;
     }
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "gameplay/AdsController.h"
 #include "gameplay/Round.h"
 #include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
-#include "services/AdsController.h"
 #include "support/RoundFixture.h"
 
 namespace {
