@@ -46,7 +46,8 @@ TEST(SettingsStore, DefaultsTypesAndReopen) {
     EXPECT_EQ(sqlOne(db, "SELECT count(*) FROM settings WHERE (int_value IS NULL) = (text_value IS NULL)"), "0")
         << "exactly one of the two values is set in every row";
     EXPECT_EQ(sqlOne(db, "PRAGMA journal_mode"), "wal");
-    EXPECT_TRUE(fs::exists(dir / "settings.db.bak"));
+    s->waitForBackup();
+    EXPECT_TRUE(fs::exists(dir / "settings.db.bak")) << "a store with values and no backup gets one at start";
 }
 
 TEST(SettingsStore, AKilledWriterLeavesASoundStoreWithEveryAcknowledgedWrite) {
