@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/store/SqliteHeap.h"
 #include "engine/store/StoreFiles.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +111,7 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dir, std::unique_ptr<JobRunner> jobs) {
+    useRecycledSqliteHeap();  // before SQLite's first use: the frame's commits then take nothing from the heap
     auto store = inMemory();
     if (jobs) store->jobs_ = std::move(jobs);
     const fs::path p = dir / kFileName;
