@@ -48,7 +48,7 @@ TEST(BackupRun, AStartAndExitThatChangeNothingWriteAndSyncNothing) {
               0);
     const std::string backup = test::readFile(dir / "data" / "settings.db.bak");
     const fs::path trace = dir / "trace";
-    const auto r = test::runCommand("strace -f -o " + trace.string() +
+    const auto r = test::runCommand("ASAN_OPTIONS=detect_leaks=0 strace -f -o " + trace.string() +
                                     " -e trace=fsync,fdatasync,sync_file_range,rename,renameat,renameat2,link,linkat " +
                                     PB_BINARY " --headless --quit-after 0" + data);
     ASSERT_EQ(r.status, 0) << r.err;

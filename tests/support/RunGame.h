@@ -13,7 +13,8 @@ struct GameRun {
     std::string out, err;
 };
 
-/// Runs a shell command line (the game binary under strace, say).
+/// Runs a shell command line (the game binary under strace, say: with ASAN_OPTIONS=detect_leaks=0,
+/// since the leak checker cannot run under ptrace).
 inline GameRun runCommand(const std::string& command) {
     TempDir io;
     const std::string cmd = command + " >" + (io / "out").string() + " 2>" + (io / "err").string() + " </dev/null";

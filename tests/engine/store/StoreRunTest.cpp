@@ -61,8 +61,8 @@ TEST(StoreRun, AKillAtAnyUnlinkAtStartNeverStopsSaving) {
                 test::writeFile(data / "settings.db", "not a database");
             }
             const auto killed = test::runCommand(
-                "strace -f -o /dev/null -e trace=unlink -e inject=unlink:signal=KILL:when=" + std::to_string(when) +
-                " " PB_BINARY " " + round(data, dir / "killed.json"));
+                "ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -e trace=unlink -e inject=unlink:signal=KILL:when=" +
+                std::to_string(when) + " " PB_BINARY " " + round(data, dir / "killed.json"));
             if (killed.status == 0) {
                 EXPECT_GT(when, 3) << "the start unlinks its temporary files";
                 break;
