@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].filename().string().rfind(std::string(PB_VERSION) + "-", 0), 0u) << kept[0];
     EXPECT_TRUE(std::filesystem::exists(kept[0] / "ui_atlas.art"));
+    // A windowed run states its own figures: the first frame, and the frames after the first second.
+    const auto report = nlohmann::json::parse(test::readFile(dir / "r.json"));
+    ASSERT_TRUE(report["firstFrameMs"].is_number()) << report.dump();
+    EXPECT_GT(report["firstFrameMs"].get<double>(), 0.0);
+    const auto& frames = report["frameMs"];
+    ASSERT_TRUE(frames.is_object()) << report.dump();
+    EXPECT_GT(frames["p50"].get<double>(), 0.0);
+    EXPECT_LE(frames["p50"].get<double>(), frames["p99"].get<double>());
+    EXPECT_LE(frames["p99"].get<double>(), frames["max"].get<double>());
 }
 
 }  // namespace
