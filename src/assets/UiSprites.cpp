@@ -247,12 +247,13 @@ SpriteSpec slider(std::string name, int w, int h, vec3 top, vec3 bottom, bool kn
 
 const std::vector<BladeStyle>& bladeStyles() {
     static const std::vector<BladeStyle> styles = {
-        {"1", vec3(1.0f), rgb(160, 200, 255), "ui/blade_1"},
-        {"2", rgb(255, 245, 200), rgb(255, 120, 20), "ui/blade_2"},
-        {"3", rgb(230, 250, 255), rgb(60, 180, 255), "ui/blade_3"},
-        {"4", rgb(230, 255, 220), rgb(60, 230, 80), "ui/blade_4"},
-        {"5", rgb(255, 225, 255), rgb(190, 70, 255), "ui/blade_5"},
-        {"6", rgb(255, 250, 215), rgb(255, 190, 30), "ui/blade_6"},
+        // Steel, Ember, Sky, Venom, Arcane, Gold: hues far enough apart to tell on any theme.
+        {"1", vec3(1.0f), rgb(60, 100, 255), "ui/blade_1", "fx/trail/1"},
+        {"2", rgb(255, 245, 200), rgb(255, 105, 15), "ui/blade_2", "fx/trail/2"},
+        {"3", rgb(230, 250, 255), rgb(25, 195, 255), "ui/blade_3", "fx/trail/3"},
+        {"4", rgb(230, 255, 220), rgb(45, 215, 65), "ui/blade_4", "fx/trail/4"},
+        {"5", rgb(255, 225, 255), rgb(180, 55, 255), "ui/blade_5", "fx/trail/5"},
+        {"6", rgb(255, 250, 215), rgb(255, 190, 20), "ui/blade_6", "fx/trail/6"},
     };
     return styles;
 }
