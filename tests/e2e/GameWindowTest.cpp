@@ -34,6 +34,21 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     std::set<int> colours;
     for (int i = 0; i < w * h; i += 97)
         colours.insert((px[i * 3] >> 4) << 8 | (px[i * 3 + 1] >> 4) << 4 | (px[i * 3 + 2] >> 4));
+    // The score's icon (64 x 64 pixels centred at 58, 52): a fruit with clear corners around it,
+    // no red square, and the cut face's cream in the middle.
+    auto pixel = [&](int x, int y) {
+        return px + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+    };
+    int reddish = 0;
+    for (int y : {21, 24, 27, 77, 80, 83})
+        for (int x : {27, 30, 33, 83, 86, 89}) {
+            const unsigned char* c = pixel(x, y);
+            if (c[0] > 120 && c[0] > c[1] + 50 && c[0] > c[2] + 50) ++reddish;
+        }
+    EXPECT_EQ(reddish, 0) << "the icon's corners show the field, not a coloured square";
+    const unsigned char* middle = pixel(50, 56);
+    EXPECT_GT(middle[0], 200);
+    EXPECT_GT(middle[1], 180);
     stbi_image_free(px);
     EXPECT_GT(colours.size(), 150u);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.db"));
