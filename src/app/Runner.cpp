@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <optional>
 
 #include "ArtFingerprint.h"
 #include "app/Autoplay.h"
 #include "app/BuildChoices.h"
+#include "app/FrameTimes.h"
 #include "app/HeadlessPlatform.h"
 #include "app/InputScript.h"
 #include "app/PoseDigest.h"
@@ -56,6 +58,7 @@ struct Run::State {
     std::unique_ptr<eng::SettingsStore> store;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<Autoplay> autoplay;
+    std::optional<FrameTimes> times;  // windowed runs only: a headless report stays the same bytes
     bool shotTaken = true;
 };
 
@@ -63,11 +66,13 @@ Run::Run() : s_(std::make_unique<State>()) {}
 Run::~Run() = default;
 
 std::unique_ptr<Run> Run::start(const Options& o, int& status) {
+    const auto started = FrameTimes::Clock::now();
     status = 0;
     std::unique_ptr<Run> run(new Run());
     State& s = *run->s_;
     s.o = o;
     eng::Log::instance().setVerbose(o.verbose);
+    if (!o.headless) s.times.emplace(started);
     if (!o.inputFile.empty()) {
         std::string error;
         if (!InputScript::load(o.inputFile, s.script, error)) {
@@ -147,6 +152,7 @@ bool Run::frame() {
     if (s.autoplay) s.autoplay->feed(engine, now);
     engine.frame(dt);
     s.platform->endFrame(engine);
+    if (s.times) s.times->shown(FrameTimes::Clock::now());
     const double real = engine.time().realtimeSinceStartup();
     if (!s.shotTaken && real + 1e-9 >= o.screenshotAt) {
         s.shotTaken = true;
@@ -170,7 +176,9 @@ int Run::finish() {
     s.store->flushBeforeExit();
     if (!s.o.reportFile.empty()) {
         std::string error;
-        if (!writeReport(s.o.reportFile, buildReport(*s.engine), error)) {
+        nlohmann::ordered_json report = buildReport(*s.engine);
+        if (s.times) s.times->addTo(report);
+        if (!writeReport(s.o.reportFile, report, error)) {
             std::fprintf(stderr, "pulpblade: %s\n", printable(error).c_str());
             status = 1;
         }

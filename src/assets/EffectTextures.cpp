@@ -8,6 +8,7 @@
 #include "assets/Paint.h"
 #include "assets/Rng.h"
 #include "assets/Sdf.h"
+#include "assets/UiSprites.h"
 
 namespace assets::textures {
 
@@ -165,6 +166,185 @@ void vignette(eng::Image& img) {
     });
 }
 
+// The blades' trails: 256 x 64, repeated along the path (u, one repeat about four trail widths)
+// and once across it (v). A white-hot core inside a body of the blade's own colour that covers
+// what is behind it (drawn alpha-blended, so the colour reads on bright themes as on dark ones),
+// a soft fringe, and each blade's own pattern over it. Transparent at the top and bottom rows.
+constexpr float kTrailAspect = 4.0f;  // tile length over trail width
+
+/// Premultiplied colour of the shared body at v (-1..1 across).
+vec4 trailBody(vec3 colour, float v) {
+    const float av = std::abs(v);
+    const float body = 0.92f * (1.0f - smoothstep(0.4f, 0.72f, av));
+    const float fringe = 0.4f * std::exp(-v * v * 3.5f) * (1.0f - smoothstep(0.78f, 1.0f, av));
+    const float a = std::max(body, fringe);
+    // A little darker towards the rim gives the body an edge on a background of its own hue.
+    const vec3 tone = colour * (0.78f + 0.22f * (1.0f - smoothstep(0.1f, 0.65f, av)));
+    const float core = std::exp(-v * v * 90.0f);
+    vec4 out(tone * a, a);
+    return paint::over(out, paint::mix(colour, vec3(1.0f), 0.55f), std::exp(-v * v * 30.0f), 0.6f) * (1.0f - core) +
+           vec4(vec3(1.0f), 1.0f) * core;
+}
+
+/// Distance from (u, v) to a point of the pattern in trail widths, wrapping along u.
+vec2 trailOffset(float u, float v, vec2 at) {
+    float du = u - at.x;
+    du -= std::round(du);
+    return vec2(du * 2.0f * kTrailAspect, v - at.y);
+}
+
+/// A periodic wobble along u in about -1..1: integer frequencies, so it repeats with the tile.
+float trailWave(float u, const float (&freq)[4], const float (&phase)[4]) {
+    float s = 0.0f, w = 0.0f, amp = 1.0f;
+    for (int k = 0; k < 4; ++k) {
+        const float x = freq[k] * u + phase[k];
+        s += amp * (4.0f * std::abs(x - std::floor(x) - 0.5f) - 1.0f);  // a triangle wave: jagged
+        w += amp;
+        amp *= 0.55f;
+    }
+    return s / w;
+}
+
+template <class Pattern>
+void trailTexture(eng::Image& img, vec3 colour, Pattern&& pattern) {
+    const int w = img.width(), h = img.height();
+    paint::fillPremultiplied(img, 0, 0, w, h, colour, [&](vec2 px) {
+        const float u = px.x / static_cast<float>(w);
+        const float v = 2.0f * px.y / static_cast<float>(h) - 1.0f;
+        const vec4 base = trailBody(colour, v);
+        const vec4 fx = pattern(u, v);  // premultiplied, laid over the body
+        vec4 c = fx + base * (1.0f - fx.a);
+        // Nothing in the outermost rows: repeating across must not pull in the other edge.
+        c *= 1.0f - smoothstep(0.9f, 0.985f, std::abs(v));
+        return c;
+    });
+}
+
+vec3 bladeColour(int i) { return ui::bladeStyles()[static_cast<std::size_t>(i)].glow; }
+
+/// Steel: a razor edge along one side and brushed lines in the metal, a glint now and then.
+void trailSteel(eng::Image& img) {
+    const Noise n(311);
+    trailTexture(img, bladeColour(0), [&](float u, float v) {
+        const float edge = std::exp(-std::pow((v - 0.42f) / 0.035f, 2.0f));
+        const float brushed = 0.22f * std::max(0.0f, n.value(vec2(v * 34.0f, 0.5f))) *
+                              (1.0f - smoothstep(0.3f, 0.45f, std::abs(v)));
+        const vec2 g = trailOffset(u, v, vec2(0.3f, 0.0f));
+        const float glint = std::exp(-g.x * g.x * 6.0f) * std::exp(-v * v * 6.0f) * 0.55f;
+        vec4 c(0.0f);
+        c = paint::over(c, paint::mix(bladeColour(0), vec3(1.0f), 0.45f), saturate(brushed * 2.0f), 0.6f);
+        c = paint::over(c, paint::mix(bladeColour(0), vec3(1.0f), 0.6f), saturate(glint));
+        c = paint::over(c, vec3(0.92f, 0.96f, 1.0f), saturate(edge));
+        return c;
+    });
+}
+
+/// Ember: glowing embers strewn in and around the flame, which flickers along its length.
+void trailEmber(eng::Image& img) {
+    Rng rng(312);
+    struct Dot {
+        vec2 at;
+        float r;
+    };
+    std::vector<Dot> embers;
+    for (int k = 0; k < 16; ++k) embers.push_back({vec2(rng.value(), rng.range(-0.8f, 0.8f)), rng.range(0.035f, 0.075f)});
+    const float freq[4] = {3.0f, 7.0f, 12.0f, 19.0f}, phase[4] = {0.1f, 0.4f, 0.7f, 0.2f};
+    trailTexture(img, bladeColour(1), [&](float u, float v) {
+        vec4 c(0.0f);
+        // Tongues of a brighter orange licking out from the core.
+        const float tongue = 0.5f + 0.5f * trailWave(u, freq, phase);
+        const float reach = 0.18f + 0.2f * tongue;
+        c = paint::over(c, paint::rgb(255, 170, 40), 1.0f - smoothstep(reach - 0.08f, reach, std::abs(v)), 0.7f);
+        for (const Dot& d : embers) {
+            const float r = glm::length(trailOffset(u, v, d.at));
+            c = paint::over(c, paint::rgb(255, 140, 30), std::exp(-std::pow(r / (2.2f * d.r), 2.0f)), 0.8f);
+            c = paint::over(c, paint::rgb(255, 246, 180), 1.0f - smoothstep(0.6f * d.r, d.r, r));
+        }
+        return c;
+    });
+}
+
+/// Sky: a lightning bolt crackling along the core.
+void trailSky(eng::Image& img) {
+    const float freq[4] = {2.0f, 5.0f, 11.0f, 23.0f}, phase[4] = {0.3f, 0.05f, 0.6f, 0.85f};
+    const float freq2[4] = {3.0f, 7.0f, 13.0f, 29.0f}, phase2[4] = {0.7f, 0.2f, 0.45f, 0.1f};
+    trailTexture(img, bladeColour(2), [&](float u, float v) {
+        vec4 c(0.0f);
+        const float y = 0.3f * trailWave(u, freq, phase);
+        const float y2 = 0.38f * trailWave(u, freq2, phase2);
+        c = paint::over(c, paint::rgb(150, 230, 255), std::exp(-std::pow((v - y2) / 0.05f, 2.0f)), 0.55f);
+        c = paint::over(c, paint::rgb(170, 235, 255), std::exp(-std::pow((v - y) / 0.12f, 2.0f)), 0.6f);
+        c = paint::over(c, vec3(1.0f), std::exp(-std::pow((v - y) / 0.035f, 2.0f)));
+        return c;
+    });
+}
+
+/// Venom: bubbles rising through the green.
+void trailVenom(eng::Image& img) {
+    Rng rng(314);
+    struct Dot {
+        vec2 at;
+        float r;
+    };
+    std::vector<Dot> bubbles;
+    for (int k = 0; k < 12; ++k) bubbles.push_back({vec2(rng.value(), rng.range(-0.6f, 0.6f)), rng.range(0.07f, 0.15f)});
+    trailTexture(img, bladeColour(3), [&](float u, float v) {
+        vec4 c(0.0f);
+        for (const Dot& d : bubbles) {
+            const vec2 o = trailOffset(u, v, d.at);
+            const float r = glm::length(o);
+            c = paint::over(c, paint::rgb(200, 255, 170), std::exp(-std::pow((r - d.r) / 0.02f, 2.0f)), 0.9f);
+            const float shine = 1.0f - smoothstep(0.15f * d.r, 0.3f * d.r, glm::length(o - vec2(-0.4f, 0.4f) * d.r));
+            c = paint::over(c, vec3(1.0f), shine, 0.9f);
+        }
+        return c;
+    });
+}
+
+/// Arcane: four-pointed stars twinkling in the purple.
+void trailArcane(eng::Image& img) {
+    Rng rng(315);
+    struct Dot {
+        vec2 at;
+        float r;
+    };
+    std::vector<Dot> stars;
+    for (int k = 0; k < 9; ++k) stars.push_back({vec2(rng.value(), rng.range(-0.7f, 0.7f)), rng.range(0.12f, 0.26f)});
+    trailTexture(img, bladeColour(4), [&](float u, float v) {
+        vec4 c(0.0f);
+        for (const Dot& d : stars) {
+            const vec2 o = glm::abs(trailOffset(u, v, d.at)) / d.r;
+            const float rays = std::max(std::exp(-o.y * 14.0f) * saturate(1.0f - o.x),
+                                        std::exp(-o.x * 14.0f) * saturate(1.0f - o.y));
+            const float heart = std::exp(-glm::dot(o, o) * 10.0f);
+            c = paint::over(c, paint::rgb(255, 215, 255), saturate(rays + heart));
+        }
+        return c;
+    });
+}
+
+/// Gold: glitter, fine bright flecks all over, and a sheen along the middle.
+void trailGold(eng::Image& img) {
+    Rng rng(316);
+    struct Dot {
+        vec2 at;
+        float r;
+    };
+    std::vector<Dot> flecks;
+    for (int k = 0; k < 70; ++k) flecks.push_back({vec2(rng.value(), rng.range(-0.85f, 0.85f)), rng.range(0.018f, 0.04f)});
+    trailTexture(img, bladeColour(5), [&](float u, float v) {
+        vec4 c(0.0f);
+        c = paint::over(c, paint::rgb(255, 235, 140), std::exp(-std::pow((v + 0.2f) / 0.06f, 2.0f)), 0.5f);
+        for (const Dot& d : flecks) {
+            const float r = glm::length(trailOffset(u, v, d.at));
+            if (r > 3.0f * d.r) continue;
+            c = paint::over(c, paint::rgb(255, 250, 225), 1.0f - smoothstep(0.5f * d.r, d.r, r));
+            c = paint::over(c, paint::rgb(255, 225, 120), std::exp(-std::pow(r / (2.0f * d.r), 2.0f)), 0.35f);
+        }
+        return c;
+    });
+}
+
 void white(eng::Image& img) { std::fill(img.data(), img.data() + img.byteSize(), std::uint8_t{255}); }
 
 struct Recipe {
@@ -187,6 +367,12 @@ const Recipe kEffects[] = {
     {"fx/frost_border", 512, 288, frostBorder},
     {"fx/vignette", 256, 144, vignette},
     {"fx/white", 8, 8, white},
+    {"fx/trail/1", 256, 64, trailSteel},
+    {"fx/trail/2", 256, 64, trailEmber},
+    {"fx/trail/3", 256, 64, trailSky},
+    {"fx/trail/4", 256, 64, trailVenom},
+    {"fx/trail/5", 256, 64, trailArcane},
+    {"fx/trail/6", 256, 64, trailGold},
 };
 
 const Recipe* recipe(std::string_view name) {

@@ -9,12 +9,14 @@
 #include "engine/data/Image.h"
 
 /// Textures for particles, trails and screen effects, and the juice splatters. White or grey with
-/// straight alpha, so one texture serves every tint (the material colour gives the hue).
+/// straight alpha, so one texture serves every tint (the material colour gives the hue); only the
+/// blades' trails carry their own colours and patterns.
 namespace assets::textures {
 
 /// The effect texture names: "fx/glow", "fx/spark", "fx/star", "fx/smoke", "fx/droplet",
 /// "fx/slash", "fx/trail", "fx/ring", "fx/snowflake", "fx/flame", "fx/frost_border",
-/// "fx/vignette", "fx/white".
+/// "fx/vignette", "fx/white", and the blades' trails "fx/trail/1".."fx/trail/6" (each the blade's
+/// own colour and pattern, made to repeat along the path: 256 x 64, one repeat about four widths).
 const std::vector<std::string>& effectNames();
 /// One of effectNames(); null for an unknown name.
 std::shared_ptr<eng::Image> effect(std::string_view name);

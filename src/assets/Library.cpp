@@ -278,7 +278,9 @@ void Library::nameBodies(const Painting& p) {
 void Library::nameEffects(const Painting& p) {
     const auto& fxNames = p.fxNames;
     for (std::size_t i = 0; i < fxNames.size(); ++i) {
-        textures_[fxNames[i]] = textureOf(p.fx[i], fxNames[i], false);
+        const bool trail = fxNames[i].rfind("fx/trail/", 0) == 0;  // a blade's: repeated along the path
+        textures_[fxNames[i]] = textureOf(p.fx[i], fxNames[i], trail);
+        textures_[fxNames[i]]->repeat = trail;
         auto sp = eng::makeSprite(textures_[fxNames[i]], fxNames[i]);
         sp->pixelsPerUnit = 20.0f;  // effects are sized in world units: 128 px is 6.4 units
         sprites_[fxNames[i]] = sp;
@@ -297,7 +299,7 @@ void Library::nameUi(const Painting& p) {
     textures_["ui/atlas"] = p.uiAtlas->texture();
     for (const auto& sp : p.uiAtlas->sprites()) sprites_[sp->name] = sp;
     for (const auto& b : ui::bladeStyles())
-        blades_.push_back({b.name, eng::Color(b.core, 1.0f), eng::Color(b.glow, 1.0f), b.icon});
+        blades_.push_back({b.name, eng::Color(b.core, 1.0f), eng::Color(b.glow, 1.0f), b.icon, b.trail});
 }
 
 eng::MeshPtr Library::mesh(std::string_view name) const {

@@ -54,6 +54,7 @@ struct BladeInfo {
     std::string name;                   ///< "1".."6"
     eng::Color core{1.0f}, glow{1.0f};  ///< trail colours: the hot middle and the soft edge
     std::string icon;                   ///< swatch sprite for the shop
+    std::string trail;                  ///< the trail's texture: its colour and pattern ("fx/trail/1")
 };
 
 /// Every procedural asset, made once at start-up and kept in memory, found by name. Meshes wind

@@ -223,6 +223,67 @@ SpriteSpec bladeSwatch(std::string name, vec3 core, vec3 glowColour) {
     return s;
 }
 
+/// The score's icon: an apple cut in half, seen on its cut face: red skin round cream flesh, the
+/// core's outline and two seeds, a stem and a leaf; outlined and shadowed like the other icons,
+/// clear all round.
+SpriteSpec scoreIcon(std::string name) {
+    SpriteSpec s;
+    s.name = std::move(name);
+    s.width = s.height = 128;
+    s.bleed = kInk;
+    const float px = 2.0f / 128.0f;
+    auto apple = [](vec2 p) {
+        const float body = sdf::smoothUnite(sdf::circle(p, vec2(-0.27f, -0.08f), 0.55f),
+                                            sdf::circle(p, vec2(0.27f, -0.08f), 0.55f), 0.25f);
+        return sdf::smoothUnite(body, sdf::circle(p, vec2(0.0f, -0.42f), 0.38f), 0.2f);
+    };
+    auto dimpled = [=](vec2 p) { return -sdf::smoothUnite(-apple(p), sdf::circle(p, vec2(0.0f, 0.58f), 0.16f), 0.12f); };
+    auto stem = [](vec2 p) { return sdf::segment(p, vec2(0.0f, 0.36f), vec2(0.07f, 0.74f), 0.055f); };
+    auto leaf = [](vec2 p) {
+        // A pointed leaf: two circles' overlap, tilted up to the right.
+        const vec2 q = p - vec2(0.3f, 0.68f);
+        const float ct = 0.82f, st = 0.57f;
+        const vec2 r(ct * q.x + st * q.y, -st * q.x + ct * q.y);
+        return sdf::intersect(sdf::circle(r, vec2(0.0f, -0.16f), 0.26f), sdf::circle(r, vec2(0.0f, 0.16f), 0.26f));
+    };
+    s.paint = [=](vec2 pix) {
+        const vec2 p = iconUnits(pix, 128, 128) * 1.08f;
+        const float ow = 0.07f;
+        auto all = [&](vec2 q) { return sdf::unite(sdf::unite(dimpled(q), stem(q)), leaf(q)); };
+        vec4 c(0.0f);
+        if (all(p) - ow > 0.2f) return c;
+        c = over(c, vec3(0.0f), saturate(0.5f - (all(p + vec2(-0.03f, 0.07f)) - ow) / 0.12f), 0.4f);
+        c = over(c, kInk, sdf::coverage(all(p) - ow, px));
+        // Stem and leaf under the fruit's outline.
+        c = over(c, mix(rgb(70, 40, 20), rgb(130, 80, 40), saturate(0.5f + p.x * 4.0f)), sdf::coverage(stem(p), px));
+        const vec3 green = mix(rgb(40, 140, 40), rgb(120, 210, 70), saturate(0.5f + (p.y - 0.68f) * 3.0f));
+        c = over(c, green, sdf::coverage(leaf(p), px));
+        c = over(c, rgb(30, 100, 30),
+                 sdf::coverage(sdf::segment(p, vec2(0.16f, 0.58f), vec2(0.46f, 0.79f), 0.012f), px) *
+                     sdf::coverage(leaf(p) + 0.03f, px));
+        const float d = dimpled(p);
+        // Skin: a red band round the cut face.
+        c = over(c, mix(rgb(170, 20, 25), rgb(235, 50, 45), saturate(0.5f + 0.6f * p.y)), sdf::coverage(d, px));
+        const float face = d + 0.1f;
+        const vec3 flesh = mix(rgb(246, 222, 160), rgb(255, 248, 220), saturate(0.55f + 0.5f * p.y - 0.2f * p.x));
+        c = over(c, flesh, sdf::coverage(face, px));
+        // The core's outline, a lens round the seeds, and the seeds themselves.
+        const float core =
+            std::abs(sdf::intersect(sdf::circle(p, vec2(-0.2f, -0.05f), 0.34f), sdf::circle(p, vec2(0.2f, -0.05f), 0.34f))) -
+            0.012f;
+        c = over(c, rgb(215, 180, 110), sdf::coverage(core, px), 0.9f);
+        for (float x : {-0.06f, 0.06f}) {
+            const float seed = sdf::smoothUnite(sdf::circle(p, vec2(x, -0.12f), 0.045f),
+                                                sdf::segment(p, vec2(x, -0.12f), vec2(x * 0.6f, 0.0f), 0.018f), 0.04f);
+            c = over(c, rgb(75, 40, 20), sdf::coverage(seed, px));
+        }
+        // A wet shine on the flesh.
+        c = over(c, vec3(1.0f), sdf::coverage(sdf::segment(p, vec2(-0.5f, 0.05f), vec2(-0.38f, 0.25f), 0.035f), px), 0.55f);
+        return c;
+    };
+    return s;
+}
+
 SpriteSpec slider(std::string name, int w, int h, vec3 top, vec3 bottom, bool knob) {
     SpriteSpec s;
     s.name = std::move(name);
@@ -247,12 +308,13 @@ SpriteSpec slider(std::string name, int w, int h, vec3 top, vec3 bottom, bool kn
 
 const std::vector<BladeStyle>& bladeStyles() {
     static const std::vector<BladeStyle> styles = {
-        {"1", vec3(1.0f), rgb(160, 200, 255), "ui/blade_1"},
-        {"2", rgb(255, 245, 200), rgb(255, 120, 20), "ui/blade_2"},
-        {"3", rgb(230, 250, 255), rgb(60, 180, 255), "ui/blade_3"},
-        {"4", rgb(230, 255, 220), rgb(60, 230, 80), "ui/blade_4"},
-        {"5", rgb(255, 225, 255), rgb(190, 70, 255), "ui/blade_5"},
-        {"6", rgb(255, 250, 215), rgb(255, 190, 30), "ui/blade_6"},
+        // Steel, Ember, Sky, Venom, Arcane, Gold: hues far enough apart to tell on any theme.
+        {"1", vec3(1.0f), rgb(60, 100, 255), "ui/blade_1", "fx/trail/1"},
+        {"2", rgb(255, 245, 200), rgb(255, 105, 15), "ui/blade_2", "fx/trail/2"},
+        {"3", rgb(230, 250, 255), rgb(25, 195, 255), "ui/blade_3", "fx/trail/3"},
+        {"4", rgb(230, 255, 220), rgb(45, 215, 65), "ui/blade_4", "fx/trail/4"},
+        {"5", rgb(255, 225, 255), rgb(180, 55, 255), "ui/blade_5", "fx/trail/5"},
+        {"6", rgb(255, 250, 215), rgb(255, 190, 20), "ui/blade_6", "fx/trail/6"},
     };
     return styles;
 }
@@ -296,6 +358,7 @@ std::vector<SpriteSpec> shapeSprites() {
     list.push_back(icon("ui/icon_store", kIcon, glyphs::bag));
     list.push_back(icon("ui/icon_blade", kIcon, glyphs::blade));
     list.push_back(icon("ui/icon_theme", kIcon, glyphs::picture));
+    list.push_back(scoreIcon("ui/icon_score"));
     list.push_back(icon("ui/star", kIcon, glyphs::star, rgb(255, 236, 110), rgb(250, 160, 20), rgb(90, 45, 10)));
     list.push_back(icon("ui/star_empty", kIcon, glyphs::star, rgb(120, 128, 150), rgb(80, 86, 104)));
     list.push_back(icon("ui/lock", kIcon, glyphs::lock, rgb(255, 220, 110), rgb(215, 140, 30), rgb(80, 40, 10)));

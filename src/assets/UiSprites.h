@@ -10,11 +10,13 @@
 /// parts, power-up badges and blade swatches. Anti-aliased shapes with outlines and soft shadows.
 namespace assets::ui {
 
-/// A blade for the shop and its trail: the trail's hot core and glow colours, and its swatch.
+/// A blade for the shop and its trail: the trail's hot core and its own (saturated) colour, its
+/// swatch, and its trail's texture.
 struct BladeStyle {
     std::string name;  ///< "1".."6"
     glm::vec3 core, glow;
-    std::string icon;  ///< "ui/blade_1".."ui/blade_6"
+    std::string icon;   ///< "ui/blade_1".."ui/blade_6"
+    std::string trail;  ///< "fx/trail/1".."fx/trail/6"
 };
 const std::vector<BladeStyle>& bladeStyles();
 

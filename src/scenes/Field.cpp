@@ -108,14 +108,17 @@ Blade blade(eng::World& w, bool hitBoxes) {
     s.swordSlashSounds = assets::soundVariants(sounds(), assets::sound::kSwipe);
     eng::SceneObject& trail = w.create("BladeTrail");
     auto& tr = trail.add<eng::TrailRenderer>();
-    tr.setTime(0.16f);
-    tr.startWidth = 6.0f;
-    tr.endWidth = 0.0f;
+    tr.setTime(0.28f);
+    // Widest just behind the blade, so the head is a point rather than a square end.
+    tr.widthCurve = eng::Curve({{0.0f, 3.0f}, {0.05f, 6.0f}, {1.0f, 0.0f}}, eng::Curve::Mode::Linear);
     tr.minVertexDistance = 0.4f;
-    // Bright where the blade is, fading to nothing behind it.
+    // Solid where the blade is, fading to nothing behind it; the blade's texture gives the colour,
+    // the core and the pattern, laid along the path (four widths a repeat).
     tr.color = eng::Gradient(
-        {{0.0f, eng::Color(1.0f)}, {0.6f, eng::Color(1.0f, 1.0f, 1.0f, 0.6f)}, {1.0f, eng::Color(1.0f, 1.0f, 1.0f, 0.0f)}});
-    tr.coreWhiteness = 0.8f;
+        {{0.0f, eng::Color(1.0f)}, {0.6f, eng::Color(1.0f, 1.0f, 1.0f, 0.7f)}, {1.0f, eng::Color(1.0f, 1.0f, 1.0f, 0.0f)}});
+    tr.coreWhiteness = 0.0f;
+    tr.edgeAlpha = 1.0f;
+    tr.textureTile = 24.0f;
     auto& cut = trail.add<game::BladeTrail>();
     cut.trailMaterials = bladeTrailMaterials();
     tr.material = cut.trailMaterials.front();
@@ -125,9 +128,8 @@ Blade blade(eng::World& w, bool hitBoxes) {
 std::vector<eng::MaterialPtr> bladeTrailMaterials() {
     std::vector<eng::MaterialPtr> out;
     const auto& blades = art().blades();
-    auto materialOf = [](const assets::BladeInfo& b) {
-        return additiveMaterial("fx/trail", glm::mix(b.core, eng::Color(1.0f), 0.35f));
-    };
+    // Alpha-blended, not added: the blade's colour must read on a bright theme too.
+    auto materialOf = [](const assets::BladeInfo& b) { return alphaMaterial(b.trail); };
     for (const auto& b : blades) out.push_back(materialOf(b));
     if (out.empty()) out.push_back(additiveMaterial("fx/trail"));
     return out;

@@ -248,7 +248,7 @@ Hud hud(World& w, const game::ModeRules& rules) {
     u::TextStyle big{.size = 58, .color = kGold, .align = eng::TextAnchor::MiddleLeft};
     // The cut-fruit icon by the score bumps on every cut.
     eng::UiImage& icon = u::image(w, c, "CutFruitIcon", u::at(0.0f, 1.0f, 58.0f, -52.0f, 64.0f, 64.0f),
-                                  art().sprite(art().fruits().empty() ? "ui/star" : art().fruits().front().flesh));
+                                  art().sprite("ui/icon_score"));
     icon.preserveAspect = true;
     icon.raycastTarget = false;
     icon.object().tag = game::Tags::PineappleTweenIcon;

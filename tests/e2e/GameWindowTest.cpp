@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,21 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     std::set<int> colours;
     for (int i = 0; i < w * h; i += 97)
         colours.insert((px[i * 3] >> 4) << 8 | (px[i * 3 + 1] >> 4) << 4 | (px[i * 3 + 2] >> 4));
+    // The score's icon (64 x 64 pixels centred at 58, 52): a fruit with clear corners around it,
+    // no red square, and the cut face's cream in the middle.
+    auto pixel = [&](int x, int y) {
+        return px + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+    };
+    int reddish = 0;
+    for (int y : {21, 24, 27, 77, 80, 83})
+        for (int x : {27, 30, 33, 83, 86, 89}) {
+            const unsigned char* c = pixel(x, y);
+            if (c[0] > 120 && c[0] > c[1] + 50 && c[0] > c[2] + 50) ++reddish;
+        }
+    EXPECT_EQ(reddish, 0) << "the icon's corners show the field, not a coloured square";
+    const unsigned char* middle = pixel(50, 56);
+    EXPECT_GT(middle[0], 200);
+    EXPECT_GT(middle[1], 180);
     stbi_image_free(px);
     EXPECT_GT(colours.size(), 150u);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.db"));
@@ -42,6 +58,15 @@ TEST(GameWindow, AnArcadeRoundInAWindowLooksLikeAGame) {
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].filename().string().rfind(std::string(PB_VERSION) + "-", 0), 0u) << kept[0];
     EXPECT_TRUE(std::filesystem::exists(kept[0] / "ui_atlas.art"));
+    // A windowed run states its own figures: the first frame, and the frames after the first second.
+    const auto report = nlohmann::json::parse(test::readFile(dir / "r.json"));
+    ASSERT_TRUE(report["firstFrameMs"].is_number()) << report.dump();
+    EXPECT_GT(report["firstFrameMs"].get<double>(), 0.0);
+    const auto& frames = report["frameMs"];
+    ASSERT_TRUE(frames.is_object()) << report.dump();
+    EXPECT_GT(frames["p50"].get<double>(), 0.0);
+    EXPECT_LE(frames["p50"].get<double>(), frames["p99"].get<double>());
+    EXPECT_LE(frames["p99"].get<double>(), frames["max"].get<double>());
 }
 
 }  // namespace

@@ -11,12 +11,13 @@
 
 namespace test {
 
-/// A whole engine with null back ends, an in-memory store and a manual clock.
+/// A whole engine with null back ends, an in-memory store (or the one given) and a manual clock.
 struct Harness {
-    std::unique_ptr<eng::SettingsStore> store = eng::SettingsStore::inMemory();
+    std::unique_ptr<eng::SettingsStore> store;
     eng::Engine engine;
 
-    Harness() {
+    Harness() : Harness(eng::SettingsStore::inMemory()) {}
+    explicit Harness(std::unique_ptr<eng::SettingsStore> s) : store(std::move(s)) {
         engine.setStore(store.get());
         game::session(engine);
         eng::Log::instance().setStderr(false);

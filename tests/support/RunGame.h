@@ -13,11 +13,11 @@ struct GameRun {
     std::string out, err;
 };
 
-/// Runs the game binary with these arguments (a shell fragment).
-inline GameRun runGame(const std::string& args) {
+/// Runs a shell command line (the game binary under strace, say: with ASAN_OPTIONS=detect_leaks=0,
+/// since the leak checker cannot run under ptrace).
+inline GameRun runCommand(const std::string& command) {
     TempDir io;
-    const std::string cmd = std::string(PB_BINARY) + " " + args + " >" + (io / "out").string() + " 2>" +
-                            (io / "err").string() + " </dev/null";
+    const std::string cmd = command + " >" + (io / "out").string() + " 2>" + (io / "err").string() + " </dev/null";
     const int raw = std::system(cmd.c_str());
     GameRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -25,5 +25,8 @@ inline GameRun runGame(const std::string& args) {
     r.err = readFile(io / "err");
     return r;
 }
+
+/// Runs the game binary with these arguments (a shell fragment).
+inline GameRun runGame(const std::string& args) { return runCommand(std::string(PB_BINARY) + " " + args); }
 
 }  // namespace test

@@ -29,7 +29,9 @@ struct ShippedGame {
     std::unique_ptr<app::Autoplay> bot;
     double dt = 1.0 / 60.0;
 
-    explicit ShippedGame(int scene, std::uint64_t seed = 7) {
+    /// `store`: the settings store to play on (default: one in memory).
+    explicit ShippedGame(int scene, std::uint64_t seed = 7, std::unique_ptr<eng::SettingsStore> store = nullptr)
+        : h(store ? std::move(store) : eng::SettingsStore::inMemory()) {
         h.engine.random().setSeed(seed);
         h.engine.screen().width = 1280;
         h.engine.screen().height = 720;

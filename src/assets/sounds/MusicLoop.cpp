@@ -1,5 +1,6 @@
 #include "assets/sounds/MusicLoop.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -15,9 +16,8 @@ namespace {
 
 constexpr float kDt = 1.0f / kRate;
 constexpr float kBeat = 0.75f;  // seconds, 80 beats per minute
-constexpr int kBars = 4;
 constexpr float kBar = 4.0f * kBeat;
-constexpr float kLength = kBars * kBar;
+constexpr int kSectionBars = 8;
 constexpr float kSide = 0.4f;  // pan of everything that is not in the centre
 
 struct Chord {
@@ -25,14 +25,42 @@ struct Chord {
     std::array<float, 4> pad;  // close voicing around E4, so the chords glide into each other
     std::array<float, 4> arp;
 };
-constexpr Chord kChords[kBars] = {
-    {48.0f, {55.0f, 59.0f, 60.0f, 64.0f}, {72.0f, 76.0f, 79.0f, 83.0f}},  // Cmaj7
-    {45.0f, {55.0f, 57.0f, 60.0f, 64.0f}, {69.0f, 72.0f, 76.0f, 81.0f}},  // Am7
-    {41.0f, {53.0f, 57.0f, 60.0f, 64.0f}, {69.0f, 72.0f, 77.0f, 81.0f}},  // Fmaj7
-    {43.0f, {55.0f, 59.0f, 62.0f, 64.0f}, {71.0f, 74.0f, 79.0f, 83.0f}},  // G6
+constexpr Chord kCmaj7{48.0f, {55.0f, 59.0f, 60.0f, 64.0f}, {72.0f, 76.0f, 79.0f, 83.0f}};
+constexpr Chord kAm7{45.0f, {55.0f, 57.0f, 60.0f, 64.0f}, {69.0f, 72.0f, 76.0f, 81.0f}};
+constexpr Chord kFmaj7{41.0f, {53.0f, 57.0f, 60.0f, 64.0f}, {69.0f, 72.0f, 77.0f, 81.0f}};
+constexpr Chord kG6{43.0f, {55.0f, 59.0f, 62.0f, 64.0f}, {71.0f, 74.0f, 79.0f, 83.0f}};
+constexpr Chord kEm7{40.0f, {55.0f, 59.0f, 62.0f, 64.0f}, {71.0f, 74.0f, 76.0f, 79.0f}};
+constexpr Chord kDm7{38.0f, {53.0f, 57.0f, 60.0f, 62.0f}, {69.0f, 72.0f, 74.0f, 77.0f}};
+
+/// One section of the arrangement: eight bars, a chord each, and what plays over them.
+struct Section {
+    std::array<const Chord*, kSectionBars> chords;
+    bool drums;     ///< kick and snap (the shaker always plays, softer without them)
+    int arp;        ///< arpeggio pattern (index into kPatterns), -1 none
+    bool melody;    ///< a lead line over the chords
+    bool walking;   ///< the bass moves on the off beats too
+    float density;  ///< 0..1: how many of a pattern's notes sound
 };
 // Which arpeggio note sounds on each eighth of a bar; -1 rests.
-constexpr int kPattern[8] = {0, 2, 1, 3, 2, -1, 1, 2};
+constexpr int kPatterns[3][8] = {
+    {0, 2, 1, 3, 2, -1, 1, 2},
+    {0, 1, 2, 3, 2, 1, 0, -1},
+    {3, -1, 2, 0, -1, 2, 1, 3},
+};
+// A little over three minutes (64 bars), a theme and its variations, so no part comes back the
+// same within a round; the last section leads into the first, so the piece joins without a seam.
+constexpr Section kSections[] = {
+    {{&kCmaj7, &kAm7, &kFmaj7, &kG6, &kCmaj7, &kAm7, &kFmaj7, &kG6}, false, 0, false, false, 0.55f},
+    {{&kCmaj7, &kAm7, &kFmaj7, &kG6, &kCmaj7, &kAm7, &kFmaj7, &kG6}, true, 0, false, false, 1.0f},
+    {{&kFmaj7, &kG6, &kEm7, &kAm7, &kDm7, &kG6, &kCmaj7, &kCmaj7}, true, 1, true, false, 0.8f},
+    {{&kCmaj7, &kAm7, &kFmaj7, &kG6, &kCmaj7, &kAm7, &kFmaj7, &kG6}, true, 2, true, true, 0.9f},
+    {{&kAm7, &kEm7, &kFmaj7, &kCmaj7, &kDm7, &kAm7, &kDm7, &kG6}, false, -1, true, false, 0.0f},
+    {{&kDm7, &kEm7, &kFmaj7, &kG6, &kEm7, &kAm7, &kDm7, &kG6}, true, 1, true, true, 1.0f},
+    {{&kCmaj7, &kAm7, &kFmaj7, &kG6, &kCmaj7, &kAm7, &kFmaj7, &kG6}, true, 0, true, false, 0.85f},
+    {{&kFmaj7, &kG6, &kEm7, &kAm7, &kDm7, &kEm7, &kFmaj7, &kG6}, false, 2, false, false, 0.6f},
+};
+constexpr int kBars = static_cast<int>(std::size(kSections)) * kSectionBars;
+constexpr float kLength = kBars * kBar;
 
 /// A soft saw (harmonics 1..6 falling as n^-1.5) from a table, for the pad; phase in 0..1.
 float softSaw(double phase) {
@@ -52,61 +80,44 @@ float softSaw(double phase) {
     return table[i] + f * (table[i + 1] - table[i]);
 }
 
-/// Stereo mix with wrap-around: a loop has no end for a note to be cut at. Notes are summed on
-/// mono buses, one per pan position, and the buses are panned once at the end. Slow buses hold
-/// soft sounds (the pad) at a quarter of the rate and are drawn out to the full rate at the end.
+/// Stereo mix with wrap-around: a loop has no end for a note to be cut at. Each note is panned
+/// as it is added, into one interleaved buffer (minutes of music: no bus per pan). Soft sounds
+/// (the pad) go into a second one at a quarter of the rate, drawn out to the full rate at the end.
 struct Mix {
     static constexpr std::size_t kSlow = 4;
-    struct Bus {
-        float pan;         // -1 left .. 1 right
-        std::size_t step;  // 1, or kSlow for a slow bus
-        std::vector<float> samples;
-    };
-    std::vector<Bus> buses;
+    std::vector<float> full = std::vector<float>(2 * frames(kLength), 0.0f);
+    std::vector<float> slow = std::vector<float>(2 * frames(kLength) / kSlow, 0.0f);
 
-    std::vector<float>& bus(float pan, std::size_t step) {
-        for (auto& b : buses)
-            if (b.pan == pan && b.step == step) return b.samples;
-        buses.push_back({pan, step, std::vector<float>(frames(kLength) / step, 0.0f)});
-        return buses.back().samples;
-    }
     void add(const std::vector<float>& note, float start, float gain, float pan, std::size_t step = 1) {
-        auto& b = bus(pan, step);
+        std::vector<float>& b = step == 1 ? full : slow;
+        const std::size_t n = b.size() / 2;
         const float wrapped = start < 0.0f ? start + kLength : start;
-        const auto at = static_cast<std::size_t>(std::lround(wrapped * kRate / static_cast<float>(step))) % b.size();
-        mixInto(b, note, at, gain, true);
-    }
-    /// Interleaved stereo, each bus at equal power between the sides.
-    std::vector<float> stereo() const {
-        const std::size_t n = frames(kLength);
-        std::vector<float> out(2 * n, 0.0f);
-        for (const auto& b : buses) {
-            const float gl = std::sqrt(0.5f * (1.0f - b.pan)), gr = std::sqrt(0.5f * (1.0f + b.pan));
-            const std::size_t m = b.samples.size();
-            if (b.step == 1) {
-                for (std::size_t i = 0; i < n; ++i) {
-                    out[2 * i] += gl * b.samples[i];
-                    out[2 * i + 1] += gr * b.samples[i];
-                }
-                continue;
-            }
-            // Straight lines between slow samples, across the join too.
-            for (std::size_t q = 0; q < m; ++q) {
-                const float v0 = b.samples[q], dv = (b.samples[(q + 1) % m] - v0) / static_cast<float>(b.step);
-                for (std::size_t k = 0; k < b.step; ++k) {
-                    const float v = v0 + dv * static_cast<float>(k);
-                    const std::size_t i = q * b.step + k;
-                    out[2 * i] += gl * v;
-                    out[2 * i + 1] += gr * v;
-                }
-            }
+        const std::size_t at = static_cast<std::size_t>(std::lround(wrapped * kRate / static_cast<float>(step))) % n;
+        // Equal power between the sides.
+        const float gl = gain * std::sqrt(0.5f * (1.0f - pan)), gr = gain * std::sqrt(0.5f * (1.0f + pan));
+        std::size_t i = at;
+        for (float v : note) {
+            b[2 * i] += gl * v;
+            b[2 * i + 1] += gr * v;
+            if (++i == n) i = 0;
         }
-        return out;
+    }
+    /// Interleaved stereo: the full-rate buffer with the slow one drawn out onto it in straight
+    /// lines between its samples, across the join too. Frees both buffers.
+    std::vector<float> stereo() {
+        const std::size_t m = slow.size() / 2;
+        for (std::size_t q = 0; q < m; ++q)
+            for (std::size_t c = 0; c < 2; ++c) {
+                const float v0 = slow[2 * q + c], dv = (slow[2 * ((q + 1) % m) + c] - v0) / static_cast<float>(kSlow);
+                for (std::size_t k = 0; k < kSlow; ++k) full[2 * (q * kSlow + k) + c] += v0 + dv * static_cast<float>(k);
+            }
+        slow = {};
+        return std::move(full);
     }
 };
 static_assert(static_cast<std::size_t>(kLength * kRate) % Mix::kSlow == 0, "slow buses tile the loop exactly");
 
-void addPad(Mix& mix, int bar) {
+void addPad(Mix& mix, int bar, const Chord& chord) {
     const float start = static_cast<float>(bar) * kBar - 0.25f;  // breathes in just before the bar
     const float hold = kBar + 0.25f;
     // Made at a quarter of the rate: the filters keep nothing above 2 kHz.
@@ -116,7 +127,7 @@ void addPad(Mix& mix, int bar) {
     // Two detuned voices, five cents either side, one panned each way; the chord's notes share
     // the envelope and the filters.
     std::vector<float> qa(nq, 0.0f), qb(nq, 0.0f);
-    for (float note : kChords[bar].pad) {
+    for (float note : chord.pad) {
         const double f = midiHz(note) / kQuarterRate;
         const double ia = f * 0.9971, ib = f * 1.0029;
         double pa = std::fmod(0.37 * note, 1.0), pb = std::fmod(0.71 * note, 1.0);  // no common spike
@@ -163,10 +174,9 @@ std::vector<float> pluck(float note) {
     return s;
 }
 
-/// A round bass note (1.45 s).
-std::vector<float> bass(float note) {
+/// A round bass note (dur + 0.1 s).
+std::vector<float> bass(float note, float dur) {
     const float f = midiHz(note);
-    const float dur = 1.35f;
     std::vector<float> s(frames(dur + 0.1f));
     Resonator o1(f), o2(2.0f * f);
     Decay d(0.9f);
@@ -174,6 +184,28 @@ std::vector<float> bass(float note) {
         const float t = static_cast<float>(i) * kDt;
         const float env = smoothRise(t, 0.01f) * d.step() * (1.0f - smoothRise(t - dur, 0.08f));
         s[i] = env * soft(1.4f * (o1.step() + 0.25f * o2.step()));
+    }
+    return s;
+}
+
+/// The lead: a soft, breathy flute-like tone with a late vibrato (dur + 0.3 s).
+std::vector<float> lead(float note, float dur) {
+    const float f = midiHz(note);
+    std::vector<float> s(frames(dur + 0.3f));
+    Osc o;
+    Resonator vib(5.2f);
+    const float releaseStep = std::exp(-kDt / 0.09f);
+    float release = 1.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) * kDt;
+        if (t > dur) release *= releaseStep;
+        const float depth = 0.004f * smoothRise(t - 0.25f, 0.4f);
+        const double ph = o.phase;
+        const float v = o.step(f * (1.0f + depth * vib.step()));
+        const float h2 = sine(2.0 * ph), h3 = sine(3.0 * ph);
+        const float env = smoothRise(t, 0.05f) * release * (0.85f + 0.15f * decay(t, 0.2f)) *
+                          (1.0f - smoothRise(t - dur - 0.2f, 0.1f));
+        s[i] = env * (v + 0.22f * h2 + 0.06f * h3);
     }
     return s;
 }
@@ -216,41 +248,106 @@ void addSnap(Mix& mix, Noise& rng, float start) {
     mix.add(s, start, 0.12f, 0.0f);
 }
 
+/// Notes made once and mixed wherever they sound again.
+template <class Make>
+const std::vector<float>& cached(std::map<std::pair<float, float>, std::vector<float>>& cache, float note, float dur,
+                                 Make&& make) {
+    auto it = cache.find({note, dur});
+    if (it == cache.end()) it = cache.emplace(std::make_pair(note, dur), make(note, dur)).first;
+    return it->second;
+}
+
+// The lead's rhythms, two bars each: (start, length) in eighths.
+constexpr std::array<std::array<std::pair<int, int>, 6>, 4> kRhythms = {{
+    {{{0, 3}, {3, 1}, {4, 4}, {8, 2}, {10, 2}, {12, 4}}},
+    {{{0, 2}, {2, 2}, {4, 2}, {6, 2}, {8, 6}, {14, 2}}},
+    {{{2, 2}, {4, 1}, {5, 3}, {8, 3}, {11, 1}, {12, 4}}},
+    {{{0, 4}, {4, 2}, {6, 2}, {8, 4}, {12, 2}, {14, 2}}},
+}};
+constexpr std::array<float, 12> kScale = {67, 69, 71, 72, 74, 76, 77, 79, 81, 83, 84, 86};  // G4..D6, C major
+
+bool inChord(const Chord& c, float note) {
+    for (float a : c.arp)
+        if (std::fmod(note - a + 120.0f, 12.0f) == 0.0f) return true;
+    return false;
+}
+
+/// A lead line over one section: two-bar phrases that walk the scale by small steps, land on a
+/// chord note on the strong beats, and answer each other (the second phrase of a pair keeps the
+/// first one's rhythm).
+void addMelody(Mix& mix, Noise& rng, const Section& sec, float t0,
+               std::map<std::pair<float, float>, std::vector<float>>& leads) {
+    int degree = 5;  // E5
+    for (int phrase = 0; phrase < kSectionBars / 2; ++phrase) {
+        const auto& rhythm =
+            kRhythms[static_cast<std::size_t>(phrase % 2 == 0 ? rng.nextBits() % 4 : (rng.nextBits() % 2) * 2)];
+        for (std::size_t k = 0; k < rhythm.size(); ++k) {
+            const auto [at, len] = rhythm[k];
+            if (phrase % 2 == 1 && k + 1 == rhythm.size()) continue;  // the answer ends early, on a held note
+            const int bar = 2 * phrase + at / 8;
+            const Chord& chord = *sec.chords[static_cast<std::size_t>(bar)];
+            degree = std::clamp(degree + static_cast<int>(rng.nextBits() % 5) - 2, 0, static_cast<int>(kScale.size()) - 1);
+            if (at % 4 == 0)  // a strong beat: the nearest chord note
+                for (int d = 0; d < 3 && !inChord(chord, kScale[static_cast<std::size_t>(degree)]); ++d)
+                    degree = std::clamp(degree + (d % 2 ? -d : d) + 1, 0, static_cast<int>(kScale.size()) - 1);
+            const float note = kScale[static_cast<std::size_t>(degree)];
+            const float dur = 0.5f * kBeat * static_cast<float>(len) * 0.9f;
+            const float start = t0 + static_cast<float>(2 * phrase) * kBar + 0.5f * kBeat * static_cast<float>(at);
+            mix.add(cached(leads, note, dur, lead), start, 0.075f * rng.range(0.85f, 1.0f), 0.15f);
+        }
+    }
+}
+
 }  // namespace
 
 eng::AudioClipPtr makeMusicLoop(std::string name, bool samples) {
     if (!samples) return eng::makeLengthOnlyClip(std::move(name), 2, kRate, frames(kLength));
     Mix mix;
     Noise rng(0x3051cu);
-    std::map<float, std::vector<float>> plucks, basses;
+    std::map<std::pair<float, float>, std::vector<float>> plucks, basses, leads;
     const std::vector<float> thump = kick();
     std::vector<std::vector<float>> shakers;
     for (int i = 0; i < 5; ++i) shakers.push_back(shaker(rng));
     std::size_t hit = 0;
-    for (int bar = 0; bar < kBars; ++bar) {
-        const float t0 = static_cast<float>(bar) * kBar;
-        const Chord& c = kChords[bar];
-        addPad(mix, bar);
-        for (int step = 0; step < 8; ++step) {
-            const int k = kPattern[step];
-            if (k < 0) continue;
-            const float note = c.arp[static_cast<std::size_t>(k)];
-            auto it = plucks.find(note);
-            if (it == plucks.end()) it = plucks.emplace(note, pluck(note)).first;
-            mix.add(it->second, t0 + 0.5f * kBeat * static_cast<float>(step), 0.17f, step % 2 ? kSide : -kSide);
-        }
-        for (int beat = 0; beat < 4; ++beat) {
-            const float tb = t0 + kBeat * static_cast<float>(beat);
-            if (beat % 2 == 0) {
-                auto it = basses.find(c.bass);
-                if (it == basses.end()) it = basses.emplace(c.bass, bass(c.bass)).first;
-                mix.add(it->second, tb, 0.26f, 0.0f);
-                mix.add(thump, tb, 0.32f, 0.0f);
-            } else {
-                addSnap(mix, rng, tb);
+    auto pluckOf = [](float note, float) { return pluck(note); };
+    for (std::size_t si = 0; si < std::size(kSections); ++si) {
+        const Section& sec = kSections[si];
+        const float s0 = static_cast<float>(si * kSectionBars) * kBar;
+        if (sec.melody) addMelody(mix, rng, sec, s0, leads);
+        for (int b = 0; b < kSectionBars; ++b) {
+            const int bar = static_cast<int>(si) * kSectionBars + b;
+            const float t0 = static_cast<float>(bar) * kBar;
+            const Chord& c = *sec.chords[static_cast<std::size_t>(b)];
+            addPad(mix, bar, c);
+            if (sec.arp >= 0) {
+                // Now and then a bar an octave up, and notes left out as the section's density says.
+                const float lift = (b % 4 == 3 && rng.next() > 0.2f) ? 12.0f : 0.0f;
+                for (int step = 0; step < 8; ++step) {
+                    const int k = kPatterns[sec.arp][step];
+                    if (k < 0 || (step > 0 && 0.5f * rng.next() + 0.5f > sec.density)) continue;
+                    const float note = c.arp[static_cast<std::size_t>(k)] + (step >= 4 ? lift : 0.0f);
+                    mix.add(cached(plucks, note, 0.0f, pluckOf), t0 + 0.5f * kBeat * static_cast<float>(step),
+                            0.17f * rng.range(0.8f, 1.0f) * (sec.melody ? 0.8f : 1.0f), step % 2 ? kSide : -kSide);
+                }
             }
-            mix.add(shakers[hit++ % shakers.size()], tb + 0.5f * kBeat, 0.05f, kSide);
-            mix.add(shakers[hit++ % shakers.size()], tb + 0.75f * kBeat, 0.02f, -kSide);
+            for (int beat = 0; beat < 4; ++beat) {
+                const float tb = t0 + kBeat * static_cast<float>(beat);
+                if (beat % 2 == 0) {
+                    // Long notes where the drums rest, a pulse where they play.
+                    const float dur = sec.drums ? 1.35f : 2.0f * kBeat + 0.2f;
+                    mix.add(cached(basses, c.bass, dur, bass), tb, 0.26f, 0.0f);
+                    if (sec.drums) mix.add(thump, tb, 0.32f, 0.0f);
+                } else if (sec.drums) {
+                    addSnap(mix, rng, tb);
+                }
+                if (sec.walking && beat == 3)
+                    mix.add(cached(basses, c.bass + 7.0f, 0.3f, bass), tb + 0.5f * kBeat, 0.18f, 0.0f);
+                // A fill into the next section.
+                if (sec.drums && b == kSectionBars - 1 && beat == 3) addSnap(mix, rng, tb + 0.5f * kBeat);
+                const float shake = sec.drums ? 1.0f : 0.6f;
+                mix.add(shakers[hit++ % shakers.size()], tb + 0.5f * kBeat, 0.05f * shake * rng.range(0.7f, 1.0f), kSide);
+                mix.add(shakers[hit++ % shakers.size()], tb + 0.75f * kBeat, 0.02f * shake * rng.range(0.6f, 1.0f), -kSide);
+            }
         }
     }
     std::vector<float> out = mix.stereo();

@@ -66,11 +66,14 @@ void TrailRenderer::addPosition(glm::vec3 worldPosition, double gameTime) {
     if (!emitting || time_ <= 0.0f || !isActiveAndEnabled()) return;
     const double now = engine().time().time();
     double born = std::clamp(gameTime, now - static_cast<double>(engine().time().deltaTime()), now);
+    float distance = 0.0f;
     if (!points_.empty()) {
-        if (glm::distance(points_.back().position, worldPosition) < minVertexDistance) return;
+        const float step = glm::distance(points_.back().position, worldPosition);
+        if (step < minVertexDistance) return;
         born = std::max(born, points_.back().born);
+        distance = points_.back().distance + step;
     }
-    points_.push_back(Point{worldPosition, born});
+    points_.push_back(Point{worldPosition, born, distance});
     dirty_ = true;
 }
 
@@ -92,19 +95,31 @@ const Mesh* TrailRenderer::drawMesh() const {
 void TrailRenderer::rebuild(glm::vec3 head) const {
     hasMesh_ = false;
     path_.clear();
-    if (emitting && glm::distance(head, points_.back().position) > 1e-4f) path_.push_back(head);
-    for (std::size_t i = points_.size(); i-- > 0;) path_.push_back(points_[i].position);
+    pathDistance_.clear();
+    const Point& last = points_.back();
+    if (emitting && glm::distance(head, last.position) > 1e-4f) {
+        path_.push_back(head);
+        pathDistance_.push_back(last.distance + glm::distance(head, last.position));
+    }
+    for (std::size_t i = points_.size(); i-- > 0;) {
+        path_.push_back(points_[i].position);
+        pathDistance_.push_back(points_[i].distance);
+    }
     const double now = engine().time().time();
     if (points_.size() >= 2 && now - points_[0].born >= static_cast<double>(time_)) {
         const double span = points_[1].born - points_[0].born;
         const double a = span > 0.0 ? (now - static_cast<double>(time_) - points_[0].born) / span : 1.0;
-        path_.back() = glm::mix(points_[0].position, points_[1].position, static_cast<float>(std::clamp(a, 0.0, 1.0)));
+        const float f = static_cast<float>(std::clamp(a, 0.0, 1.0));
+        path_.back() = glm::mix(points_[0].position, points_[1].position, f);
+        pathDistance_.back() = points_[0].distance + (points_[1].distance - points_[0].distance) * f;
     }
     const std::size_t m = path_.size();
     if (m < 2) return;
 
     samples_.clear();
     samples_.push_back(path_[0]);
+    sampleDistance_.clear();
+    sampleDistance_.push_back(pathDistance_[0]);
     for (std::size_t i = 0; i + 1 < m; ++i) {
         const glm::vec3 p1 = path_[i];
         const glm::vec3 p2 = path_[i + 1];
@@ -113,9 +128,13 @@ void TrailRenderer::rebuild(glm::vec3 head) const {
         int k = 1;
         if (smoothSpacing > 0.0f)
             k = std::clamp(static_cast<int>(std::ceil(glm::distance(p1, p2) / smoothSpacing)), 1, kMaxSubdivisions);
-        for (int j = 1; j < k; ++j)
-            samples_.push_back(centripetal(p0, p1, p2, p3, static_cast<float>(j) / static_cast<float>(k)));
+        for (int j = 1; j < k; ++j) {
+            const float s = static_cast<float>(j) / static_cast<float>(k);
+            samples_.push_back(centripetal(p0, p1, p2, p3, s));
+            sampleDistance_.push_back(pathDistance_[i] + (pathDistance_[i + 1] - pathDistance_[i]) * s);
+        }
         samples_.push_back(p2);
+        sampleDistance_.push_back(pathDistance_[i + 1]);
     }
 
     const std::size_t n = samples_.size();
@@ -143,9 +162,10 @@ void TrailRenderer::rebuild(glm::vec3 head) const {
         const Color c = color.evaluate(u);
         const Color core(glm::mix(glm::vec3(c), glm::vec3(1.0f), coreWhiteness), c.a);
         const Color edge(glm::vec3(c), c.a * edgeAlpha);
-        mesh_.vertices.push_back(Vertex{s - side * half, toEye, {u, 0.0f}, edge});
-        mesh_.vertices.push_back(Vertex{s, toEye, {u, 0.5f}, core});
-        mesh_.vertices.push_back(Vertex{s + side * half, toEye, {u, 1.0f}, edge});
+        const float tx = textureTile > 0.0f ? sampleDistance_[i] / textureTile : u;
+        mesh_.vertices.push_back(Vertex{s - side * half, toEye, {tx, 0.0f}, edge});
+        mesh_.vertices.push_back(Vertex{s, toEye, {tx, 0.5f}, core});
+        mesh_.vertices.push_back(Vertex{s + side * half, toEye, {tx, 1.0f}, edge});
     }
     // Two bands (lower edge to centre, centre to upper edge), wound counter-clockwise on screen.
     for (std::uint32_t i = 0; i + 1 < n; ++i) {

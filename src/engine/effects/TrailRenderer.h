@@ -15,8 +15,10 @@ class Camera;
 
 /// A ribbon that follows its object: each frame it records the object's world position, forgets
 /// positions older than time(), and draws a smooth camera-facing strip from the object back along
-/// its path. Along the strip uv.x runs 0 (object) to 1 (tail), across it uv.y runs 0..1 with the
-/// centre line at 0.5, drawn brighter (a hot core) over softer edges. Ages count game seconds.
+/// its path. Along the strip uv.x runs 0 (object) to 1 (tail), or with textureTile set, world
+/// distance along the path over textureTile (so a pattern stays where it was drawn); across it uv.y
+/// runs 0..1 with the centre line at 0.5, drawn brighter (a hot core) over softer edges. Ages count
+/// game seconds.
 /// Disabling the component or its object drops the trail; it starts afresh when enabled again.
 class TrailRenderer : public Renderer {
 public:
@@ -31,6 +33,9 @@ public:
     float coreWhiteness = 0.5f;      ///< 0..1: how far the centre line's colour is pulled towards white
     float edgeAlpha = 0.0f;          ///< alpha of the outer edges relative to the centre line (0: soft glow)
     float smoothSpacing = 0.5f;      ///< world units between the strip's samples on curves; 0 = raw points
+    /// World units of path per repeat of the texture along it; 0 stretches the texture once over
+    /// the whole trail. The pattern keeps its place on the path while the trail grows and shrinks.
+    float textureTile = 0.0f;
 
     /// Seconds of game time a recorded point lives.
     float time() const { return time_; }
@@ -58,7 +63,8 @@ protected:
 private:
     struct Point {
         glm::vec3 position{0.0f};
-        double born = 0.0;  ///< game seconds
+        double born = 0.0;      ///< game seconds
+        float distance = 0.0f;  ///< world units along the path from the first point recorded
     };
     void expire(double now);
     void rebuild(glm::vec3 head) const;
@@ -70,9 +76,10 @@ private:
     // The mesh is built when drawn, so it ends exactly at the object even if it moved after our
     // update, and headless runs (which never draw) never build it.
     mutable Mesh mesh_{.vertices = {}, .indices = {}, .name = "trail"};
-    mutable std::vector<glm::vec3> path_;     // control points, object first
-    mutable std::vector<glm::vec3> samples_;  // smoothed path, object first
-    mutable std::vector<float> along_;        // 0..1 of the length at each sample
+    mutable std::vector<glm::vec3> path_;                       // control points, object first
+    mutable std::vector<glm::vec3> samples_;                    // smoothed path, object first
+    mutable std::vector<float> along_;                          // 0..1 of the length at each sample
+    mutable std::vector<float> pathDistance_, sampleDistance_;  // Point::distance of each
     mutable bool dirty_ = true;
     mutable Ref<Camera> camera_;
     mutable glm::vec3 builtHead_{0.0f};

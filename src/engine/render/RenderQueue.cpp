@@ -1,6 +1,7 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -36,7 +37,9 @@ void RenderQueue::build(const World& world, const Camera& camera) {
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
 
-    for (const Renderer* r : world.findObjectsOfType<Renderer>()) {
+    world.findObjectsOfType(renderers_);
+    std::uint32_t order = 0;
+    for (const Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled()) continue;
         const Mesh* mesh = r->drawMesh();
         if (!mesh || mesh->indices.empty() || mesh->vertices.empty()) continue;
@@ -54,15 +57,23 @@ void RenderQueue::build(const World& world, const Camera& camera) {
         item.model = r->drawMatrix();
         const glm::vec3 centre = item.shared ? glm::vec3(0.0f) : streamedCentre(*mesh);
         item.depth = glm::dot(glm::vec3(item.model * glm::vec4(centre, 1.0f)) - eye, forward);
+        // A matrix gone bad must not break the sort's ordering (std::sort needs one that holds).
+        if (std::isnan(item.depth)) item.depth = 0.0f;
+        item.order = order++;
         (isTransparent(item.material->shading) ? transparent_ : opaque_).push_back(std::move(item));
     }
 
-    // Stable sorts: equal keys keep creation order, so frames are repeatable.
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
-    std::stable_sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Equal keys keep creation order, so frames are repeatable: the order is the last key, which
+    // makes std::sort (in place) give what a stable sort would, without its buffer.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.order < b.order;
+    });
+    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
     });
 }
 

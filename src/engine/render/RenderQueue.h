@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,7 +22,8 @@ struct DrawItem {
     const Material* material = nullptr;  ///< never null
     TexturePtr texture;                  ///< the "_MainTex" to use; null = white
     glm::mat4 model{1.0f};
-    float depth = 0.0f;  ///< world units in front of the camera, along its forward axis
+    float depth = 0.0f;       ///< world units in front of the camera, along its forward axis
+    std::uint32_t order = 0;  ///< place among this frame's renderers, in creation order (ties keep it)
 };
 
 /// What the camera sees this frame, in drawing order: opaque surfaces front to back (fewer
@@ -43,6 +45,7 @@ public:
 private:
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
+    std::vector<Renderer*> renderers_;  // reused every frame
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/store/SqliteHeap.h"
 #include "engine/store/StoreFiles.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +74,23 @@ bool writeBackup(const fs::path& p) {
     return true;
 }
 
+/// Whether a start should copy a sound store over its backup (checked as `health`). A backup that
+/// holds what the store holds already is left alone, so a start after a game over (which refreshed
+/// it) or after a run that changed nothing writes and syncs nothing. One with keys the store lacks
+/// (the store was replaced or lost) is kept until the player's next game over replaces it.
+bool backupNeedsRefresh(const fs::path& bak, Health health,
+                        const std::map<std::string, SettingsStore::Value, std::less<>>& values) {
+    if (health == Health::Missing || health == Health::Damaged) return !values.empty();  // none now
+    if (health != Health::Sound) return false;
+    int rc = SQLITE_OK;
+    sqlite3* db = openDb(uriFor(bak, true), SQLITE_OPEN_READONLY, rc);
+    std::map<std::string, SettingsStore::Value, std::less<>> old;
+    if (db) rc = readValues(db, old);
+    sqlite3_close(db);
+    if (!db || rc != SQLITE_OK || old == values) return false;
+    return std::all_of(old.begin(), old.end(), [&](const auto& entry) { return values.count(entry.first) > 0; });
+}
+
 constexpr int kFlushesBetweenRetries = 120;  // about 2 s of frames between attempts to open or put the file in place
 constexpr int kMaxRecoveries = 3;            // a file that keeps failing commits is not moved aside forever
 
@@ -93,6 +111,7 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dir, std::unique_ptr<JobRunner> jobs) {
+    useRecycledSqliteHeap();  // before SQLite's first use: the frame's commits then take nothing from the heap
     auto store = inMemory();
     if (jobs) store->jobs_ = std::move(jobs);
     const fs::path p = dir / kFileName;
@@ -170,17 +189,17 @@ bool SettingsStore::connect(bool atStart) {
     }
 
     Opened how = Opened::Existing;
-    bool refreshBackup = atStart;
-    bool keepRicherBackup = false;
+    Health backupHealth = Health::Unavailable;  // at a start with a sound store: what its backup was
     if (live.health == Health::Sound) {
         const Check b = checkFile(bak, Access::Immutable);
         backupAllowed_ = true;
+        backupHealth = b.health;
         if (b.health == Health::Unavailable) backupUnreadable(b.why);
         if (b.health == Health::Damaged) backupAllowed_ = moveBackupAside(bak, b.why);
-        keepRicherBackup = atStart && b.health == Health::Sound;
     } else {
+        // A restored store is the backup; a fresh one holds nothing worth a copy.
         backupAllowed_ = true;
-        if (!replaceLive(live, atStart, how, refreshBackup)) return false;
+        if (!replaceLive(live, atStart, how)) return false;
     }
 
     std::map<std::string, Value, std::less<>> loaded;
@@ -216,18 +235,11 @@ bool SettingsStore::connect(bool atStart) {
         log("settings store: " + p.string() + " is in use by another program (" + problem_ +
             "); progress waits in memory and is saved once it is free");
     }
-    if (keepRicherBackup) {
-        // A backup with keys the store lacks (the store was replaced or lost) is kept until the
-        // player's next game over replaces it.
-        std::map<std::string, Value, std::less<>> old;
-        if (readFrom(bak, old))
-            for (const auto& entry : old) refreshBackup = refreshBackup && values_.count(entry.first) > 0;
-    }
-    if (refreshBackup && backupAllowed_) startBackup();
+    if (atStart && backupAllowed_ && backupNeedsRefresh(bak, backupHealth, values_)) startBackup();
     return true;
 }
 
-bool SettingsStore::replaceLive(const Check& live, bool atStart, Opened& how, bool& refreshBackup) {
+bool SettingsStore::replaceLive(const Check& live, bool atStart, Opened& how) {
     const fs::path& p = path_;
     const fs::path bak = backupOf(p);
     fs::path aside;
@@ -247,7 +259,6 @@ bool SettingsStore::replaceLive(const Check& live, bool atStart, Opened& how, bo
     const bool fromBackup = b.health == Health::Sound;
     if (fromBackup) {
         how = Opened::RestoredBackup;
-        refreshBackup = false;  // it is the backup
         note = "restored the last good backup";
     } else {
         how = live.health == Health::Missing ? Opened::Fresh : Opened::FreshAfterDamage;

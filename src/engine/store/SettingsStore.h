@@ -127,12 +127,12 @@ private:
     SettingsStore() = default;
     /// Makes the file usable for saving: recovers a missing or damaged one, attaches to it. False
     /// (and the store waits, retrying from flush) when it cannot yet. `atStart` also loads the
-    /// values to show and may refresh the backup.
+    /// values to show, and refreshes a backup that does not hold what a sound store holds.
     bool connect(bool atStart);
     /// Puts the good backup, or a fresh store, where the store at p is missing or damaged (as
     /// `live` found it). False when the file could not be moved aside, or its replacement not put
     /// in place yet.
-    bool replaceLive(const storefiles::Check& live, bool atStart, Opened& how, bool& refreshBackup);
+    bool replaceLive(const storefiles::Check& live, bool atStart, Opened& how);
     /// Opens the connection and prepares the statements; an SQLite result code.
     int attach(std::map<std::string, Value, std::less<>>& loaded);
     void detach();

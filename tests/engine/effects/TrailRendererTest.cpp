@@ -127,3 +127,38 @@ TEST_F(TrailTest, StripFacesTheCameraAndTapersToTheEndWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrailTest, ATiledTextureStaysWhereItWasDrawnWhileTheTrailMovesOn) {
+    trail.textureTile = 10.0f;
+    trail.smoothSpacing = 0.0f;
+    trail.setTime(0.25f);
+    // Along x at 60 units/s; the texture coordinate at a world x must not change as the head
+    // advances and the tail shrinks, so a pattern on the trail does not crawl.
+    auto uAt = [&](float x) {
+        const eng::Mesh* m = trail.drawMesh();
+        EXPECT_NE(m, nullptr);
+        for (std::size_t i = 0; m && i + 3 < m->vertices.size(); i += 3) {
+            const eng::Vertex& a = m->vertices[i + 1];
+            const eng::Vertex& b = m->vertices[i + 4];  // towards the tail: smaller x
+            if (b.position.x <= x && x <= a.position.x) {
+                const float f = (a.position.x - x) / (a.position.x - b.position.x);
+                return a.uv.x + (b.uv.x - a.uv.x) * f;
+            }
+        }
+        return -1.0f;
+    };
+    moveThrough([](int i) { return glm::vec3(static_cast<float>(i), 0.0f, 0.0f); }, 20);
+    const float first = uAt(15.0f);
+    EXPECT_NEAR(first, 1.5f, 1e-3f) << "ten units a repeat, from where the trail began";
+    moveThrough([](int i) { return glm::vec3(static_cast<float>(i + 20), 0.0f, 0.0f); }, 10);
+    EXPECT_NEAR(uAt(15.0f), first, 1e-3f);
+    EXPECT_NEAR(uAt(27.5f), 2.75f, 1e-3f);
+    blade.transform().setPosition({100.0f, 0.0f, 0.0f});
+    trail.clear();
+    moveThrough([](int i) { return glm::vec3(100.0f + static_cast<float>(i), 0.0f, 0.0f); }, 5);
+    EXPECT_NEAR(uAt(102.0f), 0.2f, 1e-3f) << "a fresh trail starts its pattern afresh";
+}
+
+}  // namespace

@@ -110,6 +110,51 @@ TEST(SettingsRecovery, TheBackupIsRefreshedAfterAGameOverWithoutSideFiles) {
     EXPECT_FALSE(fileExists(dir / "settings.db.bak-shm"));
 }
 
+ino_t inodeOf(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(SettingsRecovery, AStartRewritesTheBackupOnlyWhenItDiffersFromTheStore) {
+    // A backup is only ever put in place by a rename, so a new inode is a rewrite.
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> before;  // what happens to the folder between the runs
+        bool rewritten;
+        int backupAfter;
+    } cases[] = {
+        {"the game over's backup holds the store", [](const fs::path&) {}, false, 321},
+        {"no backup", [](const fs::path& d) { fs::remove(d / "settings.db.bak"); }, true, 321},
+        {"a damaged backup (moved aside)", [](const fs::path& d) { test::writeFile(d / "settings.db.bak", "junk"); }, true,
+         321},
+        {"a store newer than its backup (a run killed before the game over's backup)",
+         [](const fs::path& d) {
+             ASSERT_TRUE(
+                 sqlExec(d / "settings.db", "UPDATE settings SET int_value = 400 WHERE key = 'highestArcadeModeScore'"));
+         },
+         true, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuietLog quiet;
+        test::TempDir dir;
+        makeStoreWithBackup(dir.path, 321);
+        c.before(dir.path);
+        const ino_t before = inodeOf(dir / "settings.db.bak");
+        {
+            auto s = SettingsStore::open(dir.path, std::make_unique<eng::InlineJobRunner>());
+            EXPECT_EQ(s->howOpened(), SettingsStore::Opened::Existing);
+        }
+        EXPECT_EQ(inodeOf(dir / "settings.db.bak") != before, c.rewritten);
+        EXPECT_EQ(backupBest(dir.path), c.backupAfter);
+    }
+    // A fresh store holds nothing worth a copy.
+    QuietLog quiet;
+    test::TempDir dir;
+    SettingsStore::open(dir.path, std::make_unique<eng::InlineJobRunner>());
+    EXPECT_FALSE(fileExists(dir / "settings.db.bak"));
+}
+
 TEST(SettingsRecovery, WithoutThreadsTheBackupIsWrittenInlineAndEveryCommitIsAnnounced) {
     QuietLog quiet;
     test::TempDir dir;

@@ -11,6 +11,7 @@
 #include "StoreTestUtil.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "support/CountingAllocator.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +47,30 @@ TEST(SettingsStore, DefaultsTypesAndReopen) {
     EXPECT_EQ(sqlOne(db, "SELECT count(*) FROM settings WHERE (int_value IS NULL) = (text_value IS NULL)"), "0")
         << "exactly one of the two values is set in every row";
     EXPECT_EQ(sqlOne(db, "PRAGMA journal_mode"), "wal");
-    EXPECT_TRUE(fs::exists(dir / "settings.db.bak"));
+    s->waitForBackup();
+    EXPECT_TRUE(fs::exists(dir / "settings.db.bak")) << "a store with values and no backup gets one at start";
+}
+
+TEST(SettingsStore, AFrameCommitTakesNothingFromTheHeap) {
+    QuietLog quiet;
+    test::TempDir dir;
+    auto s = eng::SettingsStore::open(dir.path);
+    s->setMerge("best", eng::SettingsStore::Merge::Max);
+    s->setMerge("games", eng::SettingsStore::Merge::Add);
+    const auto frame = [&](int i) {
+        s->setInt("best", i);
+        s->setInt("games", i);
+        s->setInt("volume", i % 100);
+        s->setString("blade", i % 2 ? "Blade1" : "Blade2");
+        s->flush();
+    };
+    for (int i = 0; i < 20; ++i) frame(i);  // the statements' memory, the page cache and the -wal's index settle
+    test::AllocationCount::start();
+    for (int i = 20; i < 220; ++i) frame(i);
+    const std::size_t allocations = test::AllocationCount::stop();
+    EXPECT_EQ(s->pendingWrites(), 0u);
+    EXPECT_EQ(sqlOne(dir / "settings.db", "SELECT int_value FROM settings WHERE key = 'games'"), "219");
+    EXPECT_EQ(allocations, 0u) << "over 200 commits of every kind of write";
 }
 
 TEST(SettingsStore, AKilledWriterLeavesASoundStoreWithEveryAcknowledgedWrite) {

@@ -49,7 +49,10 @@ void expectARoundSaves(const fs::path& data, const fs::path& report) {
 TEST(StoreRun, AKillAtAnyUnlinkAtStartNeverStopsSaving) {
     if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
     for (bool restore : {false, true}) {
-        for (int when = 1; when <= 6; ++when) {
+        // Every unlink of the run in turn (the start's, the game over's backup, the exit's), until
+        // a run has none left to be killed at.
+        for (int when = 1;; ++when) {
+            ASSERT_LT(when, 40) << "a run that never gets through";
             SCOPED_TRACE((restore ? "restoring the backup, unlink " : "a fresh store, unlink ") + std::to_string(when));
             test::TempDir dir;
             const fs::path data = dir / "data";
@@ -57,8 +60,13 @@ TEST(StoreRun, AKillAtAnyUnlinkAtStartNeverStopsSaving) {
                 ASSERT_EQ(test::runGame(round(data, dir / "first.json")).status, 0);
                 test::writeFile(data / "settings.db", "not a database");
             }
-            test::runGame("strace -f -o /dev/null -e trace=unlink -e inject=unlink:signal=KILL:when=" +
-                          std::to_string(when) + " " PB_BINARY " " + round(data, dir / "killed.json"));
+            const auto killed = test::runCommand(
+                "ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -e trace=unlink -e inject=unlink:signal=KILL:when=" +
+                std::to_string(when) + " " PB_BINARY " " + round(data, dir / "killed.json"));
+            if (killed.status == 0) {
+                EXPECT_GT(when, 3) << "the start unlinks its temporary files";
+                break;
+            }
             expectARoundSaves(data, dir / "r.json");
         }
     }

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/bullet/BulletMath.h"
+#include "engine/physics/bullet/BulletPool.h"
 #include "engine/physics/bullet/BulletQueries.h"
 #include "engine/physics/bullet/BulletShapes.h"
 
@@ -41,6 +42,14 @@ btDefaultCollisionConstructionInfo poolSizes() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     return info;
 }
+
+/// Bullet's solver reserves room for exactly the bodies of the step, so each new most-bodies-ever
+/// step took a new array from the heap; room for more bodies than any round moves at once (248
+/// bytes each, 124 KB) is reserved up front.
+struct SizedSolver : btSequentialImpulseConstraintSolver {
+    static constexpr int kBodies = 512;
+    SizedSolver() { m_tmpSolverBodyPool.reserve(kBodies); }
+};
 
 // Magnitudes far beyond any scene's, below which the products the world matrix is made of stay finite.
 constexpr float kPlain = 1e12f;
@@ -149,12 +158,13 @@ struct BulletWorld::Bullet {
     btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    SizedSolver solver;
     PairFilter filter;
     SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 BulletWorld::BulletWorld(glm::vec3 gravity) : gravity_(gravity), placeholder_(std::make_unique<btSphereShape>(0.05f)) {
+    installBulletPool();
     layerMasks_.fill(0xffffffffu);
     joinedBodies_.reserve(32);  // more joining between two syncs counts as all of them
     createWorld();

@@ -230,10 +230,12 @@ void GlRenderer::drawFrame(unsigned framebuffer, int width, int height) {
 
     Engine& engine = *engine_;
     const Camera* camera = Camera::main(engine.world());
-    std::vector<PostProcessEffect*> effects;
-    if (camera)
-        for (auto* e : camera->object().getAll<PostProcessEffect>())
-            if (e->isActiveAndEnabled()) effects.push_back(e);
+    std::vector<PostProcessEffect*>& effects = effects_;
+    effects.clear();
+    if (camera) {
+        camera->object().appendAll(effects);
+        std::erase_if(effects, [](const PostProcessEffect* e) { return !e->isActiveAndEnabled(); });
+    }
     // The scene is drawn where the frame goes, with that target's depth buffer; a post-process pass
     // reads a copy of its colour, so the offscreen image needs no depth buffer of its own.
     const bool post = !effects.empty() && g.sceneTarget.ensure(width, height, false);
@@ -269,10 +271,10 @@ void GlRenderer::drawFrame(unsigned framebuffer, int width, int height) {
     if (post) {
         glBindTexture(GL_TEXTURE_2D, g.sceneTarget.colorTexture());
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-        std::vector<const Material*> materials;
+        postMaterials_.clear();
         for (auto* e : effects)
-            if (const Material* m = e->renderImageMaterial()) materials.push_back(m);
-        postProcess(materials, framebuffer, width, height);
+            if (const Material* m = e->renderImageMaterial()) postMaterials_.push_back(m);
+        postProcess(postMaterials_, framebuffer, width, height);
     }
     draw2D(width, height);
     glBindVertexArray(0);
@@ -400,12 +402,8 @@ void GlRenderer::postProcess(const std::vector<const Material*>& materials, unsi
 }
 
 void GlRenderer::draw2D(int width, int height) {
-    struct Batch2D {
-        TexturePtr texture;
-        bool additive;
-        std::size_t firstIndex, indexCount;
-    };
-    std::vector<Batch2D> batches;
+    std::vector<Batch2D>& batches = batches2D_;
+    batches.clear();
     streamVertices_.clear();
     streamIndices_.clear();
     for (const DrawList2DSource* source : engine_->drawLists2D()) {

@@ -17,6 +17,7 @@
 namespace eng {
 class Camera;
 class Engine;
+class PostProcessEffect;
 }  // namespace eng
 
 namespace eng::gl {
@@ -84,6 +85,11 @@ private:
         MeshFacing facing = MeshFacing::Mixed;  // streamed meshes draw both sides
         std::size_t firstIndex = 0, indexCount = 0;
     };
+    struct Batch2D {
+        TexturePtr texture;
+        bool additive = false;
+        std::size_t firstIndex = 0, indexCount = 0;
+    };
     enum class Blend { Off, Alpha, Additive };
 
     GlRenderer();
@@ -99,7 +105,11 @@ private:
     Engine* engine_ = nullptr;  // set when attached, before the first frame
     std::unique_ptr<Gpu> gpu_;
     RenderQueue queue_;
+    // Every per-frame list is kept and cleared, so a steady frame takes nothing from the heap.
     std::vector<Batch> opaqueBatches_, transparentBatches_;
+    std::vector<Batch2D> batches2D_;
+    std::vector<PostProcessEffect*> effects_;
+    std::vector<const Material*> postMaterials_;
     std::vector<Vertex> streamVertices_;
     std::vector<std::uint32_t> streamIndices_;
     std::set<std::string, std::less<>> warned_;
