@@ -20,6 +20,7 @@
 #include "assets/ArtCache.h"
 #include "assets/Library.h"
 #include "assets/sounds/GameSounds.h"
+#include "customisation/AdmobController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -32,7 +33,6 @@
 #include "platform/LocalGameServices.h"
 #include "scenes/Resources.h"
 #include "scenes/SceneTable.h"
-#include "services/AdmobController.h"
 
 namespace app {
 

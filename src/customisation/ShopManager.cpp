@@ -4,12 +4,12 @@
 
 #include <cctype>
 
+#include "customisation/AdmobController.h"
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiModule.h"
 #include "menus/MainMenu.h"
-#include "services/AdmobController.h"
 
 namespace game {
 

@@ -14,11 +14,11 @@
 #include "gameplay/CountdownTimer.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/ModeScreen.h"
+#include "gameplay/PlayEffects.h"
 #include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
-#include "launching/LauncherController.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void GameController::onCreate() {
     roundTimer = object().get<CountdownTimer>();
     round_ = object().get<Round>();
     if (!round_) round_ = &object().add<Round>();
-    launcher_ = object().get<LauncherController>();
+    launcher_ = object().get<Launches>();
     if (gameOverPanel) gameOverPanel->setActive(false);
 }
 
@@ -83,7 +83,7 @@ void GameController::playMissSound() {
 }
 
 void GameController::launchStep() {
-    if (auto* launcher = launcher_.get()) launcher->ReduceLaunchTimersAndLaunchObjects();
+    if (auto* launcher = launcher_.get()) launcher->launchStep();
 }
 
 void GameController::MonitorGameState() {

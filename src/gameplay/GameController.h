@@ -15,7 +15,7 @@ class AudioSource;
 namespace game {
 
 class CountdownTimer;
-class LauncherController;
+class Launches;
 class Round;
 
 /// Starts the round of its scene's mode, keeps the score texts current, drives the launch
@@ -65,7 +65,7 @@ private:
     eng::Routine showBannerSoon();
     eng::Routine showInterstitialSoon();
     Round* round_ = nullptr;
-    eng::Ref<LauncherController> launcher_;
+    eng::Ref<Launches> launcher_;
 };
 
 }  // namespace game

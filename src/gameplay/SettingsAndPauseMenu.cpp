@@ -13,13 +13,13 @@
 #include "gameplay/GameModes.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/ModeScreen.h"
+#include "gameplay/PlayEffects.h"
 #include "gameplay/Round.h"
 #include "gameplay/SceneLookup.h"
+#include "gameplay/ScreenFaderSingleton.h"
 #include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
-#include "menus/ScreenFaderSingleton.h"
-#include "powerups/FreezeEffect.h"
 
 namespace game {
 
@@ -126,8 +126,8 @@ void SettingsAndPauseMenu::PauseGame() {
         engine().time().setTimeScale(0.0f);
         return;
     }
-    const FreezeEffect* freeze = world().findObjectOfType<FreezeEffect>(true);
-    engine().time().setTimeScale(freeze && freeze->freezeEffectIsOn ? 0.6f : 1.0f);
+    const SlowsPlay* slowed = world().findObjectOfType<SlowsPlay>(true);
+    engine().time().setTimeScale(slowed ? slowed->resumeSpeed() : 1.0f);
 }
 
 void SettingsAndPauseMenu::CallPauseAndMenu() {

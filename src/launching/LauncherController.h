@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "gameplay/LaunchRules.h"
+#include "gameplay/PlayEffects.h"
 
 namespace eng {
 class SceneObject;
@@ -19,7 +20,7 @@ class TwoTimesScoreEffect;
 
 /// Decides frame by frame when objects are thrown, how many, of which kind and from which
 /// launchers. Each object of a salvo is thrown by its own routine after its own random wait.
-class LauncherController : public eng::Component {
+class LauncherController : public Launches {
 public:
     std::vector<eng::SceneObject*> bottomFruitLaunchers;
     std::vector<eng::SceneObject*> sideFruitLaunchers;
@@ -50,6 +51,7 @@ public:
 
     /// The scheduling step; the game controller calls it once a frame while the game runs.
     void ReduceLaunchTimersAndLaunchObjects();
+    void launchStep() override { ReduceLaunchTimersAndLaunchObjects(); }
     void RequestFruitSalvoFromBottom(int numOfFruit);
     void RequestOtherObjectSalvoFromBottomLauncher(int numOfOtherProjectiles, int objectType);
     void RequestFruitSalvoFromSide(int numOfFruit);

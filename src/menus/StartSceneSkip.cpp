@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "menus/ScreenFaderSingleton.h"
+#include "gameplay/ScreenFaderSingleton.h"
 
 namespace game {
 

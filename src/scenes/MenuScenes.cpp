@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "customisation/AdmobController.h"
 #include "customisation/BladeManager.h"
 #include "customisation/ThemesManager.h"
 #include "customisation/UIDojoSelector.h"
@@ -38,7 +39,6 @@
 #include "scenes/Resources.h"
 #include "scenes/ThrownObjects.h"
 #include "scenes/UiKit.h"
-#include "services/AdmobController.h"
 #include "services/ShareIntent.h"
 #include "slicing/DestroyFruit.h"
 

@@ -16,10 +16,10 @@
 #include "gameplay/ModeScreen.h"
 #include "gameplay/Round.h"
 #include "gameplay/SceneLookup.h"
+#include "gameplay/ScreenFaderSingleton.h"
 #include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
-#include "menus/ScreenFaderSingleton.h"
 #include "powerups/TwoTimesScoreEffect.h"
 #include "slicing/FruitDestroyCombo.h"
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "customisation/AdmobController.h"
 #include "customisation/BladeManager.h"
 #include "customisation/BladeTrail.h"
 #include "customisation/SelectDojoBackground.h"
@@ -28,7 +29,6 @@
 #include "powerups/ChromaticAberration.h"
 #include "powerups/FrenzyEffect.h"
 #include "powerups/SimpleCameraShake.h"
-#include "services/AdmobController.h"
 #include "services/ShareIntent.h"
 #include "slicing/DestroyFruit.h"
 #include "support/MenuFixture.h"

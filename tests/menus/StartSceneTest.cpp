@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/RawImage.h"
-#include "menus/FaderReferenceSetup.h"
+#include "gameplay/FaderReferenceSetup.h"
 #include "support/ShippedScene.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "menus/FaderCaller.h"
+#include "gameplay/FaderCaller.h"
 
-#include "menus/ScreenFaderSingleton.h"
+#include "gameplay/ScreenFaderSingleton.h"
 
 namespace game {
 

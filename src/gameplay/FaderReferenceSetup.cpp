@@ -1,4 +1,4 @@
-#include "menus/FaderReferenceSetup.h"
+#include "gameplay/FaderReferenceSetup.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

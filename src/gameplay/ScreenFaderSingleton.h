@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
-#include "menus/Singleton.h"
+#include "gameplay/Singleton.h"
 
 namespace eng {
 class RawImage;

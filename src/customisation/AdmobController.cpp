@@ -1,4 +1,4 @@
-#include "services/AdmobController.h"
+#include "customisation/AdmobController.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
-#include "menus/ScreenFaderSingleton.h"
+#include "gameplay/ScreenFaderSingleton.h"
 
 #include <string_view>
 #include <utility>
 
 #include "engine/ui/RawImage.h"
+#include "gameplay/FaderReferenceSetup.h"
 #include "gameplay/GameModes.h"
 #include "gameplay/Round.h"
 #include "gameplay/Session.h"
 #include "gameplay/Tags.h"
-#include "menus/FaderReferenceSetup.h"
 
 namespace game {
 
