@@ -22,6 +22,7 @@ namespace game {
 class AdmobController;
 class PremiumFeaturesManager;
 class ScoreReporter;
+class SceneTransition;
 
 /// What a round leaves behind when its scene goes: the report reads it while no round is up.
 struct RoundResult {
@@ -48,12 +49,10 @@ public:
     /// The depth of the next splatter: each one lands a little nearer, so the newest is on top.
     float splatterDepth = 55.0f;
     RoundResult lastRound;
-    // The scene fader, kept across scene loads: its component, its overlay's component, and
-    // whether either has gone (the app is quitting: nothing fades any more).
-    eng::Ref<eng::Component> fader;
-    eng::Ref<eng::Component> faderOverlay;
-    bool faderGone = false;
-    bool faderOverlayGone = false;
+    // The scene transition, kept across scene loads, and whether it has gone (the app is
+    // quitting: nothing fades any more).
+    eng::Ref<SceneTransition> transition;
+    bool transitionGone = false;
 
     // The run's one copy of each of these; a copy a reloaded scene brings removes itself.
     eng::Ref<AdsController> ads;

@@ -16,7 +16,7 @@
 #include "gameplay/PlayEffects.h"
 #include "gameplay/Round.h"
 #include "gameplay/SceneLookup.h"
-#include "gameplay/ScreenFaderSingleton.h"
+#include "gameplay/SceneTransition.h"
 #include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
@@ -171,7 +171,7 @@ void SettingsAndPauseMenu::FaderReloadLevel() {
     if (isPaused) PauseGame();
     onlyMenuIsUp = false;
     readyToMove = !readyToMove;
-    if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndReloadLevel();
+    if (auto* t = SceneTransition::of(engine())) t->reload();
     setModeScreenFlag(engine(), world().currentScene(), true);
     if (eng::SettingsStore* store = engine().store()) bumpCounter(*store, keys::reloadLevel);
 }
@@ -189,7 +189,7 @@ void SettingsAndPauseMenu::leaveForMainMenu() {
     if (isPaused) PauseGame();
     onlyMenuIsUp = false;
     readyToMove = !readyToMove;
-    if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndLoadMainMenu();
+    if (auto* t = SceneTransition::of(engine())) t->toMainMenu();
 }
 
 void SettingsAndPauseMenu::FaderExitApplication() {
@@ -199,7 +199,7 @@ void SettingsAndPauseMenu::FaderExitApplication() {
     onlyMenuIsUp = false;
     readyToMove = !readyToMove;
     if (Round* round = Round::in(world())) round->clearMisses();
-    if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndQuitApplication();
+    if (auto* t = SceneTransition::of(engine())) t->quit();
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@
 #include "gameplay/ModeScreen.h"
 #include "gameplay/Round.h"
 #include "gameplay/SceneLookup.h"
-#include "gameplay/ScreenFaderSingleton.h"
+#include "gameplay/SceneTransition.h"
 #include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
@@ -110,7 +110,7 @@ void DestroyFruit::score() {
 }
 
 void DestroyFruit::menuFruitCut() {
-    if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndLoadSpecificLevel(sceneToLoadIfNot);
+    if (auto* t = SceneTransition::of(engine())) t->toScene(sceneToLoadIfNot);
     for (auto* c : fruitCollidersInScene)
         if (c) c->setEnabled(false);
     if (session(engine()).sound && thisObjectsAudioSource) thisObjectsAudioSource->play();
