@@ -120,7 +120,7 @@ LeaderboardServer::LeaderboardServer(ServerConfig config)
     if (config_.redis.empty()) {
         index_ = std::make_unique<MemoryRankingIndex>();
     } else {
-        index_ = std::make_unique<RedisRankingIndex>(config_.redis);
+        index_ = std::make_unique<RedisRankingIndex>(config_.redis, config_.redisPrefix);
         maxClaimedScore_ = kRedisMaxScore;
     }
     indexDisruptions_ = index_->disruptions();

@@ -27,10 +27,11 @@ struct Response;
 namespace pbs {
 
 struct ServerConfig {
-    std::filesystem::path dataDir;  ///< holds leaderboard.db
-    std::string postgres;           ///< a PostgreSQL URL: the source of truth there instead of leaderboard.db
-    std::string redis;              ///< "HOST:PORT[,…]": the ranking index on Redis instead of in memory
-    bool serveHttp = true;          ///< false for a worker process: verification only
+    std::filesystem::path dataDir;   ///< holds leaderboard.db
+    std::string postgres;            ///< a PostgreSQL URL: the source of truth there instead of leaderboard.db
+    std::string redis;               ///< "HOST:PORT[,…]": the ranking index on Redis instead of in memory
+    std::string redisPrefix = "pb";  ///< the index's keys start with it: servers of one prefix share boards
+    bool serveHttp = true;           ///< false for a worker process: verification only
     /// A round claimed longer ago than this by a worker that went quiet is queued again.
     std::int64_t claimLeaseMs = 60 * 1000;
     std::string host = "127.0.0.1";

@@ -35,9 +35,10 @@ const RedisReply& checked(const RedisReply& r) {
 
 }  // namespace
 
-RedisRankingIndex::RedisRankingIndex(const std::string& seeds) : redis_(std::make_unique<RedisClient>(seeds)) {}
+RedisRankingIndex::RedisRankingIndex(const std::string& seeds, std::string prefix)
+    : redis_(std::make_unique<RedisClient>(seeds)), prefix_(std::move(prefix)) {}
 
-std::string RedisRankingIndex::keyOf(const std::string& board) { return "pb:{" + board + "}"; }
+std::string RedisRankingIndex::keyOf(const std::string& board) const { return prefix_ + ":{" + board + "}"; }
 
 std::string RedisRankingIndex::encode(const RankKey& k) {
     if (k.score < 0 || k.score > kRedisMaxScore || k.round < 0 || k.round >= kRoundSpan)

@@ -18,7 +18,7 @@ inline constexpr std::int64_t kRedisMaxScore = (std::int64_t{1} << 21) - 1;
 class RedisRankingIndex final : public RankingIndex {
 public:
     /// `seeds`: "HOST:PORT[,…]" of one node or any nodes of a Cluster.
-    explicit RedisRankingIndex(const std::string& seeds);
+    explicit RedisRankingIndex(const std::string& seeds, std::string prefix = "pb");
 
     void put(const std::string& board, const RankKey& key) override;
     void remove(const std::string& board, std::int64_t player) override;
@@ -38,7 +38,7 @@ public:
 
     bool cluster() const { return redis_->cluster(); }
     /// The sorted set of a board: "pb:{arcade|week:2025-W03}".
-    static std::string keyOf(const std::string& board);
+    std::string keyOf(const std::string& board) const;
     /// Higher first; on equal game scores the smaller round first. Exact in a double.
     static std::string encode(const RankKey& k);
     static RankKey decode(const std::string& score, const std::string& member);
@@ -49,6 +49,7 @@ private:
     std::vector<std::string> boards() const;
 
     std::unique_ptr<RedisClient> redis_;
+    std::string prefix_;
     mutable std::mutex boardsMutex_;
     std::set<std::string> boards_;  ///< current boards, for removing a player and counting
 };
