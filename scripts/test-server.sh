@@ -112,7 +112,7 @@ done
 echo "test-server.sh: PostgreSQL on 127.0.0.1:${ports[12]}, Redis Cluster on ${seeds[*]} ($(($(date +%s) - started)) s)"
 
 export PB_TEST_POSTGRES=$postgres_url
-export PB_TEST_REDIS="${seeds[1]}"  # any node: the client finds the others
+export PB_TEST_REDIS="${seeds[5]},${seeds[4]}"  # two replicas (they outlive the drills): the client finds the rest
 export PB_SCALE_CONTROL="$PWD/scripts/test-server.sh control $state"
 timeout 240 "$tests" --gtest_brief=1
 echo "test-server.sh: the server leg took $(($(date +%s) - started)) s"
