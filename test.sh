@@ -21,7 +21,7 @@ for a in "$@"; do
 done
 scripts/install-deps.sh --test
 jobs=$(nproc)
-cmake --preset default -DPB_TESTS=ON >/dev/null
+cmake --preset default -DPB_TESTS=ON -DPB_SERVER=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --preset default -j "$jobs"
 if [ $server -eq 1 ]; then

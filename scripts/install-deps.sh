@@ -8,12 +8,13 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev libglm-dev libbullet-dev
   libopenal-dev libstb-dev libsqlite3-dev libzstd-dev libfontconfig-dev nlohmann-json3-dev libcli11-dev fonts-dejavu-core
-  libgl1-mesa-dri libcpp-httplib-dev libsodium-dev libpq-dev libhiredis-dev)
+  libgl1-mesa-dri)
 case "${1:-}" in
   "") ;;
   --test)
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick sqlite3
-      desktop-file-utils appstream dpkg-dev file clang-format lintian groff-base strace) ;;
+      desktop-file-utils appstream dpkg-dev file clang-format lintian groff-base strace
+      libcpp-httplib-dev libsodium-dev libpq-dev libhiredis-dev) ;;
   --server) packages+=(libpq-dev libhiredis-dev redis-server redis-tools postgresql python3) ;;
   *) echo "install-deps.sh: unknown option $1 (use --test or --server)" >&2; exit 2 ;;
 esac
