@@ -119,7 +119,7 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     s.engine = std::make_unique<eng::Engine>();
     eng::Engine& engine = *s.engine;
     engine.setStore(s.store.get());
-    engine.random().setSeed(o.seed);
+    engine.seedRandom(o.seed);
     engine.screen().width = o.width;
     engine.screen().height = o.height;
     game::session(engine).houseSpotsOff = o.noSpots;
