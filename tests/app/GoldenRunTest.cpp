@@ -7,6 +7,7 @@
 
 #include "app/BuildChoices.h"
 #include "gameplay/StoredRecords.h"
+#include "replay/SimulationVersion.h"
 #include "support/RunGame.h"
 
 namespace {
@@ -54,8 +55,9 @@ TEST(GoldenRun, AFixedSeedAndInputGiveTheSameReportEveryTime) {
     ASSERT_EQ(reports[0], reports[1]);
     ASSERT_EQ(poses[0], poses[1]);
     EXPECT_NE(reports[0].find("\"cut\""), std::string::npos);
-    // Pinned: a change here means the simulation changed. If that was meant, put the new value here.
-    EXPECT_EQ(fnv1a(reports[0]), 329957929330556352ull) << reports[0];
+    // Pinned: a change here means the simulation changed. If that was meant, put the new value in
+    // replay::kSimulationVersion, which names the gameplay in every replay file.
+    EXPECT_EQ(fnv1a(reports[0]), replay::kSimulationVersion) << reports[0];
     EXPECT_EQ(poses[0], "pose digest 3e4bea1171ce6b72") << "the physics drifted";
 }
 
