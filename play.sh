@@ -10,6 +10,10 @@ tests=ON
 for p in libgtest-dev libgmock-dev libbenchmark-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || tests=OFF
 done
-cmake --preset default -DPB_TESTS=$tests >/dev/null
+server=ON
+for p in libcpp-httplib-dev libsodium-dev libpq-dev libhiredis-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || server=OFF
+done
+cmake --preset default -DPB_TESTS=$tests -DPB_SERVER=$server >/dev/null
 cmake --build build --target pulpblade
 exec build/pulpblade "$@"

@@ -4,24 +4,29 @@
 # UndefinedBehaviorSanitizer; `--package` also builds the Debian package, runs lintian on it and, as
 # root, installs, runs and removes it; `--web` also builds the
 # browser build (libraries cached by ./web.sh deps), compares its node runs with the desktop's and
-# plays the page in headless chromium (printing its frame rate and time to the first frame).
+# plays the page in headless chromium (printing its frame rate and time to the first frame); `--server`
+# also runs the server against a throwaway PostgreSQL and Redis Cluster on 127.0.0.1 with its drills.
 set -euo pipefail
 cd "$(dirname "$0")"
-asan=0 package=0 web=0
+asan=0 package=0 web=0 server=0
 for a in "$@"; do
   case "$a" in
     --asan) asan=1 ;;
     --werror) ;;
     --package) package=1 ;;
     --web) web=1 ;;
-    *) echo "test.sh: unknown option $a (use --asan, --werror, --package, --web)" >&2; exit 2 ;;
+    --server) server=1 ;;
+    *) echo "test.sh: unknown option $a (use --asan, --werror, --package, --web, --server)" >&2; exit 2 ;;
   esac
 done
 scripts/install-deps.sh --test
 jobs=$(nproc)
-cmake --preset default -DPB_TESTS=ON >/dev/null
+cmake --preset default -DPB_TESTS=ON -DPB_SERVER=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --preset default -j "$jobs"
+if [ $server -eq 1 ]; then
+  scripts/test-server.sh
+fi
 if [ $package -eq 1 ]; then
   scripts/test-package.sh
 fi

@@ -32,7 +32,7 @@ void BM_BladeSweep(benchmark::State& state) {
     auto store = eng::SettingsStore::inMemory();
     eng::Engine engine;
     engine.setStore(store.get());
-    engine.random().setSeed(7);
+    engine.seedRandom(7);
     game::session(engine);
     engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = false;
     engine.addModule(eng::makeNullAudio());

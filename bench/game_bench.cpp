@@ -53,7 +53,7 @@ void BM_HeadlessArcadeRound(benchmark::State& state) {
         auto store = eng::SettingsStore::open(dir / std::to_string(frames));
         eng::Engine engine;
         engine.setStore(store.get());
-        engine.random().setSeed(7);
+        engine.seedRandom(7);
         game::session(engine);
         engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = false;  // headless: nothing to draw on
         engine.addModule(eng::makeNullAudio());

@@ -3,17 +3,20 @@
 # with --test also the tools of the tests, benchmarks, package and screenshots (./test.sh).
 # Another apt or dpkg (an upgrade running at boot) may hold the lock: it is waited for, up to
 # PB_APT_LOCK_WAIT seconds (default 300).
-# Usage: scripts/install-deps.sh [--test]
+# --server: what the server's scale leg needs (./test.sh --server).
+# Usage: scripts/install-deps.sh [--test|--server]
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev libglm-dev libbullet-dev
   libopenal-dev libstb-dev libsqlite3-dev libzstd-dev libfontconfig-dev nlohmann-json3-dev libcli11-dev fonts-dejavu-core
-  libgl1-mesa-dri libcpp-httplib-dev libsodium-dev)
+  libgl1-mesa-dri)
 case "${1:-}" in
   "") ;;
   --test)
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick sqlite3
-      desktop-file-utils appstream dpkg-dev file clang-format lintian groff-base strace) ;;
-  *) echo "install-deps.sh: unknown option $1 (use --test)" >&2; exit 2 ;;
+      desktop-file-utils appstream dpkg-dev file clang-format lintian groff-base strace
+      libcpp-httplib-dev libsodium-dev libpq-dev libhiredis-dev) ;;
+  --server) packages+=(libpq-dev libhiredis-dev redis-server redis-tools postgresql python3) ;;
+  *) echo "install-deps.sh: unknown option $1 (use --test or --server)" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -13,7 +13,7 @@ flags() { dpkg-buildflags --get "$1"; }
 # CMake reads no CPPFLAGS: the preprocessor's (_FORTIFY_SOURCE) go with the compilers'.
 cppflags=$(flags CPPFLAGS)
 mkdir -p "$build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPB_TESTS=OFF \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPB_TESTS=OFF -DPB_SERVER=OFF \
   "-DCMAKE_C_FLAGS=$(flags CFLAGS) $cppflags" "-DCMAKE_CXX_FLAGS=$(flags CXXFLAGS) $cppflags" \
   "-DCMAKE_EXE_LINKER_FLAGS=$(flags LDFLAGS)" "$@" >"$build/configure.log" 2>&1 \
   || { cat "$build/configure.log"; exit 1; }

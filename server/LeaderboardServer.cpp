@@ -9,6 +9,8 @@
 #include "Boards.h"
 #include "Names.h"
 #include "Periods.h"
+#include "PostgresStorage.h"
+#include "RedisRankingIndex.h"
 #include "SignedRequest.h"
 
 namespace pbs {
@@ -98,16 +100,30 @@ LeaderboardServer::LeaderboardServer(ServerConfig config)
     if (!config_.clock) config_.clock = systemNowMs;
     if (!config_.verifier) config_.verifier = std::make_shared<PendingVerifier>();
     if (!cryptoInit()) throw std::runtime_error("libsodium cannot start");
-    // The file holds the server's signing key: a folder made here is the owner's alone, and
-    // the file is, wherever it is (an existing folder keeps its own permissions).
-    if (std::filesystem::create_directories(config_.dataDir))
-        std::filesystem::permissions(config_.dataDir, std::filesystem::perms::owner_all,
+    if (config_.postgres.empty()) {
+        // The file holds the server's signing key: a folder made here is the owner's alone, and
+        // the file is, wherever it is (an existing folder keeps its own permissions).
+        if (std::filesystem::create_directories(config_.dataDir))
+            std::filesystem::permissions(config_.dataDir, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace);
+        const auto file = config_.dataDir / "leaderboard.db";
+        storage_ = std::make_unique<SqliteStorage>(file);
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::replace);
-    const auto file = config_.dataDir / "leaderboard.db";
-    storage_ = std::make_unique<Storage>(file);
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace);
-    storage_->requeueInterrupted();
+        // One process owns the file: whatever it left verifying was cut short.
+        storage_->requeueInterrupted(INT64_MAX);
+    } else {
+        storage_ = std::make_unique<PostgresStorage>(config_.postgres);
+        // Other processes may be verifying right now: only claims past their lease go back.
+        storage_->requeueInterrupted(now() - config_.claimLeaseMs);
+    }
+    if (config_.redis.empty()) {
+        index_ = std::make_unique<MemoryRankingIndex>();
+    } else {
+        index_ = std::make_unique<RedisRankingIndex>(config_.redis, config_.redisPrefix);
+        maxClaimedScore_ = kRedisMaxScore;
+    }
+    indexDisruptions_ = index_->disruptions();
     rebuildIndex();
     http_ = std::make_unique<httplib::Server>();
     routes();
@@ -125,6 +141,10 @@ bool LeaderboardServer::bind() {
 }
 
 bool LeaderboardServer::start() {
+    if (!config_.serveHttp) {
+        for (int i = 0; i < config_.workers; ++i) workers_.emplace_back([this] { workerLoop(); });
+        return true;
+    }
     if (!bind()) return false;
     listenEnded_ = false;
     serving_ = std::thread([this] {
@@ -298,7 +318,7 @@ void LeaderboardServer::deletePlayer(const httplib::Request& req, httplib::Respo
     if (!caller) return;
     if (caller->player->publicId != req.matches[1].str()) return refuse(res, 403, "signed with another player's key");
     const std::int64_t id = caller->player->id;
-    storage_->deletePlayer(*caller->player, now(), [&] { index_.removePlayer(id); });
+    storage_->deletePlayer(*caller->player, now(), [&] { index_->removePlayer(id); });
     metrics_.add("pulpblade_players_deleted_total");
     reply(res, 200, {{"deleted", true}});
 }
@@ -383,7 +403,7 @@ void LeaderboardServer::submitRound(const httplib::Request& req, httplib::Respon
     if (!simVersion || !matches(*simVersion, "[A-Za-z0-9._-]{1,64}"))
         return refuse(res, 400, "simVersion missing or malformed");
     if (score == body->end() || !score->is_number_integer() || score->get<std::int64_t>() < 0 ||
-        score->get<std::int64_t>() > 1'000'000'000)
+        score->get<std::int64_t>() > maxClaimedScore_)
         return refuse(res, 400, "claimedScore missing or out of range");
     if (!replay) return refuse(res, 400, "replay missing");
     if (!config_.verifier->supports(*simVersion)) return refuse(res, 409, "other version");
@@ -433,22 +453,49 @@ void LeaderboardServer::pruneOldPeriods(std::int64_t nowMs) {
     const std::string day = utcDay(nowMs);
     if (day == indexedDay_) return;
     indexedDay_ = day;
-    index_.retain(currentPeriodKeys(nowMs));
+    index_->retain(currentPeriodKeys(nowMs));
+}
+
+BoardEntries LeaderboardServer::currentBests(std::int64_t nowMs) {
+    BoardEntries boards;
+    for (const std::string& k : currentPeriodKeys(nowMs)) boards[k];
+    const auto keys = periodKeys(nowMs);
+    storage_->forEachBest({keys.begin(), keys.end()},
+                          [&](const std::string& key, const RankKey& k) { boards[key].push_back(k); });
+    return boards;
 }
 
 void LeaderboardServer::rebuildIndex() {
     const std::int64_t t = now();
-    index_.clear();
-    const auto keys = periodKeys(t);
-    storage_->forEachBest({keys.begin(), keys.end()}, [&](const std::string& key, const RankKey& k) { index_.put(key, k); });
+    const auto seen = index_->disruptions();
+    index_->retain(currentPeriodKeys(t));
+    index_->load(currentBests(t));
+    indexDisruptions_ = seen;
+    indexStale_ = false;
     std::lock_guard lock(periodMutex_);
     indexedDay_ = utcDay(t);
+}
+
+void LeaderboardServer::mergeIndex() {
+    std::lock_guard lock(mergeMutex_);
+    const auto seen = index_->disruptions();
+    indexStale_ = false;
+    try {
+        index_->merge(currentBests(now()));
+        indexDisruptions_ = seen;
+    } catch (const std::exception&) {
+        indexStale_ = true;  // tried again after the next accepted round
+    }
+}
+
+void LeaderboardServer::watchIndex() {
+    if (indexStale_ || index_->disruptions() != indexDisruptions_) mergeIndex();
 }
 
 void LeaderboardServer::verifyOne(const Job& job) {
     const Round& r = job.round;
     auto rejectWith = [&](const std::string& reason, const char* label) {
-        storage_->reject(r.id, reason, now());
+        storage_->reject(r.id, r.attempts, reason, now());
         metrics_.add(std::string("pulpblade_rounds_verified_total{outcome=\"") + label + "\"}");
     };
     Verifier& v = *config_.verifier;
@@ -461,7 +508,7 @@ void LeaderboardServer::verifyOne(const Job& job) {
     }
     switch (verdict.kind) {
         case Verdict::Kind::Unavailable:
-            storage_->retry(r.id, config_.maxAttempts, verdict.reason);
+            storage_->retry(r.id, r.attempts, config_.maxAttempts, verdict.reason);
             metrics_.add("pulpblade_rounds_verified_total{outcome=\"retry\"}");
             return;
         case Verdict::Kind::Unreadable: return rejectWith("unreadable replay: " + verdict.reason, "unreadable");
@@ -478,10 +525,17 @@ void LeaderboardServer::verifyOne(const Job& job) {
     const std::int64_t t = now();
     pruneOldPeriods(t);
     const auto current = currentPeriodKeys(t);
-    storage_->accept(r.id, verdict.score, t, [&](const std::vector<IndexUpdate>& updates) {
-        for (const IndexUpdate& u : updates)
-            if (std::find(current.begin(), current.end(), u.key) != current.end()) index_.put(u.key, u.entry);
+    const bool mine = storage_->accept(r.id, r.attempts, verdict.score, t, [&](const std::vector<IndexUpdate>& updates) {
+        try {
+            for (const IndexUpdate& u : updates)
+                if (std::find(current.begin(), current.end(), u.key) != current.end()) index_->put(u.key, u.entry);
+        } catch (const std::exception&) {
+            // Storage holds the round; the index gets it back from there.
+            indexStale_ = true;
+        }
     });
+    if (!mine) return;  // the claim was taken over: another worker decides
+    watchIndex();
     metrics_.add("pulpblade_rounds_verified_total{outcome=\"accepted\"}");
 }
 
@@ -491,7 +545,7 @@ std::size_t LeaderboardServer::verifyQueued(std::size_t max) {
     // Each round at most once a call: one that goes back to the queue waits for the next.
     std::int64_t after = 0;
     while (n < max) {
-        auto job = storage_->claimNext(after);
+        auto job = storage_->claimNext(after, now());
         if (!job) break;
         after = job->round.id;
         verifyOne(*job);
@@ -501,16 +555,30 @@ std::size_t LeaderboardServer::verifyQueued(std::size_t max) {
 }
 
 void LeaderboardServer::workerLoop() {
+    const bool shared = !config_.postgres.empty();
+    auto lastSweep = std::chrono::steady_clock::now();
     while (!stopping_) {
         std::uint64_t seen = 0;
         {
             std::lock_guard lock(queueMutex_);
             seen = submitted_;
         }
-        if (verifyQueued(1) > 0) continue;
-        // A round submitted since `seen` wakes the worker at once, even one that came before the wait.
+        try {
+            if (shared &&
+                std::chrono::steady_clock::now() - lastSweep > std::chrono::milliseconds(config_.claimLeaseMs / 4)) {
+                // A worker process that died mid-job left its round verifying: after the lease it is queued again.
+                lastSweep = std::chrono::steady_clock::now();
+                storage_->requeueInterrupted(now() - config_.claimLeaseMs);
+            }
+            if (verifyQueued(1) > 0) continue;
+        } catch (const std::exception&) {
+            // Storage is away (a restarting database): the round stays claimed or queued, and is tried later.
+        }
+        // A round submitted since `seen` wakes the worker at once, even one that came before the wait;
+        // rounds other processes queue are polled for.
         std::unique_lock lock(queueMutex_);
-        queueWake_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_.load() || submitted_ != seen; });
+        queueWake_.wait_for(lock, shared ? std::chrono::milliseconds(100) : std::chrono::milliseconds(1000),
+                            [&] { return stopping_.load() || submitted_ != seen; });
     }
 }
 
@@ -532,7 +600,7 @@ void LeaderboardServer::roundStatus(const httplib::Request& req, httplib::Respon
         pruneOldPeriods(t);
         for (Period p : {Period::AllTime, Period::Week, Period::Today}) {
             if (isDailyBoard(r->board) && p != Period::Today) continue;
-            const auto ranked = index_.rankOf(boardKey(r->board, periodKey(p, t)), r->player);
+            const auto ranked = index_->rankOf(boardKey(r->board, periodKey(p, t)), r->player);
             if (ranked && ranked->key.round == r->id) ranks[periodName(p)] = ranked->rank;
         }
         out["ranks"] = ranks;
@@ -579,7 +647,7 @@ void LeaderboardServer::boardTop(const httplib::Request& req, httplib::Response&
         after = parseCursor(req.get_param_value("after"));
         if (!after) return refuse(res, 400, "malformed cursor");
     }
-    const auto entries = index_.page(ref->key, *limit, after);
+    const auto entries = index_->page(ref->key, *limit, after);
     json list = json::array();
     for (const Ranked& e : entries) {
         const auto p = storage_->playerById(e.key.player);
@@ -594,7 +662,7 @@ void LeaderboardServer::boardTop(const httplib::Request& req, httplib::Response&
     json out = {{"board", ref->board},
                 {"period", periodName(ref->period)},
                 {"entries", list},
-                {"total", index_.size(ref->key)}};
+                {"total", index_->size(ref->key)}};
     out["next"] = entries.size() == *limit ? json(cursorOf(entries.back().key)) : json(nullptr);
     reply(res, 200, out);
 }
@@ -609,7 +677,7 @@ void LeaderboardServer::boardAround(const httplib::Request& req, httplib::Respon
     const auto player = storage_->playerByPublicId(req.matches[3].str());
     if (!player) return refuse(res, 404, "unknown player");
     json list = json::array();
-    for (const Ranked& e : index_.around(ref->key, player->id, *radius)) {
+    for (const Ranked& e : index_->around(ref->key, player->id, *radius)) {
         const auto p = storage_->playerById(e.key.player);
         const auto r = storage_->roundById(e.key.round);
         if (!p || !r) continue;
@@ -639,7 +707,7 @@ void LeaderboardServer::boardPlayers(const httplib::Request& req, httplib::Respo
     for (const std::string& id : wanted) {
         if (!matches(id, kPlayerId)) return refuse(res, 400, "malformed player id");
         const auto p = storage_->playerByPublicId(id);
-        const auto ranked = p ? index_.rankOf(ref->key, p->id) : std::nullopt;
+        const auto ranked = p ? index_->rankOf(ref->key, p->id) : std::nullopt;
         if (!ranked) {
             list.push_back({{"player", id}, {"rank", nullptr}});
             continue;
@@ -658,7 +726,7 @@ void LeaderboardServer::replay(const httplib::Request& req, httplib::Response& r
     pruneOldPeriods(t);
     bool shown = false;
     for (Period p : {Period::AllTime, Period::Week, Period::Today}) {
-        const auto ranked = index_.rankOf(boardKey(r->board, periodKey(p, t)), r->player);
+        const auto ranked = index_->rankOf(boardKey(r->board, periodKey(p, t)), r->player);
         if (ranked && ranked->key.round == r->id && ranked->rank <= static_cast<std::int64_t>(kTopLimit)) shown = true;
     }
     const auto bytes = shown ? storage_->replay(r->id) : std::nullopt;
@@ -679,7 +747,7 @@ void LeaderboardServer::metrics(const httplib::Request&, httplib::Response& res)
     const StorageCounts c = storage_->counts();
     const std::string text = metrics_.text({{"pulpblade_players", c.players},
                                             {"pulpblade_rounds_queued", c.queued},
-                                            {"pulpblade_index_entries", static_cast<std::int64_t>(index_.entries())},
+                                            {"pulpblade_index_entries", static_cast<std::int64_t>(index_->entries())},
                                             {"pulpblade_replays_stored", c.replays}});
     res.status = 200;
     res.set_content(text, "text/plain; version=0.0.4");

@@ -27,7 +27,13 @@ struct Response;
 namespace pbs {
 
 struct ServerConfig {
-    std::filesystem::path dataDir;  ///< holds leaderboard.db
+    std::filesystem::path dataDir;   ///< holds leaderboard.db
+    std::string postgres;            ///< a PostgreSQL URL: the source of truth there instead of leaderboard.db
+    std::string redis;               ///< "HOST:PORT[,…]": the ranking index on Redis instead of in memory
+    std::string redisPrefix = "pb";  ///< the index's keys start with it: servers of one prefix share boards
+    bool serveHttp = true;           ///< false for a worker process: verification only
+    /// A round claimed longer ago than this by a worker that went quiet is queued again.
+    std::int64_t claimLeaseMs = 60 * 1000;
     std::string host = "127.0.0.1";
     int port = 8787;  ///< 0: any free port (see `port()`)
     /// Unix time in milliseconds; tests pass a clock of their own.
@@ -69,7 +75,9 @@ public:
     void rebuildIndex();
 
     Storage& storage() { return *storage_; }
-    const RankingIndex& index() const { return index_; }
+    RankingIndex& index() { return *index_; }
+    /// Adds back what the index may have lost (a Redis node failed over) from storage.
+    void mergeIndex();
 
 private:
     struct Caller;
@@ -100,7 +108,13 @@ private:
 
     ServerConfig config_;
     std::unique_ptr<Storage> storage_;
-    RankingIndex index_;
+    std::unique_ptr<RankingIndex> index_;
+    BoardEntries currentBests(std::int64_t nowMs);
+    void watchIndex();
+    std::atomic<std::uint64_t> indexDisruptions_{0};
+    std::atomic<bool> indexStale_{false};
+    std::mutex mergeMutex_;
+    std::int64_t maxClaimedScore_ = 1'000'000'000;
     Metrics metrics_;
     RateLimiter addressLimiter_;
     RateLimiter keyLimiter_;

@@ -28,7 +28,7 @@ CREATE TABLE IF NOT EXISTS rounds(
   sim_version TEXT NOT NULL, claimed_score INTEGER NOT NULL, verified_score INTEGER, state TEXT NOT NULL,
   reason TEXT NOT NULL DEFAULT '', attempts INTEGER NOT NULL DEFAULT 0, replay_digest BLOB NOT NULL,
   submitted_ms INTEGER NOT NULL, ticket_issued_ms INTEGER NOT NULL, daily TEXT NOT NULL, finished_ms INTEGER,
-  UNIQUE(player_id, client_id));
+  claimed_ms INTEGER, UNIQUE(player_id, client_id));
 CREATE INDEX IF NOT EXISTS rounds_waiting ON rounds(id) WHERE state = 'queued';
 CREATE TABLE IF NOT EXISTS replays(
   round_id INTEGER PRIMARY KEY NOT NULL REFERENCES rounds(id) ON DELETE CASCADE, bytes BLOB NOT NULL);
@@ -61,23 +61,26 @@ Player readPlayer(Statement& s) {
     return p;
 }
 
-// The period keys a round's bests go under: all three for a mode's board, only the ticket's
-// day for a daily board.
-std::vector<std::string> periodsOf(const Round& r) {
+}  // namespace
+
+std::vector<std::string> periodsOfRound(const Round& r) {
     if (!r.daily.empty()) return {"day:" + r.daily};
     const auto keys = periodKeys(r.submittedMs);
     return {keys.begin(), keys.end()};
 }
 
-}  // namespace
-
 std::string Player::shownName() const { return nameOk ? name : placeholderName(publicId); }
 
-Storage::Storage(const std::filesystem::path& file) : db_(file) {
+SqliteStorage::SqliteStorage(const std::filesystem::path& file) : db_(file) {
     db_.exec("PRAGMA journal_mode=WAL");
     db_.exec("PRAGMA synchronous=NORMAL");
     db_.exec("PRAGMA foreign_keys=ON");
     db_.exec(kSchema);
+    {
+        // A file made before claims were timed gains the column.
+        auto q = db_.prepare("SELECT 1 FROM pragma_table_info('rounds') WHERE name = 'claimed_ms'");
+        if (!q.step()) db_.exec("ALTER TABLE rounds ADD COLUMN claimed_ms INTEGER");
+    }
     Transaction t(db_);
     for (const char* name : {"tickets", "daily"}) {
         auto q = db_.prepare("SELECT public_key, secret_key FROM server_keys WHERE name = ?1");
@@ -102,7 +105,7 @@ Storage::Storage(const std::filesystem::path& file) : db_(file) {
     t.commit();
 }
 
-std::optional<Player> Storage::playerByKey(const PublicKey& key) {
+std::optional<Player> SqliteStorage::playerByKey(const PublicKey& key) {
     std::lock_guard lock(mutex_);
     auto q = db_.prepare("SELECT id, public_id, public_key, name, name_ok, created_ms FROM players WHERE public_key = ?1");
     q.bind(1, key);
@@ -110,7 +113,7 @@ std::optional<Player> Storage::playerByKey(const PublicKey& key) {
     return readPlayer(q);
 }
 
-std::optional<Player> Storage::playerByPublicId(const std::string& publicId) {
+std::optional<Player> SqliteStorage::playerByPublicId(const std::string& publicId) {
     std::lock_guard lock(mutex_);
     auto q = db_.prepare("SELECT id, public_id, public_key, name, name_ok, created_ms FROM players WHERE public_id = ?1");
     q.bind(1, publicId);
@@ -118,7 +121,7 @@ std::optional<Player> Storage::playerByPublicId(const std::string& publicId) {
     return readPlayer(q);
 }
 
-std::optional<Player> Storage::playerById(std::int64_t id) {
+std::optional<Player> SqliteStorage::playerById(std::int64_t id) {
     std::lock_guard lock(mutex_);
     auto q = db_.prepare("SELECT id, public_id, public_key, name, name_ok, created_ms FROM players WHERE id = ?1");
     q.bind(1, id);
@@ -126,14 +129,14 @@ std::optional<Player> Storage::playerById(std::int64_t id) {
     return readPlayer(q);
 }
 
-bool Storage::tombstoned(const PublicKey& key) {
+bool SqliteStorage::tombstoned(const PublicKey& key) {
     std::lock_guard lock(mutex_);
     auto q = db_.prepare("SELECT 1 FROM tombstones WHERE key_digest = ?1");
     q.bind(1, keyDigest(key));
     return q.step();
 }
 
-Player Storage::registerPlayer(const PublicKey& key, const std::string& name, bool nameOk, std::int64_t nowMs) {
+Player SqliteStorage::registerPlayer(const PublicKey& key, const std::string& name, bool nameOk, std::int64_t nowMs) {
     std::lock_guard lock(mutex_);
     Transaction t(db_);
     auto q = db_.prepare("SELECT id, public_id, public_key, name, name_ok, created_ms FROM players WHERE public_key = ?1");
@@ -153,13 +156,13 @@ Player Storage::registerPlayer(const PublicKey& key, const std::string& name, bo
     return p;
 }
 
-void Storage::rename(std::int64_t player, const std::string& name, bool nameOk) {
+void SqliteStorage::rename(std::int64_t player, const std::string& name, bool nameOk) {
     std::lock_guard lock(mutex_);
     auto q = db_.prepare("UPDATE players SET name = ?2, name_ok = ?3 WHERE id = ?1");
     q.bind(1, player).bind(2, name).bind(3, std::int64_t{nameOk}).run();
 }
 
-nlohmann::json Storage::exportPlayer(std::int64_t player) {
+nlohmann::json SqliteStorage::exportPlayer(std::int64_t player) {
     std::lock_guard lock(mutex_);
     nlohmann::json out;
     auto p = db_.prepare("SELECT id, public_id, public_key, name, name_ok, created_ms FROM players WHERE id = ?1");
@@ -212,7 +215,7 @@ nlohmann::json Storage::exportPlayer(std::int64_t player) {
     return out;
 }
 
-void Storage::deletePlayer(const Player& player, std::int64_t nowMs, const std::function<void()>& removed) {
+void SqliteStorage::deletePlayer(const Player& player, std::int64_t nowMs, const std::function<void()>& removed) {
     std::lock_guard lock(mutex_);
     Transaction t(db_);
     // Children first, so the rows go whatever the foreign-key setting of the connection.
@@ -229,7 +232,7 @@ void Storage::deletePlayer(const Player& player, std::int64_t nowMs, const std::
     if (removed) removed();
 }
 
-std::int64_t Storage::openTickets(std::int64_t player, const std::string& mode) {
+std::int64_t SqliteStorage::openTickets(std::int64_t player, const std::string& mode) {
     std::lock_guard lock(mutex_);
     auto q =
         db_.prepare("SELECT count(*) FROM tickets WHERE player_id = ?1 AND mode = ?2 AND daily = '' AND used_ms IS NULL");
@@ -238,7 +241,7 @@ std::int64_t Storage::openTickets(std::int64_t player, const std::string& mode) 
     return q.integer(0);
 }
 
-std::int64_t Storage::ticketsIssuedSince(std::int64_t player, const std::string& mode, std::int64_t sinceMs) {
+std::int64_t SqliteStorage::ticketsIssuedSince(std::int64_t player, const std::string& mode, std::int64_t sinceMs) {
     std::lock_guard lock(mutex_);
     auto q =
         db_.prepare("SELECT count(*) FROM tickets WHERE player_id = ?1 AND mode = ?2 AND daily = '' AND issued_ms >= ?3");
@@ -247,7 +250,7 @@ std::int64_t Storage::ticketsIssuedSince(std::int64_t player, const std::string&
     return q.integer(0);
 }
 
-void Storage::addTickets(const std::vector<Ticket>& tickets) {
+void SqliteStorage::addTickets(const std::vector<Ticket>& tickets) {
     std::lock_guard lock(mutex_);
     Transaction t(db_);
     for (const Ticket& k : tickets) {
@@ -266,7 +269,7 @@ void Storage::addTickets(const std::vector<Ticket>& tickets) {
     t.commit();
 }
 
-std::optional<Ticket> Storage::dailyTicket(std::int64_t player, const std::string& mode, const std::string& day) {
+std::optional<Ticket> SqliteStorage::dailyTicket(std::int64_t player, const std::string& mode, const std::string& day) {
     std::lock_guard lock(mutex_);
     auto q = db_.prepare(
         "SELECT id, player_id, mode, seed, daily, issued_ms, expires_ms, used_ms FROM tickets "
@@ -277,7 +280,7 @@ std::optional<Ticket> Storage::dailyTicket(std::int64_t player, const std::strin
                   q.text(4), q.integer(5), q.integer(6), q.optionalInteger(7)};
 }
 
-Round Storage::readRound(Statement& s) {
+Round SqliteStorage::readRound(Statement& s) {
     Round r;
     r.id = s.integer(0);
     r.player = s.integer(1);
@@ -299,7 +302,7 @@ Round Storage::readRound(Statement& s) {
     return r;
 }
 
-SubmitOutcome Storage::submit(const Submission& s, std::int64_t nowMs) {
+SubmitOutcome SqliteStorage::submit(const Submission& s, std::int64_t nowMs) {
     std::lock_guard lock(mutex_);
     Transaction t(db_);
     const Bytes digest = blake2b(s.replay);
@@ -338,7 +341,7 @@ SubmitOutcome Storage::submit(const Submission& s, std::int64_t nowMs) {
 
     // A claim that beats none of the player's current bests needs no verification.
     bool better = false;
-    for (const std::string& period : periodsOf(r)) {
+    for (const std::string& period : periodsOfRound(r)) {
         auto b = db_.prepare("SELECT score FROM bests WHERE board = ?1 AND period = ?2 AND player_id = ?3");
         b.bind(1, r.board).bind(2, period).bind(3, r.player);
         if (!b.step() || b.integer(0) < r.claimedScore) better = true;
@@ -374,7 +377,7 @@ SubmitOutcome Storage::submit(const Submission& s, std::int64_t nowMs) {
     return {better ? SubmitResult::Queued : SubmitResult::NotBest, std::move(r)};
 }
 
-std::optional<Round> Storage::round(std::int64_t player, const std::string& clientId) {
+std::optional<Round> SqliteStorage::round(std::int64_t player, const std::string& clientId) {
     std::lock_guard lock(mutex_);
     auto q = db_.prepare(
         (std::string("SELECT ") + kRoundColumns + " FROM rounds WHERE player_id = ?1 AND client_id = ?2").c_str());
@@ -383,7 +386,7 @@ std::optional<Round> Storage::round(std::int64_t player, const std::string& clie
     return readRound(q);
 }
 
-std::optional<Round> Storage::roundById(std::int64_t id) {
+std::optional<Round> SqliteStorage::roundById(std::int64_t id) {
     std::lock_guard lock(mutex_);
     auto q = db_.prepare((std::string("SELECT ") + kRoundColumns + " FROM rounds WHERE id = ?1").c_str());
     q.bind(1, id);
@@ -391,12 +394,15 @@ std::optional<Round> Storage::roundById(std::int64_t id) {
     return readRound(q);
 }
 
-void Storage::requeueInterrupted() {
+std::int64_t SqliteStorage::requeueInterrupted(std::int64_t claimedBeforeMs) {
     std::lock_guard lock(mutex_);
-    db_.exec("UPDATE rounds SET state = 'queued' WHERE state = 'verifying'");
+    auto q = db_.prepare(
+        "UPDATE rounds SET state = 'queued' WHERE state = 'verifying' AND (claimed_ms IS NULL OR claimed_ms < ?1)");
+    q.bind(1, claimedBeforeMs).run();
+    return db_.changes();
 }
 
-std::optional<Job> Storage::claimNext(std::int64_t after) {
+std::optional<Job> SqliteStorage::claimNext(std::int64_t after, std::int64_t nowMs) {
     std::lock_guard lock(mutex_);
     Transaction t(db_);
     auto q = db_.prepare(
@@ -406,8 +412,8 @@ std::optional<Job> Storage::claimNext(std::int64_t after) {
     if (!q.step()) return std::nullopt;
     Job job;
     job.round = readRound(q);
-    auto upd = db_.prepare("UPDATE rounds SET state = 'verifying', attempts = attempts + 1 WHERE id = ?1");
-    upd.bind(1, job.round.id).run();
+    auto upd = db_.prepare("UPDATE rounds SET state = 'verifying', attempts = attempts + 1, claimed_ms = ?2 WHERE id = ?1");
+    upd.bind(1, job.round.id).bind(2, nowMs).run();
     auto rep = db_.prepare("SELECT bytes FROM replays WHERE round_id = ?1");
     rep.bind(1, job.round.id);
     if (rep.step()) job.replay = rep.blob(0);
@@ -417,18 +423,20 @@ std::optional<Job> Storage::claimNext(std::int64_t after) {
     return job;
 }
 
-void Storage::dropReplayUnlessBest(std::int64_t round) {
+void SqliteStorage::dropReplayUnlessBest(std::int64_t round) {
     auto q = db_.prepare("DELETE FROM replays WHERE round_id = ?1 AND NOT EXISTS (SELECT 1 FROM bests WHERE round_id = ?1)");
     q.bind(1, round).run();
 }
 
-void Storage::accept(std::int64_t roundId, std::int64_t verifiedScore, std::int64_t nowMs,
-                     const std::function<void(const std::vector<IndexUpdate>&)>& applied) {
+bool SqliteStorage::accept(std::int64_t roundId, std::int64_t attempt, std::int64_t verifiedScore, std::int64_t nowMs,
+                           const std::function<void(const std::vector<IndexUpdate>&)>& applied) {
     std::lock_guard lock(mutex_);
     Transaction t(db_);
-    auto q = db_.prepare((std::string("SELECT ") + kRoundColumns + " FROM rounds WHERE id = ?1").c_str());
-    q.bind(1, roundId);
-    if (!q.step()) return;
+    auto q = db_.prepare(
+        (std::string("SELECT ") + kRoundColumns + " FROM rounds WHERE id = ?1 AND state = 'verifying' AND attempts = ?2")
+            .c_str());
+    q.bind(1, roundId).bind(2, attempt);
+    if (!q.step()) return false;
     const Round r = readRound(q);
     auto upd = db_.prepare(
         "UPDATE rounds SET state = 'accepted', verified_score = ?2, reason = '', finished_ms = ?3 WHERE id = ?1");
@@ -436,7 +444,7 @@ void Storage::accept(std::int64_t roundId, std::int64_t verifiedScore, std::int6
 
     std::vector<IndexUpdate> updates;
     std::vector<std::int64_t> superseded;
-    for (const std::string& period : periodsOf(r)) {
+    for (const std::string& period : periodsOfRound(r)) {
         auto b = db_.prepare("SELECT score, round_id FROM bests WHERE board = ?1 AND period = ?2 AND player_id = ?3");
         b.bind(1, r.board).bind(2, period).bind(3, r.player);
         // Strictly higher: on a tie the earlier round keeps its place.
@@ -455,28 +463,34 @@ void Storage::accept(std::int64_t roundId, std::int64_t verifiedScore, std::int6
     dropReplayUnlessBest(roundId);
     t.commit();
     if (applied) applied(updates);
+    return true;
 }
 
-void Storage::reject(std::int64_t roundId, const std::string& reason, std::int64_t nowMs) {
+bool SqliteStorage::reject(std::int64_t roundId, std::int64_t attempt, const std::string& reason, std::int64_t nowMs) {
     std::lock_guard lock(mutex_);
     Transaction t(db_);
-    auto upd = db_.prepare("UPDATE rounds SET state = 'rejected', reason = ?2, finished_ms = ?3 WHERE id = ?1");
-    upd.bind(1, roundId).bind(2, reason).bind(3, nowMs).run();
+    auto upd = db_.prepare(
+        "UPDATE rounds SET state = 'rejected', reason = ?2, finished_ms = ?3 WHERE id = ?1 AND state = 'verifying' "
+        "AND attempts = ?4");
+    upd.bind(1, roundId).bind(2, reason).bind(3, nowMs).bind(4, attempt).run();
+    if (db_.changes() == 0) return false;
     auto rep = db_.prepare("DELETE FROM replays WHERE round_id = ?1");
     rep.bind(1, roundId).run();
     t.commit();
+    return true;
 }
 
-void Storage::retry(std::int64_t roundId, std::int64_t maxAttempts, const std::string& reason) {
+bool SqliteStorage::retry(std::int64_t roundId, std::int64_t attempt, std::int64_t maxAttempts, const std::string& reason) {
     std::lock_guard lock(mutex_);
     auto q = db_.prepare(
         "UPDATE rounds SET state = CASE WHEN attempts >= ?2 THEN 'quarantined' ELSE 'queued' END, reason = ?3 "
-        "WHERE id = ?1");
-    q.bind(1, roundId).bind(2, maxAttempts).bind(3, reason).run();
+        "WHERE id = ?1 AND state = 'verifying' AND attempts = ?4");
+    q.bind(1, roundId).bind(2, maxAttempts).bind(3, reason).bind(4, attempt).run();
+    return db_.changes() > 0;
 }
 
-void Storage::forEachBest(const std::vector<std::string>& periodKeys,
-                          const std::function<void(const std::string& key, const RankKey&)>& each) {
+void SqliteStorage::forEachBest(const std::vector<std::string>& periodKeys,
+                                const std::function<void(const std::string& key, const RankKey&)>& each) {
     std::lock_guard lock(mutex_);
     for (const std::string& period : periodKeys) {
         auto q = db_.prepare("SELECT board, player_id, score, round_id FROM bests WHERE period = ?1");
@@ -485,7 +499,7 @@ void Storage::forEachBest(const std::vector<std::string>& periodKeys,
     }
 }
 
-std::optional<Bytes> Storage::replay(std::int64_t round) {
+std::optional<Bytes> SqliteStorage::replay(std::int64_t round) {
     std::lock_guard lock(mutex_);
     auto q = db_.prepare("SELECT bytes FROM replays WHERE round_id = ?1");
     q.bind(1, round);
@@ -493,7 +507,7 @@ std::optional<Bytes> Storage::replay(std::int64_t round) {
     return q.blob(0);
 }
 
-StorageCounts Storage::counts() {
+StorageCounts SqliteStorage::counts() {
     std::lock_guard lock(mutex_);
     auto one = [&](const char* sql) {
         auto q = db_.prepare(sql);

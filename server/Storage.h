@@ -14,8 +14,7 @@
 #include "RankingIndex.h"
 
 /// The source of truth: players, tickets, rounds, bests per board and period, the replays of
-/// current bests, tombstones of deleted players. One SQLite file; every method is one
-/// transaction and safe to call from any thread.
+/// current bests, tombstones of deleted players.
 namespace pbs {
 
 struct Player {
@@ -110,54 +109,94 @@ struct StorageCounts {
     std::int64_t players = 0, rounds = 0, queued = 0, accepted = 0, rejected = 0, bests = 0, replays = 0, tickets = 0;
 };
 
+/// The source of truth, behind one interface with two back ends: one SQLite file (the embedded
+/// default) and PostgreSQL (shared by any number of API and worker processes). Every method is
+/// one transaction and safe to call from any thread; each throws DatabaseError when storage fails.
 class Storage {
 public:
-    /// Opens or creates `file`. Throws DatabaseError when it cannot.
-    explicit Storage(const std::filesystem::path& file);
+    virtual ~Storage() = default;
 
     /// The server's own signing key for tickets, made at the first start.
-    const KeyPair& serverKey() const { return serverKey_; }
+    virtual const KeyPair& serverKey() const = 0;
     /// The secret behind the published daily seeds: unguessable before their day.
-    const Bytes& dailySecret() const { return dailySecret_; }
+    virtual const Bytes& dailySecret() const = 0;
 
-    std::optional<Player> playerByKey(const PublicKey& key);
-    std::optional<Player> playerByPublicId(const std::string& publicId);
-    std::optional<Player> playerById(std::int64_t id);
-    bool tombstoned(const PublicKey& key);
+    virtual std::optional<Player> playerByKey(const PublicKey& key) = 0;
+    virtual std::optional<Player> playerByPublicId(const std::string& publicId) = 0;
+    virtual std::optional<Player> playerById(std::int64_t id) = 0;
+    virtual bool tombstoned(const PublicKey& key) = 0;
     /// Registers `key`; an already registered key keeps its player as it is.
-    Player registerPlayer(const PublicKey& key, const std::string& name, bool nameOk, std::int64_t nowMs);
-    void rename(std::int64_t player, const std::string& name, bool nameOk);
-    nlohmann::json exportPlayer(std::int64_t player);
-    /// Deletes every row of the player and leaves a tombstone of the key. `removed` runs under
-    /// the same lock after the commit (to drop the index entries in the same order).
-    void deletePlayer(const Player& player, std::int64_t nowMs, const std::function<void()>& removed);
+    virtual Player registerPlayer(const PublicKey& key, const std::string& name, bool nameOk, std::int64_t nowMs) = 0;
+    virtual void rename(std::int64_t player, const std::string& name, bool nameOk) = 0;
+    virtual nlohmann::json exportPlayer(std::int64_t player) = 0;
+    /// Deletes every row of the player and leaves a tombstone of the key. `removed` runs after
+    /// the commit (to drop the index entries).
+    virtual void deletePlayer(const Player& player, std::int64_t nowMs, const std::function<void()>& removed) = 0;
 
-    std::int64_t openTickets(std::int64_t player, const std::string& mode);
-    std::int64_t ticketsIssuedSince(std::int64_t player, const std::string& mode, std::int64_t sinceMs);
-    void addTickets(const std::vector<Ticket>& tickets);
-    std::optional<Ticket> dailyTicket(std::int64_t player, const std::string& mode, const std::string& day);
+    virtual std::int64_t openTickets(std::int64_t player, const std::string& mode) = 0;
+    virtual std::int64_t ticketsIssuedSince(std::int64_t player, const std::string& mode, std::int64_t sinceMs) = 0;
+    virtual void addTickets(const std::vector<Ticket>& tickets) = 0;
+    virtual std::optional<Ticket> dailyTicket(std::int64_t player, const std::string& mode, const std::string& day) = 0;
 
-    SubmitOutcome submit(const Submission& s, std::int64_t nowMs);
-    std::optional<Round> round(std::int64_t player, const std::string& clientId);
-    std::optional<Round> roundById(std::int64_t id);
+    virtual SubmitOutcome submit(const Submission& s, std::int64_t nowMs) = 0;
+    virtual std::optional<Round> round(std::int64_t player, const std::string& clientId) = 0;
+    virtual std::optional<Round> roundById(std::int64_t id) = 0;
 
-    /// Rounds left verifying by a stopped server go back to the queue.
-    void requeueInterrupted();
-    /// The oldest queued round after round `after`, marked verifying.
-    std::optional<Job> claimNext(std::int64_t after = 0);
-    /// Records the verified score and updates the round's bests; `applied` gets the index's
-    /// updates under the same lock, after the commit.
-    void accept(std::int64_t round, std::int64_t verifiedScore, std::int64_t nowMs,
-                const std::function<void(const std::vector<IndexUpdate>&)>& applied);
-    void reject(std::int64_t round, const std::string& reason, std::int64_t nowMs);
+    /// Rounds left verifying since before `claimedBeforeMs` (by a stopped server or a worker
+    /// that died) go back to the queue; returns how many.
+    virtual std::int64_t requeueInterrupted(std::int64_t claimedBeforeMs) = 0;
+    /// The oldest queued round after round `after`, marked verifying at `nowMs`. A claim is
+    /// the round's id and its attempt number: the verdict counts only for that claim.
+    virtual std::optional<Job> claimNext(std::int64_t after, std::int64_t nowMs) = 0;
+    /// Records the verified score and updates the round's bests in one transaction; `applied`
+    /// gets the index's updates after the commit. False (and nothing changed) when the claim
+    /// is no longer the round's (requeued and claimed again, or already decided).
+    virtual bool accept(std::int64_t round, std::int64_t attempt, std::int64_t verifiedScore, std::int64_t nowMs,
+                        const std::function<void(const std::vector<IndexUpdate>&)>& applied) = 0;
+    virtual bool reject(std::int64_t round, std::int64_t attempt, const std::string& reason, std::int64_t nowMs) = 0;
     /// Back to the queue after a failed try; quarantined after `maxAttempts`.
-    void retry(std::int64_t round, std::int64_t maxAttempts, const std::string& reason);
+    virtual bool retry(std::int64_t round, std::int64_t attempt, std::int64_t maxAttempts, const std::string& reason) = 0;
 
     /// Every best of the given period keys, for rebuilding the index.
+    virtual void forEachBest(const std::vector<std::string>& periodKeys,
+                             const std::function<void(const std::string& key, const RankKey&)>& each) = 0;
+    virtual std::optional<Bytes> replay(std::int64_t round) = 0;
+    virtual StorageCounts counts() = 0;
+};
+
+/// The embedded back end: one SQLite file, one connection behind a lock.
+class SqliteStorage final : public Storage {
+public:
+    /// Opens or creates `file`. Throws DatabaseError when it cannot.
+    explicit SqliteStorage(const std::filesystem::path& file);
+
+    const KeyPair& serverKey() const override { return serverKey_; }
+    const Bytes& dailySecret() const override { return dailySecret_; }
+    std::optional<Player> playerByKey(const PublicKey& key) override;
+    std::optional<Player> playerByPublicId(const std::string& publicId) override;
+    std::optional<Player> playerById(std::int64_t id) override;
+    bool tombstoned(const PublicKey& key) override;
+    Player registerPlayer(const PublicKey& key, const std::string& name, bool nameOk, std::int64_t nowMs) override;
+    void rename(std::int64_t player, const std::string& name, bool nameOk) override;
+    nlohmann::json exportPlayer(std::int64_t player) override;
+    void deletePlayer(const Player& player, std::int64_t nowMs, const std::function<void()>& removed) override;
+    std::int64_t openTickets(std::int64_t player, const std::string& mode) override;
+    std::int64_t ticketsIssuedSince(std::int64_t player, const std::string& mode, std::int64_t sinceMs) override;
+    void addTickets(const std::vector<Ticket>& tickets) override;
+    std::optional<Ticket> dailyTicket(std::int64_t player, const std::string& mode, const std::string& day) override;
+    SubmitOutcome submit(const Submission& s, std::int64_t nowMs) override;
+    std::optional<Round> round(std::int64_t player, const std::string& clientId) override;
+    std::optional<Round> roundById(std::int64_t id) override;
+    std::int64_t requeueInterrupted(std::int64_t claimedBeforeMs) override;
+    std::optional<Job> claimNext(std::int64_t after, std::int64_t nowMs) override;
+    bool accept(std::int64_t round, std::int64_t attempt, std::int64_t verifiedScore, std::int64_t nowMs,
+                const std::function<void(const std::vector<IndexUpdate>&)>& applied) override;
+    bool reject(std::int64_t round, std::int64_t attempt, const std::string& reason, std::int64_t nowMs) override;
+    bool retry(std::int64_t round, std::int64_t attempt, std::int64_t maxAttempts, const std::string& reason) override;
     void forEachBest(const std::vector<std::string>& periodKeys,
-                     const std::function<void(const std::string& key, const RankKey&)>& each);
-    std::optional<Bytes> replay(std::int64_t round);
-    StorageCounts counts();
+                     const std::function<void(const std::string& key, const RankKey&)>& each) override;
+    std::optional<Bytes> replay(std::int64_t round) override;
+    StorageCounts counts() override;
 
 private:
     Round readRound(Statement& s);
@@ -168,5 +207,9 @@ private:
     KeyPair serverKey_;
     Bytes dailySecret_;
 };
+
+/// The period keys a round's bests go under: all three for a mode's board, only the ticket's
+/// day for a daily board.
+std::vector<std::string> periodsOfRound(const Round& r);
 
 }  // namespace pbs

@@ -30,12 +30,22 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder of leaderboard.db (default: $XDG_DATA_HOME/pulpblade-server)")
         ->check([](const std::string& v) { return v.empty() ? std::string("must not be empty") : std::string(); });
     cli.add_option("--workers", workers, "Verification workers (default: one per core)")->check(CLI::Range(0, 256));
+    std::string postgres, redis, role = "all";
+    cli.add_option("--postgres", postgres, "PostgreSQL URL: the source of truth, shared by every process");
+    cli.add_option("--redis", redis, "HOST:PORT[,...] of a Redis node or of any Cluster nodes: the ranking index");
+    cli.add_option("--role", role, "api (HTTP only), worker (verification only) or all")
+        ->check(CLI::IsMember({"api", "worker", "all"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "pulpblade-server: " << e.what() << "\n";
+        return 2;
+    }
+    // Processes sharing one database must share it: a worker alone with its own file verifies nothing anyone serves.
+    if (role != "all" && postgres.empty()) {
+        std::cerr << "pulpblade-server: --role " << role << " needs --postgres\n";
         return 2;
     }
 
@@ -50,21 +60,30 @@ int main(int argc, char** argv) {
     pbs::ServerConfig config;
     config.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
     config.port = port;
-    config.workers = workers;
+    config.workers = role == "api" ? 0 : workers;
+    config.serveHttp = role != "worker";
+    config.postgres = postgres;
+    config.redis = redis;
     std::unique_ptr<pbs::LeaderboardServer> server;
     try {
         server = std::make_unique<pbs::LeaderboardServer>(config);
     } catch (const std::exception& e) {
-        std::cerr << "pulpblade-server: cannot open " << (config.dataDir / "leaderboard.db").string() << ": " << e.what()
-                  << "\n";
+        // The URL is not repeated: it may hold a password.
+        const std::string where = postgres.empty() ? (config.dataDir / "leaderboard.db").string()
+                                  : redis.empty()  ? std::string("PostgreSQL")
+                                                   : std::string("PostgreSQL or Redis");
+        std::cerr << "pulpblade-server: cannot open " << where << ": " << e.what() << "\n";
         return 1;
     }
     if (!server->start()) {
         std::cerr << "pulpblade-server: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
     }
-    std::cout << "pulpblade-server: listening on 127.0.0.1:" << server->port() << ", data in " << config.dataDir.string()
-              << std::endl;
+    const std::string data = postgres.empty() ? config.dataDir.string() : std::string("PostgreSQL");
+    if (config.serveHttp)
+        std::cout << "pulpblade-server: listening on 127.0.0.1:" << server->port() << ", data in " << data << std::endl;
+    else
+        std::cout << "pulpblade-server: verifying with " << config.workers << " workers, data in " << data << std::endl;
     int received = 0;
     sigwait(&signals, &received);
     server->stop();

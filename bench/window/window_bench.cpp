@@ -162,7 +162,7 @@ struct Windowed {
         if (!platform) return false;
         engine = std::make_unique<eng::Engine>();
         engine->setStore(store.get());
-        engine->random().setSeed(7);
+        engine->seedRandom(7);
         engine->screen().width = o.width;
         engine->screen().height = o.height;
         if (game) {

@@ -108,6 +108,7 @@ struct Declared {
     std::string scene, seed, frameDt, skill, quitAfter, screenshotAt, width, height;
     bool emptySkill = false;  ///< "--autoplay=" or "--autoplay ''", which CLI11 reads as a bare --autoplay
     CLI::Option* report = nullptr;
+    CLI::Option* record = nullptr;
     CLI::Option* screenshot = nullptr;
     CLI::Option* log = nullptr;
 };
@@ -135,6 +136,9 @@ void declareOptions(CLI::App& cli, Options& o, Declared& d) {
     cli.add_flag("--quit-at-game-over", o.quitAtGameOver, "Quit when a round ends (--quit-after still limits the run)");
     d.report =
         cli.add_option("--report", o.reportFile, "Write a JSON report to FILE at exit")->type_name("FILE")->check(kNonEmpty);
+    d.record = cli.add_option("--record", o.recordFile, "Save the run's last round as a replay to FILE at exit")
+                   ->type_name("FILE")
+                   ->check(kNonEmpty);
     d.screenshot =
         cli.add_option("--screenshot", o.screenshotFile, "Save a frame as PNG to FILE")->type_name("FILE")->check(kNonEmpty);
     cli.add_option("--screenshot-at", d.screenshotAt, "Second at which --screenshot is taken")->type_name("S");
@@ -226,7 +230,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv) {
     }
     if (const std::string why = convertNumbers(cli, d, o); !why.empty()) return refuse(why);
     const fs::path store = storeFolder(o);
-    for (const CLI::Option* opt : {d.report, d.log, d.screenshot}) {
+    for (const CLI::Option* opt : {d.report, d.record, d.log, d.screenshot}) {
         if (!opt->count()) continue;
         const std::string& path = opt->as<std::string>();
         if (const std::string why = outputProblem(path, store); !why.empty())

@@ -19,6 +19,7 @@ struct Options {
     std::optional<double> quitAfter;
     bool quitAtGameOver = false;  ///< quit at the end of the frame in which a round ends
     std::string reportFile;
+    std::string recordFile;  ///< where the run's last round is saved as a replay
     std::string screenshotFile;
     double screenshotAt = 0.0;
     std::string logFile;

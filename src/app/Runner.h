@@ -34,6 +34,10 @@ public:
 
 private:
     Run();
+    /// Feeds this frame's step and input to the round's recorder (starting a round on a mode scene).
+    void recordFrame(double dt);
+    /// Closes the round once it is over, left, or the run ends: its replay bytes are kept for exit.
+    void endRound(bool runEnds);
     struct State;
     std::unique_ptr<State> s_;
 };

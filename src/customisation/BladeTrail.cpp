@@ -28,7 +28,7 @@ void BladeTrail::pickMaterial() {
     // blades falls back to a random material.
     const int n = BladeManager::inUse(engine().store());
     const int count = static_cast<int>(trailMaterials.size());
-    const int i = n >= 1 && n <= count ? n - 1 : engine().random().range(0, count);
+    const int i = n >= 1 && n <= count ? n - 1 : engine().looks().range(0, count);
     tr->material = trailMaterials[static_cast<std::size_t>(i)];
 }
 

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "gameplay/StoredRecords.h"
 
 namespace game {
 
-void SimpleCameraShake::onStart() {
-    shakeCam = &transform();
-    startPos = shakeCam->position();
-}
+void SimpleCameraShake::onStart() { shakeCam = object().get<eng::Camera>(); }
 
 void SimpleCameraShake::StartShake() {
     if (reduceMotion()) return;
@@ -19,12 +17,13 @@ void SimpleCameraShake::StartShake() {
 }
 
 eng::Routine SimpleCameraShake::Shake() {
-    if (!shakeCam) shakeCam = &transform();
+    if (!shakeCam) shakeCam = object().get<eng::Camera>();
+    if (!shakeCam) co_return;
     float elapsedTime = 0.0f;
-    eng::Random& random = engine().random();
+    eng::Random& random = engine().looks();
     for (;;) {
         if (elapsedTime >= shakeDuration) {
-            shakeCam->setPosition(startPos);
+            shakeCam->eyeOffset = glm::vec3(0.0f);
             co_return;
         }
         elapsedTime += engine().time().deltaTime();
@@ -32,7 +31,7 @@ eng::Routine SimpleCameraShake::Shake() {
         const float damper = 1.0f - std::clamp(4.0f * percentComplete - 3.0f, 0.0f, 1.0f);
         const float x = (2.0f * random.value() - 1.0f) * shakeMagnitude * damper;
         const float y = (2.0f * random.value() - 1.0f) * shakeMagnitude * damper;
-        shakeCam->setPosition(shakeCam->position() + glm::vec3(x, y, 0.0f));
+        shakeCam->eyeOffset += glm::vec3(x, y, 0.0f);
         co_await eng::nextFrame();
     }
 }

@@ -3,15 +3,20 @@
 
 #include "engine/core/Component.h"
 
+namespace eng {
+class Camera;
+}
+
 namespace game {
 
-/// A short camera shake after a bomb; the camera returns to where it started.
+/// A short camera shake after a bomb. It shakes only the eye of the camera on its object (the
+/// picture), never the camera's pose, so what the pointer cuts stays the same with or without it;
+/// it draws from the looks stream, so reduce motion changes nothing in a round.
 class SimpleCameraShake : public eng::Component {
 public:
     float shakeDuration = 0.5f;   ///< game seconds
     float shakeMagnitude = 0.1f;  ///< world units per frame and axis
-    eng::Transform* shakeCam = nullptr;
-    glm::vec3 startPos{0.0f};
+    eng::Camera* shakeCam = nullptr;
 
     void StartShake();
 

@@ -93,7 +93,7 @@ void BladeSlicer::CheckForMouseMovement() {
         swordSwipeCounter -= engine().time().deltaTime();
         if (gestureDistance() > minimumSliceDistanceForAudio && swordSwipeCounter <= 0.0f) {
             if (session(engine()).sound && !swordSlashSounds.empty()) {
-                const int i = engine().random().range(0, static_cast<int>(swordSlashSounds.size()));
+                const int i = engine().sounds().range(0, static_cast<int>(swordSlashSounds.size()));
                 eng::AudioSystem::playClipAtPoint(swordSlashSounds[static_cast<std::size_t>(i)], {0.0f, 0.0f, -75.0f});
             }
             swordSwipeCounter = minimumTimeBetweenSwipes;

@@ -119,12 +119,12 @@ void DestroyFruit::menuFruitCut() {
 }
 
 void DestroyFruit::PlayFruitDestroyParticle(const eng::Transform& at) {
-    const float s = engine().random().range(0.0f, 5.0f);
+    const float s = engine().looks().range(0.0f, 5.0f);
     const glm::vec3 d = swipe_;
     const glm::quat q = lookAlongZ(d);
     Session& run = session(engine());
     if (s > 1.2f && !fruitSplatterPrefabs.empty()) {
-        const int i = engine().random().range(0, static_cast<int>(fruitSplatterPrefabs.size()));
+        const int i = engine().looks().range(0, static_cast<int>(fruitSplatterPrefabs.size()));
         if (const eng::Template* splat = fruitSplatterPrefabs[static_cast<std::size_t>(i)])
             world().instantiate(*splat, at.position() + 4.0f * d + glm::vec3(0.0f, 0.0f, run.splatterDepth), q);
         run.splatterDepth -= 0.01f;
@@ -135,8 +135,8 @@ void DestroyFruit::PlayFruitDestroyParticle(const eng::Transform& at) {
 
 void DestroyFruit::PlayRandomFruitSplatSound(const std::vector<eng::AudioClipPtr>& clips) {
     if (clips.empty() || !gameSfxAudioSource) return;
-    const int i = engine().random().range(0, static_cast<int>(clips.size()));
-    gameSfxAudioSource->pitch = engine().random().range(minClipPitch, maxClipPitch);
+    const int i = engine().sounds().range(0, static_cast<int>(clips.size()));
+    gameSfxAudioSource->pitch = engine().sounds().range(minClipPitch, maxClipPitch);
     gameSfxAudioSource->clip = clips[static_cast<std::size_t>(i)];
     if (session(engine()).sound) gameSfxAudioSource->play();
 }

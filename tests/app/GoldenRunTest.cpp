@@ -3,6 +3,11 @@
 #include <cstdint>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "app/BuildChoices.h"
+#include "gameplay/StoredRecords.h"
+#include "replay/SimulationVersion.h"
 #include "support/RunGame.h"
 
 namespace {
@@ -50,9 +55,56 @@ TEST(GoldenRun, AFixedSeedAndInputGiveTheSameReportEveryTime) {
     ASSERT_EQ(reports[0], reports[1]);
     ASSERT_EQ(poses[0], poses[1]);
     EXPECT_NE(reports[0].find("\"cut\""), std::string::npos);
-    // Pinned: a change here means the simulation changed. If that was meant, put the new value here.
-    EXPECT_EQ(fnv1a(reports[0]), 3974481706342311691ull) << reports[0];
-    EXPECT_EQ(poses[0], "pose digest 9fc0071851322267") << "the physics drifted";
+    // Pinned: a change here means the simulation changed. If that was meant, put the new value in
+    // replay::kSimulationVersion, which names the gameplay in every replay file.
+    EXPECT_EQ(fnv1a(reports[0]), replay::kSimulationVersion) << reports[0];
+    EXPECT_EQ(poses[0], "pose digest 3e4bea1171ce6b72") << "the physics drifted";
+}
+
+// Settings a player changes between rounds, and the window: none of them may change what happens
+// in a round. The report's stored keys hold the settings themselves, so those are left out.
+TEST(GoldenRun, SoundMusicReduceMotionAndWindowSizeChangeNothingInARound) {
+    test::TempDir dir;
+    test::writeFile(dir / "arcade.input", recordedInput());
+    std::string first, firstName;
+    int n = 0;
+    for (const bool sound : {true, false})
+        for (const bool music : {true, false})
+            for (const bool reduce : {false, true})
+                for (const char* size : {"--width 1280 --height 720", "--width 1920 --height 1080"}) {
+                    const std::string name = std::string("sound ") + (sound ? "on" : "off") + ", music " +
+                                             (music ? "on" : "off") + ", reduce motion " + (reduce ? "on" : "off") + ", " +
+                                             size;
+                    const auto data = dir / ("d" + std::to_string(n));
+                    const auto rep = dir / ("r" + std::to_string(n));
+                    const auto log = dir / ("l" + std::to_string(n));
+                    ++n;
+                    {
+                        auto store = app::openStore(data);
+                        store->setString(game::keys::soundTap, sound ? "true" : "false");
+                        store->setString(game::keys::musicTap, music ? "true" : "false");
+                        store->setInt(game::keys::reduceMotion, reduce ? 1 : 0);
+                        store->flushBeforeExit();
+                    }
+                    const auto r = test::runGame("--headless --scene 3 --seed 11 --quit-after 12 " + std::string(size) +
+                                                 " --input " + (dir / "arcade.input").string() + " --data-dir " +
+                                                 data.string() + " --report " + rep.string() + " --log " + log.string());
+                    ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+                    auto report = nlohmann::ordered_json::parse(test::readFile(rep));
+                    report.erase("store");
+                    const std::string lines = test::readFile(log);
+                    const auto at = lines.rfind("pose digest ");
+                    ASSERT_NE(at, std::string::npos) << lines;
+                    const std::string outcome = report.dump(1) + "\n" + lines.substr(at, lines.find('\n', at) - at);
+                    if (first.empty()) {
+                        first = outcome;
+                        firstName = name;
+                        EXPECT_GT(report["events"]["cut"].get<int>(), 0);
+                        EXPECT_GT(report["events"]["bombsCut"].get<int>(), 0) << "a bomb shakes the camera";
+                    } else {
+                        EXPECT_EQ(outcome, first) << name << " against " << firstName;
+                    }
+                }
 }
 
 }  // namespace

@@ -340,10 +340,10 @@ TEST(AssetLibrary, BackgroundsAreDarkerThanTheFruit) {
 
 TEST(AssetLibrary, GenerationGivesTheSameBytesEveryTimeAndLeavesGameplayRandomnessAlone) {
     test::Harness h;
-    h.engine.random().setSeed(42);
+    h.engine.seedRandom(42);
     const auto first = assets::Library::generate();
     const std::uint32_t afterFirst = h.engine.random().next();
-    h.engine.random().setSeed(42);
+    h.engine.seedRandom(42);
     const auto second = assets::Library::generate();
     EXPECT_EQ(h.engine.random().next(), afterFirst);
 

@@ -28,7 +28,7 @@ TEST(BestScore, ARoundsBestStaysAndEveryScreenShowsTheSameOne) {
         if (c.storedBefore) g.store().setInt(game::keys::highestArcade, c.storedBefore);
         ASSERT_TRUE(g.clickButton("Continue"));
         g.run(0.1);
-        std::mt19937 rng(1);
+        std::mt19937 rng(2);
         std::uniform_real_distribution<float> height(180.0f, 560.0f);
         int peak = 0;
         auto* gc = test::liveRound();

@@ -22,7 +22,7 @@ TEST(ClassicOpening, SingleFruitFirstNoEarlyBombsAndNoGameOverWithinTenSeconds) 
     for (std::uint64_t seed = 1; seed <= 9; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         test::ShippedScene s(2);
-        s.h.engine.random().setSeed(seed);
+        s.h.engine.seedRandom(seed);
         ASSERT_TRUE(s.click("Continue"));
         const double start = s.h.engine.time().realtimeSinceStartup();
         auto since = [&] { return s.h.engine.time().realtimeSinceStartup() - start; };

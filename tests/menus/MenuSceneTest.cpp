@@ -481,6 +481,7 @@ TEST(ModeScene, ReduceMotionStopsShakeFringeAndFlashes) {
         auto* frenzy = f.world().findObjectOfType<game::FrenzyEffect>(true);
         ASSERT_TRUE(shake && fringe && frenzy);
         const glm::vec3 rest = shake->transform().position();
+        ASSERT_TRUE(shake->shakeCam);
         shake->StartShake();
         fringe->StartAberration();
         frenzy->StartEffect();
@@ -488,7 +489,8 @@ TEST(ModeScene, ReduceMotionStopsShakeFringeAndFlashes) {
         bool moved = false, fringed = false, flashed = false;
         for (int i = 0; i < 30; ++i) {
             f.h.tick();
-            moved |= shake->transform().position() != rest;
+            moved |= shake->shakeCam->eye() != rest;
+            EXPECT_EQ(shake->transform().position(), rest) << "a shake moves the picture, not the camera";
             fringed |= fringe->ChromaticAberation != 0.0f;
             flashed |= frenzy->changingColorSprite->color.a != calm.a;
         }

@@ -1,7 +1,5 @@
 // The embedded leaderboard server through its HTTP API on loopback: a player registers, takes
 // tickets, submits rounds; the verifier's test seam accepts them; the boards rank them.
-#include <sqlite3.h>
-
 #include "ServerFixture.h"
 
 namespace test {
@@ -13,20 +11,6 @@ std::vector<std::pair<std::string, std::int64_t>> namesAndScores(const json& boa
     std::vector<std::pair<std::string, std::int64_t>> out;
     for (const auto& e : board["entries"]) out.emplace_back(e["name"], e["score"]);
     return out;
-}
-
-/// Rows of a table that belong to a player, read from the SQLite file itself.
-std::int64_t rowsOf(const std::filesystem::path& db, const char* sql, std::int64_t player) {
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(h, sql, -1, &s, nullptr);
-    sqlite3_bind_int64(s, 1, player);
-    std::int64_t n = -1;
-    if (sqlite3_step(s) == SQLITE_ROW) n = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    sqlite3_close(h);
-    return n;
 }
 
 using ServerFlow = ServerFixture;
@@ -306,12 +290,11 @@ TEST_F(ServerFlow, DeletingAPlayerRemovesEveryRowAndEntryAndKeepsThemOut) {
     EXPECT_EQ(sendSigned(bob, "DELETE", "/v1/players/" + ann.id, "").status, 403);
     EXPECT_EQ(sendSigned(ann, "DELETE", "/v1/players/" + ann.id, "").status, 200);
 
-    const auto db = dir.path / "data" / "leaderboard.db";
     for (const char* sql :
          {"SELECT count(*) FROM players WHERE id = ?1", "SELECT count(*) FROM tickets WHERE player_id = ?1",
           "SELECT count(*) FROM rounds WHERE player_id = ?1", "SELECT count(*) FROM bests WHERE player_id = ?1",
           "SELECT count(*) FROM replays r JOIN rounds o ON o.id = r.round_id WHERE o.player_id = ?1"})
-        EXPECT_EQ(rowsOf(db, sql, internal), 0) << sql;
+        EXPECT_EQ(rowsOf(sql, internal), 0) << sql;
     EXPECT_EQ(server->storage().counts().replays, 1);  // Bob's
     for (const char* period : {"all", "week", "today"})
         EXPECT_EQ(namesAndScores(board("arcade", period)),

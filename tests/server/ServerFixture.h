@@ -1,13 +1,19 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <charconv>
 #include <memory>
 #include <string>
 
+#include <libpq-fe.h>
+
+#include <cstdlib>
+
 #include "LeaderboardServer.h"
+#include "PostgresStorage.h"
 #include "SignedRequest.h"
 #include "support/TempDir.h"
 
@@ -52,10 +58,23 @@ struct Reply {
     std::string raw;
 };
 
+/// The back ends the scale leg names (./test.sh --server): empty for the embedded default.
+inline std::string postgresUnderTest() {
+    const char* v = std::getenv("PB_TEST_POSTGRES");
+    return v ? v : "";
+}
+inline std::string redisUnderTest() {
+    const char* v = std::getenv("PB_TEST_REDIS");
+    return v ? v : "";
+}
+
 /// The embedded server on a free loopback port, a clock the test moves, and a client that
-/// signs its requests the way the game will.
+/// signs its requests the way the game will. With PB_TEST_POSTGRES and PB_TEST_REDIS set, the
+/// same server keeps its data in that PostgreSQL (emptied for each test) and its index in that
+/// Redis (keys of the test's own).
 class ServerFixture : public ::testing::Test {
 protected:
+    std::string redisPrefix = "t" + pbs::toHex(pbs::randomBytes(6));
     TempDir dir;
     std::shared_ptr<std::atomic<std::int64_t>> clock = std::make_shared<std::atomic<std::int64_t>>(kWednesdayMs);
     std::shared_ptr<pbs::Verifier> verifier = std::make_shared<ScriptedVerifier>();
@@ -63,6 +82,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(pbs::cryptoInit());
+        if (!postgresUnderTest().empty()) pbs::PostgresStorage(postgresUnderTest()).truncateAll();
         startServer();
     }
     void TearDown() override { server.reset(); }
@@ -70,6 +90,9 @@ protected:
     pbs::ServerConfig config() {
         pbs::ServerConfig c;
         c.dataDir = dir.path / "data";
+        c.postgres = postgresUnderTest();
+        c.redis = redisUnderTest();
+        c.redisPrefix = redisPrefix;
         c.port = 0;
         auto shared = clock;
         c.clock = [shared] { return shared->load(); };
@@ -144,6 +167,31 @@ protected:
         const auto t = tickets(d, mode)[0];
         advance(61 * kSecondMs);
         return sendSigned(d, "POST", "/v1/rounds", roundBody(roundId, t, score, scriptedReplay(t["seed"], score)));
+    }
+    /// Rows that a query over the tables counts for one player, read from the storage itself
+    /// (`?1` is the player's number).
+    std::int64_t rowsOf(std::string sql, std::int64_t player) {
+        if (postgresUnderTest().empty()) {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2((dir.path / "data" / "leaderboard.db").c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr);
+            sqlite3_bind_int64(s, 1, player);
+            std::int64_t n = -1;
+            if (sqlite3_step(s) == SQLITE_ROW) n = sqlite3_column_int64(s, 0);
+            sqlite3_finalize(s);
+            sqlite3_close(h);
+            return n;
+        }
+        for (std::size_t at; (at = sql.find("?1")) != std::string::npos;) sql.replace(at, 2, "$1");
+        PGconn* c = PQconnectdb(postgresUnderTest().c_str());
+        const std::string value = std::to_string(player);
+        const char* values[] = {value.c_str()};
+        PGresult* r = PQexecParams(c, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0);
+        const std::int64_t n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::stoll(PQgetvalue(r, 0, 0)) : -1;
+        PQclear(r);
+        PQfinish(c);
+        return n;
     }
     nlohmann::json board(const std::string& board, const std::string& period, const std::string& query = "") {
         const Reply r = get("/v1/boards/" + board + "/" + period + query);

@@ -16,7 +16,7 @@ std::vector<std::int64_t> players(const std::vector<pbs::Ranked>& entries) {
 }
 
 TEST(RankingIndex, OrdersByScoreThenEarlierRoundAndPagesFromACursor) {
-    pbs::RankingIndex index;
+    pbs::MemoryRankingIndex index;
     const std::string b = "arcade|all";
     // player, score, round
     index.put(b, {300, 5, 1});

@@ -32,7 +32,7 @@ struct ShippedGame {
     /// `store`: the settings store to play on (default: one in memory).
     explicit ShippedGame(int scene, std::uint64_t seed = 7, std::unique_ptr<eng::SettingsStore> store = nullptr)
         : h(store ? std::move(store) : eng::SettingsStore::inMemory()) {
-        h.engine.random().setSeed(seed);
+        h.engine.seedRandom(seed);
         h.engine.screen().width = 1280;
         h.engine.screen().height = 720;
         game::session(h.engine).installGameServices(std::make_unique<game::LocalGameServices>());

@@ -8,6 +8,12 @@ namespace {
 Engine* g_current = nullptr;
 }
 
+void Engine::seedRandom(std::uint64_t seed) {
+    random_.setSeed(seed);
+    looks_.setSeed(Random::derived(seed, Random::kLooks));
+    sounds_.setSeed(Random::derived(seed, Random::kSounds));
+}
+
 Engine::Engine() : world_(std::make_unique<World>(*this)) {
     assert(!g_current && "one engine at a time");
     g_current = this;

@@ -62,7 +62,15 @@ public:
     World& world() { return *world_; }
     Time& time() { return time_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// The gameplay stream: what is thrown, where, how it moves and spins. Only what every run of
+    /// the same round does alike may draw from it.
     Random& random() { return random_; }
+    /// Streams for looks (particles, splatters, shakes, trails) and for sounds (which clip, its
+    /// pitch): drawn from or not as settings say, they never shift the gameplay stream.
+    Random& looks() { return looks_; }
+    Random& sounds() { return sounds_; }
+    /// Seeds the gameplay stream with `seed` and the others from it.
+    void seedRandom(std::uint64_t seed);
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
@@ -110,6 +118,8 @@ private:
     FixedStepper stepper_{Time::kFixedDeltaTime};
     Scheduler scheduler_{time_};
     Random random_;
+    Random looks_{Random::derived(1, Random::kLooks)};
+    Random sounds_{Random::derived(1, Random::kSounds)};
     Input input_;
     Screen screen_;
     SettingsStore* store_ = nullptr;

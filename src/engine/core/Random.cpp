@@ -12,6 +12,11 @@ std::uint64_t splitmix(std::uint64_t& x) {
 std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 }  // namespace
 
+std::uint64_t Random::derived(std::uint64_t seed, Stream stream) {
+    std::uint64_t x = seed ^ (0xD1B54A32D192ED03ull * stream);
+    return splitmix(x);
+}
+
 void Random::setSeed(std::uint64_t seed) {
     seed_ = seed;
     std::uint64_t x = seed;

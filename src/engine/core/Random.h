@@ -12,6 +12,11 @@ public:
     void setSeed(std::uint64_t seed);
     std::uint64_t seed() const { return seed_; }
 
+    /// Which stream a derived seed is for.
+    enum Stream : std::uint64_t { kLooks = 1, kSounds = 2 };
+    /// The seed of another stream of the same run: fixed by the run's seed, unlike it in every bit.
+    static std::uint64_t derived(std::uint64_t seed, Stream stream);
+
     std::uint32_t next();
     /// Uniform in [0, 1], both ends included.
     float value();

@@ -86,7 +86,7 @@ void ParticleSystem::emit(int n) {
 }
 
 void ParticleSystem::emitOne() {
-    Random& r = engine().random();
+    Random& r = engine().looks();
     glm::vec3 pos, dir;
     sampleShape(shape, r, pos, dir);
     if (shape.randomDirection > 0.0f) {

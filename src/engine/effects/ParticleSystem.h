@@ -30,7 +30,7 @@ struct Particle {
 /// starting points and directions follow `shape`. Tied to its object's active flag: it plays when
 /// enabled (playOnEnable) and stops and clears when disabled, so a copied template with a particle
 /// system plays its bursts as soon as it is active. Random numbers come only from the engine's
-/// random source, and only while simulating, never while drawing.
+/// looks stream, and only while simulating, never while drawing.
 class ParticleSystem : public Renderer {
 public:
     ParticleMain main;

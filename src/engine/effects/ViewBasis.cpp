@@ -14,7 +14,7 @@ ViewBasis ViewBasis::current(Ref<Camera>& cache) {
     ViewBasis b;
     if (cam) {
         const Transform& t = cam->transform();
-        b.eye = t.position();
+        b.eye = cam->eye();
         b.right = t.right();
         b.up = t.up();
         b.forward = t.forward();

@@ -41,6 +41,8 @@ public:
     bool keyHeld(std::string_view name) const;
     /// Some key was pressed this frame.
     bool anyKeyWentDown() const { return !keysDown_.empty(); }
+    /// The keys pressed this frame, by name.
+    const std::set<std::string, std::less<>>& keysWentDown() const { return keysDown_; }
 
     /// The last press came from a touch screen (else a mouse, a script or the bot); for texts
     /// that say "tap" or "click".

@@ -33,19 +33,22 @@ float Camera::aspect() const {
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 16.0f / 9.0f;
 }
 
-glm::mat4 Camera::viewMatrix() const {
-    const Transform& t = transform();
-    const glm::vec3 eye = t.position();
-    // Left-handed world (+z forward, +y up, +x right) into a right-handed GL view.
-    return glm::lookAtLH(eye, eye + t.forward(), t.up());
-}
+glm::vec3 Camera::eye() const { return transform().position() + eyeOffset; }
+
+namespace {
+// Left-handed world (+z forward, +y up, +x right) into a right-handed GL view.
+glm::mat4 lookFrom(const Transform& t, glm::vec3 eye) { return glm::lookAtLH(eye, eye + t.forward(), t.up()); }
+}  // namespace
+
+glm::mat4 Camera::viewMatrix() const { return lookFrom(transform(), eye()); }
 
 glm::mat4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClip, farClip);
 }
 
 glm::vec3 Camera::worldToViewportPoint(glm::vec3 world) const {
-    const glm::vec4 view = viewMatrix() * glm::vec4(world, 1.0f);
+    // From the camera's own pose, as the inverse below: the eye offset is for the picture only.
+    const glm::vec4 view = lookFrom(transform(), transform().position()) * glm::vec4(world, 1.0f);
     const glm::vec4 clip = projectionMatrix() * view;
     if (clip.w == 0.0f) return glm::vec3(0.5f, 0.5f, 0.0f);
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;

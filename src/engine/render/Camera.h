@@ -19,6 +19,9 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     Color backgroundColor{0.05f, 0.05f, 0.08f, 1.0f};
+    /// A displacement of the eye alone (world units), for shakes: what is drawn moves, but mapping
+    /// a screen point to the world keeps the camera's own pose, so a shake never moves a cut.
+    glm::vec3 eyeOffset{0.0f};
 
     /// The first enabled camera tagged "MainCamera" of the running engine's world, or null.
     static Camera* main();
@@ -26,6 +29,8 @@ public:
     static Camera* main(World& world);
 
     float aspect() const;
+    /// Where the picture is seen from: the camera's position plus the eye offset.
+    glm::vec3 eye() const;
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix() const;
     glm::mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }

@@ -199,7 +199,7 @@ TEST_F(ParticleTest, DeactivatingStopsAndClearsAndReactivatingReplays) {
 
 std::vector<glm::vec3> runWithSeed(std::uint64_t seed) {
     test::Harness h;
-    h.engine.random().setSeed(seed);
+    h.engine.seedRandom(seed);
     auto& o = h.world().create("smoke");
     o.setActive(false);
     auto& ps = o.add<ParticleSystem>();

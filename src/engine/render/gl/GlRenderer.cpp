@@ -324,7 +324,7 @@ void GlRenderer::collectBatches(const std::vector<DrawItem>& items, std::vector<
 
 void GlRenderer::drawBatches(const std::vector<Batch>& batches, const Camera& camera) {
     const glm::mat4 viewProj = camera.viewProjection();
-    const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 eye = camera.eye();
     const glm::vec3 toLight = glm::normalize(lighting.keyDirection);
     const GlProgram* current = nullptr;
     Gpu& g = *gpu_;
