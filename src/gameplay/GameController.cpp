@@ -116,18 +116,10 @@ void GameController::showMiss(int missed, int missesToLose) {
 
 void GameController::gameOver(int fruitCut) {
     auto* menu = SettingsAndPauseMenu::current(world());
-    if (menu) {
-        if (menu->pauseMenu) menu->pauseMenu->setActive(true);
-        if (menu->tintedColorBG)  // darker behind a game-over panel than behind a pause
-            if (auto* img = menu->tintedColorBG->get<eng::UiImage>()) img->color.a = 0.54f;
-        if (menu->Fruitcut) menu->Fruitcut->text = std::to_string(fruitCut);
-    }
+    if (menu) menu->showGameOver(fruitCut);
     if (gameOverPanel) gameOverPanel->setActive(true);
     if (slicerGO) slicerGO->setActive(false);
-    if (menu) {
-        if (menu->pauselable) menu->pauselable->setActive(false);
-        if (menu->gameoverlable) menu->gameoverlable->setActive(true);
-    }
+    if (menu) menu->showGameOverHeading();
     startRoutine(showBannerSoon());
     const int overs = engine().store() ? bumpCounter(*engine().store(), modeRules(mode()).gameOverKey) : 1;
     const int perAd = modeRules(mode()).gameOversPerAd;
@@ -161,11 +153,8 @@ void GameController::UpdateHighestScore(int amt) {
 }
 
 void GameController::showRoundResult(int score, int best) {
-    if (auto* menu = SettingsAndPauseMenu::current(world())) {
-        if (menu->roundScoreField) menu->roundScoreField->text = std::to_string(score);
-        if (menu->menuScoreField) menu->menuScoreField->text = std::to_string(best);
-        if (menu->newBestMark) menu->newBestMark->setActive(best > round_->bestAtStart());
-    }
+    if (auto* menu = SettingsAndPauseMenu::current(world()))
+        menu->showRoundResult(score, best, best > round_->bestAtStart());
     UpdateUIText();  // the slow update stops with the game: show the final values now
 }
 

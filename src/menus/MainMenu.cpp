@@ -82,8 +82,7 @@ void MainMenu::showSoundSwitch() {
 void MainMenu::showMusicSwitch() {
     if (eng::SettingsStore* store = engine().store()) initialiseSwitch(*store, keys::musicTap, session(engine()).music);
     if (musicButton) musicButton->sprite = session(engine()).music ? onMusic : offMusic;
-    if (auto* menu = SettingsAndPauseMenu::current(world()))
-        if (menu->MASource) menu->MASource->volume = session(engine()).music ? 0.5f : 0.0f;
+    if (auto* menu = SettingsAndPauseMenu::current(world())) menu->setMusicVolume(session(engine()).music ? 0.5f : 0.0f);
 }
 
 void MainMenu::toggleSound() {

@@ -113,11 +113,11 @@ TEST(InGameMenu, ResumingUnderAFreezeRestoresPointSixAndCallMenuOnlyToggles) {
     menu.PauseGame();
     EXPECT_FLOAT_EQ(f.h.engine.time().timeScale(), 0.6f);
     menu.CallMenuOnly();
-    EXPECT_TRUE(menu.readyToMove);
+    EXPECT_TRUE(menu.slidIn());
     menu.CallPauseAndMenu();
-    EXPECT_TRUE(menu.readyToMove) << "after game over the pause leaves the menu alone";
+    EXPECT_TRUE(menu.slidIn()) << "after game over the pause leaves the menu alone";
     menu.CallMenuOnly();
-    EXPECT_FALSE(menu.readyToMove) << "a second call slides it out again";
+    EXPECT_FALSE(menu.slidIn()) << "a second call slides it out again";
 }
 
 TEST(MainMenu, TheSoundSwitchClicksOnlyWhenItWasOn) {
