@@ -11,6 +11,7 @@
 #include "gameplay/AdsController.h"
 #include "gameplay/GameModes.h"
 #include "gameplay/GameServices.h"
+#include "gameplay/ModeRules.h"
 #include "gameplay/PlatformCalls.h"
 #include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
@@ -62,12 +63,9 @@ void MainMenu::onUpdate() {
         eng::logDebug("quit");
     }
     const eng::SettingsStore* store = engine().store();
-    auto set = [&](eng::Text* t, const char* key) {
-        if (t) t->text = std::to_string(store ? store->getInt(key, 0) : 0);
-    };
-    set(classicBest, keys::highestClassic);
-    set(arcadeBest, keys::highestArcade);
-    set(relaxBest, keys::highestRelax);
+    for (const ModeRules& rules : allModeRules())
+        if (eng::Text* t = bestTexts[static_cast<std::size_t>(rules.mode)])
+            t->text = std::to_string(store ? store->getInt(rules.highestKey, 0) : 0);
 }
 
 void MainMenu::playClick() {

@@ -1,5 +1,6 @@
 #include "scenes/MenuScenes.h"
 
+#include <array>
 #include <cctype>
 #include <functional>
 #include <string>
@@ -377,12 +378,8 @@ void menuAudio(World& w) {
     menu.useScreenSizeCalculations = false;
 }
 
-/// The three mode texts under the menu fruit: the best score of each mode.
-struct BestScores {
-    eng::Text* classic = nullptr;
-    eng::Text* arcade = nullptr;
-    eng::Text* relax = nullptr;
-};
+/// The three mode texts under the menu fruit: the best score of each mode, by `GameModes`.
+using BestScores = std::array<eng::Text*, 3>;
 
 /// Three menu fruit, one per mode, to slice, each with its ring, its label and its best score.
 BestScores modeFruit(World& w) {
@@ -493,9 +490,7 @@ game::MainMenu& homeManager(World& w, const BestScores& best, SceneObject& trail
     SceneObject& home = w.create("homemanager");
     auto& hm = home.add<game::MainMenu>();
     soundSource(home, "click");
-    hm.classicBest = best.classic;
-    hm.arcadeBest = best.arcade;
-    hm.relaxBest = best.relax;
+    hm.bestTexts = best;
     hm.onSound = art().sprite("ui/icon_sound_on");
     hm.offSound = art().sprite("ui/icon_sound_off");
     hm.onMusic = art().sprite("ui/icon_music_on");
