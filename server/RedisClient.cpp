@@ -97,7 +97,7 @@ unsigned RedisClient::slotOf(std::string_view key) {
     std::uint16_t crc = 0;
     for (char ch : key) {
         crc ^= static_cast<std::uint16_t>(static_cast<unsigned char>(ch) << 8);
-        for (int i = 0; i < 8; ++i) crc = (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021) : crc << 1;
+        for (int i = 0; i < 8; ++i) crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
     }
     return crc % kSlots;
 }
