@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/store/SettingsStore.h"
-#include "services/PlatformCalls.h"
+#include "gameplay/PlatformCalls.h"
 
 namespace app {
 

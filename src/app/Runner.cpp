@@ -23,6 +23,7 @@
 #include "assets/ArtCache.h"
 #include "assets/Library.h"
 #include "assets/sounds/GameSounds.h"
+#include "customisation/AdmobController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -38,7 +39,6 @@
 #include "replay/SimulationVersion.h"
 #include "scenes/Resources.h"
 #include "scenes/SceneTable.h"
-#include "services/AdmobController.h"
 
 namespace app {
 
@@ -144,8 +144,8 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     engine.screen().width = o.width;
     engine.screen().height = o.height;
     game::session(engine).houseSpotsOff = o.noSpots;
-    game::GameServices::install(std::make_unique<game::LocalGameServices>());
-    game::PlatformCalls::install(makePlatformCalls());
+    game::session(engine).installGameServices(std::make_unique<game::LocalGameServices>());
+    game::session(engine).installPlatformCalls(makePlatformCalls());
     // Back ends the game logic reads in every run; the platform adds the device ones.
     engine.addModule(std::make_unique<eng::UiModule>(engine)).drawing = !o.headless;
     s.platform->install(engine);
@@ -280,8 +280,6 @@ int Run::finish() {
     s.platform.reset();
     s.autoplay.reset();
     s.engine.reset();
-    game::PlatformCalls::install(nullptr);
-    game::GameServices::install(nullptr);
     eng::Log::instance().closeFile();
     s.store.reset();
     return status;

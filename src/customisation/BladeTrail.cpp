@@ -41,7 +41,7 @@ void BladeTrail::onUpdate() {
     }
     if (!in.pointerHeld()) return;
     const auto* menu = SettingsAndPauseMenu::current(world());
-    if (menu && (menu->isPaused || (menu->gameoverlable && menu->gameoverlable->activeSelf()))) return;
+    if (menu && (menu->paused() || menu->gameOverShown())) return;
     const eng::Camera* cam = eng::Camera::main();
     if (!cam) return;
     transform().setPosition(toTrailPlane(*cam, in.pointerPosition()));

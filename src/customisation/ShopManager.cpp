@@ -1,13 +1,15 @@
 #include "customisation/ShopManager.h"
 
+#include "gameplay/Session.h"
+
 #include <cctype>
 
+#include "customisation/AdmobController.h"
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiModule.h"
 #include "menus/MainMenu.h"
-#include "services/AdmobController.h"
 
 namespace game {
 
@@ -101,7 +103,7 @@ void ShopManager::Onbuttonclick() {
     if (lookOf(*selectbtn) == change) choose(*selectbtn);
     if (lookOf(*selectbtn) == lock1) {
         videoFlag() = true;
-        if (auto* ads = AdmobController::instance.get()) ads->ShowRewardBasedVideo();
+        if (auto* ads = session(engine()).videos.get()) ads->ShowRewardBasedVideo();
     }
 }
 

@@ -45,11 +45,10 @@ void CountdownTimer::onUpdate() {
     // The last-seconds warning belongs to a round under way, never to the lead-in before it.
     if (started_ && world().currentScene() != sceneIndex::kClassic && timeLeft <= 6.0f && session(engine()).sound) {
         if (auto* menu = SettingsAndPauseMenu::current(world())) {
-            if (menu->isPaused) {
+            if (menu->paused()) {
                 eng::logDebug("pause..");
                 if (aSource) aSource->pause();
-            } else if (aSource && !aSource->isPlaying() && !(menu->gameoverlable && menu->gameoverlable->activeSelf()) &&
-                       !loopOnce) {
+            } else if (aSource && !aSource->isPlaying() && !menu->gameOverShown() && !loopOnce) {
                 eng::logDebug("play");
                 aSource->play();
                 loopOnce = true;

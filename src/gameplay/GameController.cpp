@@ -1,5 +1,6 @@
 #include "gameplay/GameController.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/audio/AudioSource.h"
@@ -8,16 +9,16 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "gameplay/AdsController.h"
 #include "gameplay/BestScore.h"
 #include "gameplay/CountdownTimer.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/ModeScreen.h"
+#include "gameplay/PlayEffects.h"
 #include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
-#include "launching/LauncherController.h"
-#include "services/AdsController.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void GameController::onCreate() {
     roundTimer = object().get<CountdownTimer>();
     round_ = object().get<Round>();
     if (!round_) round_ = &object().add<Round>();
-    launcher_ = object().get<LauncherController>();
+    launcher_ = object().get<Launches>();
     if (gameOverPanel) gameOverPanel->setActive(false);
 }
 
@@ -44,36 +45,22 @@ void GameController::onStart() {
 eng::Routine GameController::ChooseGameModeAndCallRoundStart() {
     const ModeRules& rules = modeRules(mode());
     eng::logDebug(rules.name);
-    AdsController::HideAds();
+    AdsController::HideAds(engine());
     // Even a wait of 0 yields a frame: an untimed round starts at once, without one.
     if (rules.roundStartDelay > 0.0f) co_await eng::waitSeconds(rules.roundStartDelay);
     round_->zeroScore();
-    switch (mode()) {
-        case GameModes::Classic:
-            StartClassicModeGame(rules.timed(), rules.roundSeconds);
-            for (auto* mark : blueXClassicMode)
-                if (mark) mark->setActive(true);
-            break;
-        case GameModes::Arcade: StartArcadeModeGame(rules.timed(), rules.roundSeconds); break;
-        case GameModes::Relax: StartRelaxModeGame(rules.timed(), rules.roundSeconds); break;
-    }
+    startRound();
     co_await eng::nextFrame();
 }
 
-void GameController::StartClassicModeGame(bool hasTimer, float gameTime) {
-    if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
-    if (roundTimer) roundTimer->DisableTimerText();
+void GameController::startRound() {
+    const ModeRules& rules = modeRules(mode());
+    if (rules.timed() && roundTimer) roundTimer->StartTimer(rules.roundSeconds);
+    if (!rules.timed() && roundTimer) roundTimer->DisableTimerText();
     round_->begin();
-}
-
-void GameController::StartArcadeModeGame(bool hasTimer, float gameTime) {
-    if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
-    round_->begin();
-}
-
-void GameController::StartRelaxModeGame(bool hasTimer, float gameTime) {
-    if (hasTimer && roundTimer) roundTimer->StartTimer(gameTime);
-    round_->begin();
+    if (rules.missesToLose > 0)
+        for (auto* mark : blueXClassicMode)
+            if (mark) mark->setActive(true);
 }
 
 void GameController::slowUpdate() {
@@ -84,14 +71,7 @@ void GameController::UpdateUIText() {
     auto set = [](eng::Text* t, int v) {
         if (t) t->text = std::to_string(v);
     };
-    auto scoreOf = [this](GameModes m) { return m == mode() ? round_->score() : 0; };
-    set(arcadeText, scoreOf(GameModes::Arcade));
-    set(classicText, scoreOf(GameModes::Classic));
-    set(relaxText, scoreOf(GameModes::Relax));
-    const eng::SettingsStore* store = engine().store();
-    set(arcadeHighestText, storedBestScore(store, GameModes::Arcade));
-    set(classicHighestText, storedBestScore(store, GameModes::Classic));
-    set(relaxHighestText, storedBestScore(store, GameModes::Relax));
+    set(bestText, storedBestScore(engine().store(), mode()));
 }
 
 void GameController::onUpdate() {
@@ -103,80 +83,48 @@ void GameController::playMissSound() {
 }
 
 void GameController::launchStep() {
-    if (auto* launcher = launcher_.get()) launcher->ReduceLaunchTimersAndLaunchObjects();
+    if (auto* launcher = launcher_.get()) launcher->launchStep();
 }
 
 void GameController::MonitorGameState() {
+    const ModeRules& rules = modeRules(mode());
     const int missed = round_->misses();
+    if (rules.missesToLose > 0 && missed > 0) showMiss(missed, rules.missesToLose);
+    const bool lost = rules.missesToLose > 0 && missed >= rules.missesToLose;
     const double timeLeft = roundTimer ? static_cast<double>(roundTimer->timeLeft) : 0.0;
-    switch (mode()) {
-        case GameModes::Classic:
-            if (missed == 0) {
-                launchStep();
-            } else if (missed == 1) {
-                if (!missSoundPlayed[0]) playMissSound();
-                missSoundPlayed[0] = true;
-                setActive(blueXClassicMode, 0, false);
-                setActive(redXClassicMode, 0, true);
-                launchStep();
-            } else if (missed == 2) {
-                if (!missSoundPlayed[1]) playMissSound();
-                missSoundPlayed[1] = true;
-                setActive(blueXClassicMode, 1, false);
-                setActive(redXClassicMode, 1, true);
-                launchStep();
-            } else {
-                if (!missSoundPlayed[2]) playMissSound();
-                missSoundPlayed[2] = true;
-                setActive(blueXClassicMode, 2, false);
-                setActive(redXClassicMode, 2, true);
-                if (ModeScreen* screen = ModeScreen::forMode(world(), GameModes::Classic))
-                    if (screen->pauseButton) screen->pauseButton->setActive(false);
-                gameOver(round_->fruitCut());
-                UpdateHighestScore(round_->score());
-                UpdatePlayerExperienceAndLevel(round_->score());
-                round_->end();
-            }
-            break;
-        case GameModes::Arcade:
-        case GameModes::Relax: {
-            if (!(timeLeft <= 0.01 && round_->started())) {
-                launchStep();
-                break;
-            }
-            if (ModeScreen* screen = ModeScreen::forMode(world(), mode()))
-                if (screen->pauseButton) screen->pauseButton->setActive(false);
-            gameOver(round_->fruitCut());
-            UpdateHighestScore(round_->score());
-            UpdatePlayerExperienceAndLevel(round_->score());
-            round_->end();
-            break;
-        }
+    const bool timeUp = rules.timed() && timeLeft <= 0.01 && round_->started();
+    if (!lost && !timeUp) {
+        launchStep();
+        return;
     }
+    if (ModeScreen* screen = ModeScreen::forMode(world(), mode()))
+        if (screen->pauseButton) screen->pauseButton->setActive(false);
+    gameOver(round_->fruitCut());
+    UpdateHighestScore(round_->score());
+    UpdatePlayerExperienceAndLevel(round_->score());
+    round_->end();
+}
+
+void GameController::showMiss(int missed, int missesToLose) {
+    const auto mark = static_cast<std::size_t>(std::min(missed, missesToLose) - 1);
+    if (mark >= std::size(missSoundPlayed)) return;
+    if (!missSoundPlayed[mark]) playMissSound();
+    missSoundPlayed[mark] = true;
+    setActive(blueXClassicMode, mark, false);
+    setActive(redXClassicMode, mark, true);
 }
 
 void GameController::gameOver(int fruitCut) {
     auto* menu = SettingsAndPauseMenu::current(world());
-    if (menu) {
-        if (menu->pauseMenu) menu->pauseMenu->setActive(true);
-        if (menu->tintedColorBG)  // darker behind a game-over panel than behind a pause
-            if (auto* img = menu->tintedColorBG->get<eng::UiImage>()) img->color.a = 0.54f;
-        if (menu->Fruitcut) menu->Fruitcut->text = std::to_string(fruitCut);
-    }
+    if (menu) menu->showGameOver(fruitCut);
     if (gameOverPanel) gameOverPanel->setActive(true);
     if (slicerGO) slicerGO->setActive(false);
-    if (menu) {
-        if (menu->pauselable) menu->pauselable->setActive(false);
-        if (menu->gameoverlable) menu->gameoverlable->setActive(true);
-    }
+    if (menu) menu->showGameOverHeading();
     startRoutine(showBannerSoon());
     const int overs = engine().store() ? bumpCounter(*engine().store(), modeRules(mode()).gameOverKey) : 1;
-    if (mode() == GameModes::Classic) {
-        if (overs % 2 == 0) {
-            eng::logDebug("Game Over");
-            startRoutine(showInterstitialSoon());
-        }
-    } else {
+    const int perAd = modeRules(mode()).gameOversPerAd;
+    if (overs % perAd == 0) {
+        if (perAd > 1) eng::logDebug("Game Over");  // marks the game overs that earn a rationed ad
         startRoutine(showInterstitialSoon());
     }
     invoke("LocalPauseAndSettingsMenuCall", waitForMenuAtEnd, [this] { LocalPauseAndSettingsMenuCall(); });
@@ -186,12 +134,12 @@ void GameController::gameOver(int fruitCut) {
 
 eng::Routine GameController::showBannerSoon() {
     co_await eng::waitSeconds(2.0);
-    AdsController::ShowAdsBanner();
+    AdsController::ShowAdsBanner(engine());
 }
 
 eng::Routine GameController::showInterstitialSoon() {
     co_await eng::waitSeconds(2.0);
-    AdsController::ShowAds();
+    AdsController::ShowAds(engine());
 }
 
 void GameController::LocalPauseAndSettingsMenuCall() {
@@ -205,11 +153,8 @@ void GameController::UpdateHighestScore(int amt) {
 }
 
 void GameController::showRoundResult(int score, int best) {
-    if (auto* menu = SettingsAndPauseMenu::current(world())) {
-        if (menu->roundScoreField) menu->roundScoreField->text = std::to_string(score);
-        if (menu->menuScoreField) menu->menuScoreField->text = std::to_string(best);
-        if (menu->newBestMark) menu->newBestMark->setActive(best > round_->bestAtStart());
-    }
+    if (auto* menu = SettingsAndPauseMenu::current(world()))
+        menu->showRoundResult(score, best, best > round_->bestAtStart());
     UpdateUIText();  // the slow update stops with the game: show the final values now
 }
 
@@ -219,7 +164,7 @@ void GameController::UpdatePlayerExperienceAndLevel(int fruitDestroyed) {
 
 void GameController::TakeFruitAndEndGame() {
     round_->endByBomb();
-    if (mode() != GameModes::Classic) return;
+    if (modeRules(mode()).missesToLose == 0) return;
     if (slicerGO) slicerGO->setActive(false);
     for (auto* m : blueXClassicMode)
         if (m && m->activeInHierarchy()) m->setActive(false);

@@ -15,7 +15,7 @@ class AudioSource;
 namespace game {
 
 class CountdownTimer;
-class LauncherController;
+class Launches;
 class Round;
 
 /// Starts the round of its scene's mode, keeps the score texts current, drives the launch
@@ -24,20 +24,15 @@ class GameController : public eng::Component {
 public:
     CountdownTimer* roundTimer = nullptr;
     eng::SceneObject* gameOverPanel = nullptr;
-    std::vector<eng::SceneObject*> blueXClassicMode;  ///< miss marks, unmissed look
+    std::vector<eng::SceneObject*> blueXClassicMode;  ///< miss marks, unmissed look (modes that count misses)
     std::vector<eng::SceneObject*> redXClassicMode;   ///< the same marks, missed look
-    eng::Text* classicText = nullptr;
-    eng::Text* arcadeText = nullptr;
-    eng::Text* relaxText = nullptr;
-    eng::Text* classicHighestText = nullptr;
-    eng::Text* arcadeHighestText = nullptr;
-    eng::Text* relaxHighestText = nullptr;
+    eng::Text* bestText = nullptr;                    ///< the HUD's best score of the mode
     eng::SceneObject* slicerGO = nullptr;
     float waitForMenuAtEnd = 1.5f;  ///< game seconds from game over to the in-game menu
     eng::AudioSource* aSource = nullptr;
     bool missSoundPlayed[3] = {false, false, false};  ///< per miss mark: its sound has played
 
-    /// A game-over bomb: five misses, and in Classic every mark red and the slicer gone.
+    /// A game-over bomb: five misses, and where misses count every mark red and the slicer gone.
     void TakeFruitAndEndGame();
     void LocalPauseAndSettingsMenuCall();
     void slowUpdate();
@@ -57,9 +52,9 @@ private:
     void MonitorGameState();
     void UpdateHighestScore(int amt);
     void UpdatePlayerExperienceAndLevel(int fruitDestroyed);
-    void StartClassicModeGame(bool hasTimer, float gameTime);
-    void StartArcadeModeGame(bool hasTimer, float gameTime);
-    void StartRelaxModeGame(bool hasTimer, float gameTime);
+    void startRound();
+    /// The mark of the latest miss turns red, with the miss sound the first time.
+    void showMiss(int missed, int missesToLose);
     void playMissSound();
     void launchStep();
     void gameOver(int fruitCut);
@@ -70,7 +65,7 @@ private:
     eng::Routine showBannerSoon();
     eng::Routine showInterstitialSoon();
     Round* round_ = nullptr;
-    eng::Ref<LauncherController> launcher_;
+    eng::Ref<Launches> launcher_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UiImage.h"
+#include "gameplay/ModeRules.h"
 #include "gameplay/Round.h"
 
 namespace game {
@@ -9,24 +10,17 @@ namespace game {
 void GenericUIElementFade::onStart() {
     const Round* round = Round::in(world());
     if (!round) return;
-    switch (round->mode()) {
-        case GameModes::Relax:
-            if (amtTextImage) amtTextImage->sprite = ninetyImage;
-            FadeOutImages();
-            break;
-        case GameModes::Arcade:
-            if (amtTextImage) amtTextImage->sprite = sixtyImage;
-            FadeOutImages();
-            break;
-        case GameModes::Classic:
-            for (eng::UiImage* img : {secondsTextImage, amtTextImage}) {
-                if (!img) continue;
-                img->sprite = nullptr;
-                img->color = zeroAlphaColor;
-            }
-            FadeOutGoImageOnly();
-            break;
+    if (modeRules(round->mode()).timed()) {
+        if (amtTextImage) amtTextImage->sprite = roundLengthImage;
+        FadeOutImages();
+        return;
     }
+    for (eng::UiImage* img : {secondsTextImage, amtTextImage}) {
+        if (!img) continue;
+        img->sprite = nullptr;
+        img->color = zeroAlphaColor;
+    }
+    FadeOutGoImageOnly();
 }
 
 void GenericUIElementFade::FadeOutImages() {

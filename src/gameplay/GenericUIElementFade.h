@@ -8,11 +8,11 @@ class UiImage;
 
 namespace game {
 
-/// The round-start images: "60" or "90" with "SECONDS", and "GO!", fading out on their own.
+/// The round-start images: the round's length ("60", "90") with "SECONDS", and "GO!", fading
+/// out on their own; an untimed round shows only "GO!".
 class GenericUIElementFade : public eng::Component {
 public:
-    eng::SpritePtr sixtyImage;
-    eng::SpritePtr ninetyImage;
+    eng::SpritePtr roundLengthImage;
     eng::UiImage* secondsTextImage = nullptr;
     eng::UiImage* amtTextImage = nullptr;
     eng::UiImage* goTextImage = nullptr;

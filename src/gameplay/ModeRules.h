@@ -4,8 +4,8 @@
 #include <span>
 
 #include "gameplay/GameModes.h"
+#include "gameplay/LaunchRules.h"
 #include "gameplay/StoredRecords.h"
-#include "launching/LaunchStage.h"
 
 namespace game {
 
@@ -14,20 +14,6 @@ struct Achievement {
     const char* name;   ///< the game services' name
     const char* label;  ///< as the achievements screen shows it
     int score;
-};
-
-/// The launch controller's starting values in a mode.
-struct SalvoRules {
-    float timeBetweenLaunches = 2.2f;  ///< game seconds between decisions
-    float minWaitTime = 0.0f;          ///< game seconds before each object of a salvo
-    float maxWaitTime = 0.9f;
-    int bottomLauncherSalvoAmount = 1;
-    int maximumSimultaneousFruitLaunches = 5;
-    int resetFruitLauncherAmount = 2;
-    int BombSalvoAmount = 1;
-    int maxBombSalvoAmt = 3;
-    int powerUpSalvoAmount = 0;
-    int sideLauncherSalvoAmount = 6;  ///< a frenzy's side salvo
 };
 
 constexpr std::size_t kObjectTypes = 5;
@@ -44,6 +30,7 @@ struct ModeRules {
     float roundSeconds;        ///< the round's length in game seconds; 0: no timer
     const char* warningSound;  ///< the game controller's sound: a miss, or the last seconds
     SalvoRules salvos;
+    LaunchRules launches;
     std::span<const LaunchStage> ramp;     ///< the opening (empty: the salvo values for good)
     std::array<int, kObjectTypes> pooled;  ///< bombs and bananas pooled, by `ObjectType`
     const char* leaderboard;
@@ -53,6 +40,11 @@ struct ModeRules {
     const char* spotTitle;  ///< the house spot that points players at this mode ("" for none)
     const char* spotBody;
     int bombPenalty = 0;  ///< points a minus-ten bomb takes (never below zero)
+    /// Misses that end the round, each shown by a mark (0: misses end nothing and show nothing).
+    int missesToLose = 0;
+    bool doubleScore = false;                ///< a double-score banana doubles the cuts' points
+    int gameOversPerAd = 1;                  ///< a full-screen ad after every this many game overs
+    const char* roundLengthImage = nullptr;  ///< the round-start image of the round's length
 
     constexpr bool timed() const { return roundSeconds > 0.0f; }
 };
@@ -104,6 +96,8 @@ inline constexpr ModeRules kModeRules[] = {
      .roundSeconds = 0.0f,
      .warningSound = "miss",
      .salvos = {},
+     .launches = {.byRoll = {{{Throw::Fruit}, {Throw::Bombs, -1}, {Throw::Bombs, 1, true}}},
+                  .bomb = ObjectType::GameOverBomb},
      .ramp = kClassicRamp,
      .pooled = {0, 0, 0, 0, 3},  // game-over bombs only
      .leaderboard = "leaderboard_classic",
@@ -111,7 +105,9 @@ inline constexpr ModeRules kModeRules[] = {
      .gameOverKey = keys::overClassic,
      .achievements = {{{"proficent", "Proficient", 2500}, {"expert", "Expert", 5000}}},
      .spotTitle = "",
-     .spotBody = ""},
+     .spotBody = "",
+     .missesToLose = 3,
+     .gameOversPerAd = 2},
     {.mode = GameModes::Arcade,
      .scene = sceneIndex::kArcade,
      .name = "Arcade",
@@ -122,6 +118,7 @@ inline constexpr ModeRules kModeRules[] = {
      .roundSeconds = 60.0f,
      .warningSound = "timerWarning",
      .salvos = {},
+     .launches = {.byRoll = {{{Throw::Fruit}, {Throw::Bombs}, {Throw::PowerUp}}}, .bomb = ObjectType::MinusTenBomb},
      .ramp = {},
      .pooled = {3, 3, 3, 3, 0},  // every banana and the minus-ten bomb
      .leaderboard = "leaderboard_arcade",
@@ -130,7 +127,9 @@ inline constexpr ModeRules kModeRules[] = {
      .achievements = {{{"skilled", "Skilled", 5500}, {"master", "Master", 8000}}},
      .spotTitle = "TRY ARCADE MODE",
      .spotBody = "Sixty seconds, bananas that freeze time,\nfrenzies and double scores.",
-     .bombPenalty = 10},
+     .bombPenalty = 10,
+     .doubleScore = true,
+     .roundLengthImage = "ui/text_60"},
     {.mode = GameModes::Relax,
      .scene = sceneIndex::kRelax,
      .name = "Relax",
@@ -140,6 +139,7 @@ inline constexpr ModeRules kModeRules[] = {
      .roundSeconds = 90.0f,
      .warningSound = "timerWarning",
      .salvos = {.bottomLauncherSalvoAmount = 2, .maximumSimultaneousFruitLaunches = 6},
+     .launches = {.byRoll = {{{Throw::Fruit}, {Throw::Fruit}, {Throw::Fruit}}}},
      .ramp = {},
      .pooled = {0, 0, 0, 0, 0},  // fruit only
      .leaderboard = "leaderboard_relax",
@@ -147,7 +147,8 @@ inline constexpr ModeRules kModeRules[] = {
      .gameOverKey = keys::overRelax,
      .achievements = {{{"advance", "Advanced", 7500}, {"excellent", "Excellent", 10000}}},
      .spotTitle = "TRY RELAX MODE",
-     .spotBody = "Ninety seconds of fruit.\nNo bombs. No misses. Just the blade."},
+     .spotBody = "Ninety seconds of fruit.\nNo bombs. No misses. Just the blade.",
+     .roundLengthImage = "ui/text_90"},
 };
 
 constexpr bool indexedByMode() {

@@ -33,7 +33,7 @@ void ModeScreen::onStart() {
 void ModeScreen::onUpdate() {
     desktopPauseKeys();
     auto* menu = SettingsAndPauseMenu::current(world());
-    if (pausePopUp && pausePopUp->activeSelf() && menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
+    if (pausePopUp && pausePopUp->activeSelf() && menu) menu->showPanel(false);
     if (scoreText) {
         const Round* round = Round::in(world());
         scoreText->text = std::to_string(round ? round->score() : 0);
@@ -98,7 +98,7 @@ void ModeScreen::pressPause() {
     playClick();
     flipRoutine_ = startRoutine(pauseAfterPopIn());
     auto* menu = SettingsAndPauseMenu::current(world());
-    if (menu && menu->pauseMenu) menu->pauseMenu->setActive(false);
+    if (menu) menu->showPanel(false);
     if (pausePopUp) pausePopUp->setActive(true);
     swapPopController("Pausepop");
 }
@@ -109,10 +109,7 @@ eng::Routine ModeScreen::pauseAfterPopIn() {
     co_await eng::waitSeconds(0.3);
     flip_ = Flip::None;
     auto* menu = SettingsAndPauseMenu::current(world());
-    if (menu && !menu->onlyMenuIsUp && !menu->isPaused) {
-        menu->readyToMove = !menu->readyToMove;
-        menu->PauseGame();
-    }
+    if (menu) menu->pauseWithMenu();
 }
 
 void ModeScreen::pressResume() {
@@ -125,10 +122,7 @@ void ModeScreen::pressResume() {
     flipRoutine_ = startRoutine(resumeAfterPopOut());
     swapPopController("Pausepopout");
     auto* menu = SettingsAndPauseMenu::current(world());
-    if (!pausePending && menu && !menu->onlyMenuIsUp && menu->isPaused) {
-        menu->readyToMove = !menu->readyToMove;
-        menu->PauseGame();
-    }
+    if (!pausePending && menu) menu->resumeFromMenu();
 }
 
 eng::Routine ModeScreen::resumeAfterPopOut() {
@@ -140,7 +134,7 @@ eng::Routine ModeScreen::resumeAfterPopOut() {
     flip_ = Flip::None;
     if (pausePopUp) pausePopUp->setActive(false);
     auto* menu = SettingsAndPauseMenu::current(world());
-    if (menu && menu->pauseMenu) menu->pauseMenu->setActive(true);
+    if (menu) menu->showPanel(true);
 }
 
 void ModeScreen::pressHome() {
@@ -152,7 +146,7 @@ void ModeScreen::pressInfoBack() {
     if (!infoPopUp || !infoPopUp->activeSelf()) return;
     // Once: a second press during the fade would start a second one.
     auto* menu = SettingsAndPauseMenu::current(world());
-    if (!menu || menu->theGameIsResetting) return;
+    if (!menu || menu->resetting()) return;
     playClick();
     menu->leaveForMainMenu();  // not a return from the in-game menu: the home count stays
 }

@@ -8,10 +8,10 @@
 
 namespace game {
 
-void PremiumFeaturesManager::applyVolumes() {
-    eng::AudioSystem* audio = eng::AudioSystem::current();
+void PremiumFeaturesManager::applyVolumes(eng::Engine& engine) {
+    eng::AudioSystem* audio = engine.module<eng::AudioSystem>();
     if (!audio) return;
-    const eng::SettingsStore* store = eng::Engine::current().store();
+    const eng::SettingsStore* store = engine.store();
     audio->effectsVolume = storedVolume(store, keys::soundVolume);
     audio->musicVolume = storedVolume(store, keys::musicVolume);
 }
@@ -22,12 +22,13 @@ void PremiumFeaturesManager::onCreate() {
         initialiseSwitch(*store, keys::musicTap, session(engine()).music);
         initialiseSwitch(*store, keys::soundTap, session(engine()).sound);
     }
-    applyVolumes();
-    if (Instance && Instance.get() != this) {
+    applyVolumes(engine());
+    eng::Ref<PremiumFeaturesManager>& kept = session(engine()).settingsKeeper;
+    if (kept && kept.get() != this) {
         world().destroy(object());
         return;
     }
-    Instance = this;
+    kept = this;
     world().dontDestroyOnLoad(object());
     // Once per run, so F11 stays the player's for the session; the window follows the screen flag.
     if (store && store->getInt(keys::fullscreen, 0) != 0) engine().screen().fullscreen = true;

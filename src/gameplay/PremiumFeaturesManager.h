@@ -2,6 +2,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
 /// The persistent object that restores the stored sound and music switches (and the volumes and
@@ -9,10 +13,8 @@ namespace game {
 /// first copy lives for the run; a copy that a reloaded scene brings removes itself.
 class PremiumFeaturesManager : public eng::Component {
 public:
-    static inline eng::Ref<PremiumFeaturesManager> Instance;
-
     /// The stored sound-effects and music volumes, to the current audio system.
-    static void applyVolumes();
+    static void applyVolumes(eng::Engine& engine);
 
 protected:
     void onCreate() override;

@@ -9,17 +9,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "gameplay/AdsController.h"
 #include "gameplay/GameModes.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/ModeScreen.h"
+#include "gameplay/PlayEffects.h"
 #include "gameplay/Round.h"
 #include "gameplay/SceneLookup.h"
+#include "gameplay/SceneTransition.h"
 #include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
-#include "menus/ScreenFaderSingleton.h"
-#include "powerups/FreezeEffect.h"
-#include "services/AdsController.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ SettingsAndPauseMenu* SettingsAndPauseMenu::current(const eng::World& world) {
 }
 
 void SettingsAndPauseMenu::onCreate() {
-    aSource = object().get<eng::AudioSource>();
+    aSource_ = object().get<eng::AudioSource>();
     menuScoreField = componentOnTagged<eng::Text>(world(), Tags::playerMenuScoreText);
     menuLevelField = componentOnTagged<eng::Text>(world(), Tags::playerMenuLevelText);
 }
@@ -38,16 +38,16 @@ void SettingsAndPauseMenu::onStart() {
     if (pauselable) pauselable->setActive(true);
     if (gameoverlable) gameoverlable->setActive(false);
     if (newBestMark) newBestMark->setActive(false);
-    lastRealTime = static_cast<float>(engine().time().realtimeSinceStartup());
+    lastRealTime_ = static_cast<float>(engine().time().realtimeSinceStartup());
     fitToScreen();
     invokeRepeating("slowUpdate", 0.25f, 0.25f, [this] { slowUpdate(); });
     if (eng::SettingsStore* store = engine().store()) {
         const std::string music = store->getString(keys::musicTap);
         if (music == "true") {
-            muteAudio = true;
+            muteAudio_ = true;
             if (MASource) MASource->volume = 0.5f;
         } else if (music == "false") {
-            muteAudio = false;
+            muteAudio_ = false;
             if (MASource) MASource->volume = 0.0f;
         }
     }
@@ -56,7 +56,7 @@ void SettingsAndPauseMenu::onStart() {
 void SettingsAndPauseMenu::onUpdate() {
     if (menuTint) menuTint->setActive(world().currentScene() != sceneIndex::kMainMenu);
     fitToScreen();
-    slide(readyToMove);
+    slide(readyToMove_);
 }
 
 void SettingsAndPauseMenu::fitToScreen() {
@@ -67,8 +67,8 @@ void SettingsAndPauseMenu::fitToScreen() {
     if (w == fittedWidth_ && h == fittedHeight_) return;
     fittedWidth_ = w;
     fittedHeight_ = h;
-    slideToPosition = glm::vec3(static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f);
-    slideFromPosition = glm::vec3(static_cast<float>(w / 2), static_cast<float>(-h), 0.0f);
+    slideToPosition_ = glm::vec3(static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f);
+    slideFromPosition_ = glm::vec3(static_cast<float>(w / 2), static_cast<float>(-h), 0.0f);
 }
 
 void SettingsAndPauseMenu::placePanel(glm::vec3 p) {
@@ -89,19 +89,19 @@ void SettingsAndPauseMenu::slide(bool in) {
     // it takes clicks (from the pause button, say) only while the menu is on its way in or up.
     if (tintedColorBG)
         if (auto* img = tintedColorBG->get<eng::UiImage>()) img->raycastTarget = in;
-    deltaTime = engine().time().deltaTime();
+    deltaTime_ = engine().time().deltaTime();
     if (ignoreGameTime) {
         const float now = static_cast<float>(engine().time().realtimeSinceStartup());
-        deltaTime = now - lastRealTime;
-        lastRealTime = now;
+        deltaTime_ = now - lastRealTime_;
+        lastRealTime_ = now;
     }
-    placePanel(glm::mix(slideFromPosition, slideToPosition, slideCurve.evaluate(step)));
+    placePanel(glm::mix(slideFromPosition_, slideToPosition_, slideCurve.evaluate(step_)));
     if (in) {
-        step = std::min(step + moveSpeed * deltaTime, 1.0f);
+        step_ = std::min(step_ + moveSpeed * deltaTime_, 1.0f);
     } else {
-        step -= moveSpeed * deltaTime;
-        if (step <= 0.0f) {
-            step = 0.0f;
+        step_ -= moveSpeed * deltaTime_;
+        if (step_ <= 0.0f) {
+            step_ = 0.0f;
             if (tintedColorBG) tintedColorBG->setActive(false);
         }
     }
@@ -121,24 +121,24 @@ void SettingsAndPauseMenu::slowUpdate() {
 }
 
 void SettingsAndPauseMenu::PauseGame() {
-    isPaused = !isPaused;
-    if (isPaused) {
+    isPaused_ = !isPaused_;
+    if (isPaused_) {
         engine().time().setTimeScale(0.0f);
         return;
     }
-    const FreezeEffect* freeze = world().findObjectOfType<FreezeEffect>(true);
-    engine().time().setTimeScale(freeze && freeze->freezeEffectIsOn ? 0.6f : 1.0f);
+    const SlowsPlay* slowed = world().findObjectOfType<SlowsPlay>(true);
+    engine().time().setTimeScale(slowed ? slowed->resumeSpeed() : 1.0f);
 }
 
 void SettingsAndPauseMenu::CallPauseAndMenu() {
-    if (onlyMenuIsUp) return;
-    readyToMove = !readyToMove;
+    if (onlyMenuIsUp_) return;
+    readyToMove_ = !readyToMove_;
     PauseGame();
 }
 
 void SettingsAndPauseMenu::CallMenuOnly() {
-    onlyMenuIsUp = true;
-    readyToMove = !readyToMove;
+    onlyMenuIsUp_ = true;
+    readyToMove_ = !readyToMove_;
 }
 
 void SettingsAndPauseMenu::MuteAudio() {
@@ -148,30 +148,30 @@ void SettingsAndPauseMenu::MuteAudio() {
 }
 
 void SettingsAndPauseMenu::TheGameIsResetting() {
-    theGameIsResetting = true;
+    theGameIsResetting_ = true;
     invoke("TheGameIsDoneResetting", 3.6f, [this] { TheGameIsDoneResetting(); });
 }
 
 void SettingsAndPauseMenu::TheGameIsDoneResetting() {
-    theGameIsResetting = false;
+    theGameIsResetting_ = false;
     engine().time().setTimeScale(1.0f);
     if (pauselable) pauselable->setActive(true);
     if (gameoverlable) gameoverlable->setActive(false);
 }
 
 void SettingsAndPauseMenu::playClick() {
-    if (session(engine()).sound && aSource) aSource->play();
+    if (session(engine()).sound && aSource_) aSource_->play();
 }
 
 void SettingsAndPauseMenu::FaderReloadLevel() {
-    AdsController::HideAds();
+    AdsController::HideAds(engine());
     playClick();
     TheGameIsResetting();
     if (Round* round = Round::in(world())) round->leave();
-    if (isPaused) PauseGame();
-    onlyMenuIsUp = false;
-    readyToMove = !readyToMove;
-    if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndReloadLevel();
+    if (isPaused_) PauseGame();
+    onlyMenuIsUp_ = false;
+    readyToMove_ = !readyToMove_;
+    if (auto* t = SceneTransition::of(engine())) t->reload();
     setModeScreenFlag(engine(), world().currentScene(), true);
     if (eng::SettingsStore* store = engine().store()) bumpCounter(*store, keys::reloadLevel);
 }
@@ -186,20 +186,60 @@ void SettingsAndPauseMenu::leaveForMainMenu() {
     setModeScreenFlag(engine(), world().currentScene(), false);
     playClick();
     TheGameIsResetting();
-    if (isPaused) PauseGame();
-    onlyMenuIsUp = false;
-    readyToMove = !readyToMove;
-    if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndLoadMainMenu();
+    if (isPaused_) PauseGame();
+    onlyMenuIsUp_ = false;
+    readyToMove_ = !readyToMove_;
+    if (auto* t = SceneTransition::of(engine())) t->toMainMenu();
 }
 
 void SettingsAndPauseMenu::FaderExitApplication() {
     playClick();
     TheGameIsResetting();
-    if (isPaused) PauseGame();
-    onlyMenuIsUp = false;
-    readyToMove = !readyToMove;
+    if (isPaused_) PauseGame();
+    onlyMenuIsUp_ = false;
+    readyToMove_ = !readyToMove_;
     if (Round* round = Round::in(world())) round->clearMisses();
-    if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndQuitApplication();
+    if (auto* t = SceneTransition::of(engine())) t->quit();
+}
+
+bool SettingsAndPauseMenu::gameOverShown() const { return gameoverlable && gameoverlable->activeSelf(); }
+
+void SettingsAndPauseMenu::pauseWithMenu() {
+    if (onlyMenuIsUp_ || isPaused_) return;
+    readyToMove_ = !readyToMove_;
+    PauseGame();
+}
+
+void SettingsAndPauseMenu::resumeFromMenu() {
+    if (onlyMenuIsUp_ || !isPaused_) return;
+    readyToMove_ = !readyToMove_;
+    PauseGame();
+}
+
+void SettingsAndPauseMenu::showPanel(bool shown) {
+    if (pauseMenu) pauseMenu->setActive(shown);
+}
+
+void SettingsAndPauseMenu::showGameOver(int fruitCut) {
+    if (pauseMenu) pauseMenu->setActive(true);
+    if (tintedColorBG)  // darker behind a game-over panel than behind a pause
+        if (auto* img = tintedColorBG->get<eng::UiImage>()) img->color.a = 0.54f;
+    if (Fruitcut) Fruitcut->text = std::to_string(fruitCut);
+}
+
+void SettingsAndPauseMenu::showGameOverHeading() {
+    if (pauselable) pauselable->setActive(false);
+    if (gameoverlable) gameoverlable->setActive(true);
+}
+
+void SettingsAndPauseMenu::showRoundResult(int score, int best, bool newBest) {
+    if (roundScoreField) roundScoreField->text = std::to_string(score);
+    if (menuScoreField) menuScoreField->text = std::to_string(best);
+    if (newBestMark) newBestMark->setActive(newBest);
+}
+
+void SettingsAndPauseMenu::setMusicVolume(float volume) {
+    if (MASource) MASource->volume = volume;
 }
 
 }  // namespace game

@@ -9,12 +9,10 @@ class Text;
 
 namespace game {
 
-/// Shows only the current mode's cut-fruit texts.
+/// Shows the cut-fruit texts once a round is up.
 class ShowCutFruitUI : public eng::Component {
 public:
-    std::vector<eng::Text*> arcadeModeCutFruitText;
-    std::vector<eng::Text*> classicModeCutFruitText;
-    std::vector<eng::Text*> relaxModeCutFruitText;
+    std::vector<eng::Text*> cutFruitTexts;
 
 protected:
     void onStart() override;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "gameplay/CountdownTimer.h"
 #include "gameplay/GameModes.h"
+#include "gameplay/ModeRules.h"
 #include "gameplay/Round.h"
 #include "gameplay/SceneLookup.h"
 #include "gameplay/Tags.h"
@@ -32,7 +33,11 @@ void LauncherController::onCreate() {
     sideLaunchersScriptReference = launchersOf(sideFruitLaunchers);
 }
 
-void LauncherController::onStart() { initialTimeBetweenLaunches = timeBetweenLaunches; }
+void LauncherController::onStart() {
+    countdown_ = salvo.timeBetweenLaunches;
+    fruitSalvo_ = salvo.bottomLauncherSalvoAmount;
+    bombSalvo_ = salvo.bombSalvoAmount;
+}
 
 void LauncherController::followRamp() {
     int stage = rampStage;
@@ -42,16 +47,16 @@ void LauncherController::followRamp() {
     rampStage = stage;
     const LaunchStage& s = ramp[static_cast<std::size_t>(stage)];
     // The first stage also sets the countdown now running; later ones take effect at the next reset.
-    if (stage == 0) timeBetweenLaunches = s.timeBetweenLaunches;
-    initialTimeBetweenLaunches = s.timeBetweenLaunches;
-    minWaitTime = s.minWaitTime;
-    maxWaitTime = s.maxWaitTime;
-    maximumSimultaneousFruitLaunches = s.maximumSimultaneousFruitLaunches;
-    resetFruitLauncherAmount = s.resetFruitLauncherAmount;
-    maxBombSalvoAmt = s.maxBombSalvoAmt;
+    if (stage == 0) countdown_ = s.timeBetweenLaunches;
+    salvo.timeBetweenLaunches = s.timeBetweenLaunches;
+    salvo.minWaitTime = s.minWaitTime;
+    salvo.maxWaitTime = s.maxWaitTime;
+    salvo.maximumSimultaneousFruitLaunches = s.maximumSimultaneousFruitLaunches;
+    salvo.resetFruitLauncherAmount = s.resetFruitLauncherAmount;
+    salvo.maxBombSalvoAmt = s.maxBombSalvoAmt;
     // A size left above the new maximum would grow for good: it only falls back on equality.
-    if (bottomLauncherSalvoAmount >= maximumSimultaneousFruitLaunches) bottomLauncherSalvoAmount = resetFruitLauncherAmount;
-    if (BombSalvoAmount > maxBombSalvoAmt) BombSalvoAmount = maxBombSalvoAmt;
+    if (fruitSalvo_ >= salvo.maximumSimultaneousFruitLaunches) fruitSalvo_ = salvo.resetFruitLauncherAmount;
+    if (bombSalvo_ > salvo.maxBombSalvoAmt) bombSalvo_ = salvo.maxBombSalvoAmt;
 }
 
 bool LauncherController::bombsHeldBack() const { return rampStage >= 0 && !ramp[static_cast<std::size_t>(rampStage)].bombs; }
@@ -60,73 +65,63 @@ void LauncherController::ReduceLaunchTimersAndLaunchObjects() {
     const float dt = engine().time().deltaTime();
     playSeconds += dt;
     followRamp();
-    timeBetweenLaunches -= dt;
-    if (timeBetweenLaunches > 0.0f) return;
-    eng::Random& random = engine().random();
-    int roll = random.range(0, 3);
+    countdown_ -= dt;
+    if (countdown_ > 0.0f) return;
+    const int roll = engine().random().range(0, 3);
     const Round* round = Round::in(world());
-    const GameModes mode = round ? round->mode() : GameModes::Classic;
+    const ModeRules& rules = modeRules(round ? round->mode() : GameModes::Classic);
+    const LaunchRules& launches = rules.launches;
+    const LaunchChoice* choice = &launches.byRoll[static_cast<std::size_t>(roll)];
     // While the opening holds bombs back, a bomb decision becomes a fruit one.
-    const bool bombRoll = mode == GameModes::Classic ? roll != 0 : (mode == GameModes::Arcade && roll == 1);
-    if (bombRoll && bombsHeldBack()) roll = 0;
+    if (choice->what == Throw::Bombs && bombsHeldBack()) choice = &launches.byRoll[0];
     // The time left counts only while the round timer runs: before the round starts it is 0,
     // whatever the scene preset, so nothing is thrown in the lead-in.
     const float t = timer && !timer->stop ? timer->timeLeft : 0.0f;
-    switch (mode) {
-        case GameModes::Relax:
-            if (t > 1.5f) {
-                RequestFruitSalvoFromBottom(bottomLauncherSalvoAmount);
-                fruitStep();
-            }
+    bool throws = !rules.timed() || t > launches.quietSeconds;
+    if (choice->what == Throw::Fruit && rules.missesToLose > 0 && round)
+        throws = throws && round->misses() < rules.missesToLose;
+    if (choice->what == Throw::PowerUp && rules.timed()) throws = throws && t < launches.powerUpsUnderSeconds;
+    if (throws) launch(*choice, launches.bomb);
+    if (fruitSalvo_ == salvo.maximumSimultaneousFruitLaunches) fruitSalvo_ = salvo.resetFruitLauncherAmount;
+}
+
+void LauncherController::launch(const LaunchChoice& choice, ObjectType bomb) {
+    switch (choice.what) {
+        case Throw::Fruit:
+            RequestFruitSalvoFromBottom(fruitSalvo_);
+            fruitStep();
             break;
-        case GameModes::Arcade:
-            if (roll == 0 && t > 1.5f) {
-                RequestFruitSalvoFromBottom(bottomLauncherSalvoAmount);
-                fruitStep();
-            } else if (roll == 1 && t > 1.5f) {
-                RequestFruitSalvoFromBottom(BombSalvoAmount + 2);
-                RequestOtherObjectSalvoFromBottomLauncher(BombSalvoAmount, static_cast<int>(ObjectType::MinusTenBomb));
-                bombStep();
-            } else if (roll == 2 && t > 1.5f && t < 40.0f) {
-                RequestFruitSalvoFromBottom(powerUpSalvoAmount + 4);
-                powerUpChoice();
-                countdownReset();
-            }
+        case Throw::Bombs:
+            RequestFruitSalvoFromBottom(bombSalvo_ + 2);
+            RequestOtherObjectSalvoFromBottomLauncher(choice.fixedBombs ? choice.bombs : bombSalvo_ + choice.bombs,
+                                                      static_cast<int>(bomb));
+            bombStep();
             break;
-        case GameModes::Classic:
-            if (roll == 0) {
-                if (!round || round->misses() <= 2) {
-                    RequestFruitSalvoFromBottom(bottomLauncherSalvoAmount);
-                    fruitStep();
-                }
-            } else {
-                RequestFruitSalvoFromBottom(BombSalvoAmount + 2);
-                RequestOtherObjectSalvoFromBottomLauncher(roll == 1 ? BombSalvoAmount - 1 : 1,
-                                                          static_cast<int>(ObjectType::GameOverBomb));
-                bombStep();
-            }
+        case Throw::PowerUp:
+            RequestFruitSalvoFromBottom(salvo.powerUpSalvoAmount + 4);
+            powerUpChoice();
+            countdownReset();
             break;
     }
-    if (bottomLauncherSalvoAmount == maximumSimultaneousFruitLaunches) bottomLauncherSalvoAmount = resetFruitLauncherAmount;
 }
 
 void LauncherController::fruitStep() {
-    ++bottomLauncherSalvoAmount;
+    ++fruitSalvo_;
     countdownReset();
 }
 
 void LauncherController::bombStep() {
-    ++BombSalvoAmount;
+    ++bombSalvo_;
     countdownReset();
-    if (BombSalvoAmount > maxBombSalvoAmt)
-        BombSalvoAmount = maxBombSalvoAmt > 1 ? engine().random().range(1, maxBombSalvoAmt) : 1;
+    if (bombSalvo_ > salvo.maxBombSalvoAmt)
+        bombSalvo_ = salvo.maxBombSalvoAmt > 1 ? engine().random().range(1, salvo.maxBombSalvoAmt) : 1;
 }
 
 void LauncherController::powerUpChoice() {
     const int second = engine().random().range(0, 3);
     auto fruitInstead = [this] {
-        RequestFruitSalvoFromBottom(bottomLauncherSalvoAmount);
-        ++bottomLauncherSalvoAmount;
+        RequestFruitSalvoFromBottom(fruitSalvo_);
+        ++fruitSalvo_;
     };
     switch (second) {
         case 0:
@@ -179,12 +174,12 @@ FruitLauncher* LauncherController::randomBottomLauncher() {
 }
 
 eng::Routine LauncherController::WaitToLaunchBottomFruit() {
-    co_await eng::waitSeconds(engine().random().range(minWaitTime, maxWaitTime));
+    co_await eng::waitSeconds(engine().random().range(salvo.minWaitTime, salvo.maxWaitTime));
     if (FruitLauncher* l = randomBottomLauncher()) l->LoadAndFireRandomFruit();
 }
 
 eng::Routine LauncherController::WaitToLaunchBottomOtherObject(int objectType) {
-    co_await eng::waitSeconds(engine().random().range(minWaitTime, maxWaitTime));
+    co_await eng::waitSeconds(engine().random().range(salvo.minWaitTime, salvo.maxWaitTime));
     if (FruitLauncher* l = randomBottomLauncher()) l->LoadAndFireOtherObject(objectType);
 }
 

@@ -3,7 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "launching/LaunchStage.h"
+#include "gameplay/LaunchRules.h"
+#include "gameplay/PlayEffects.h"
 
 namespace eng {
 class SceneObject;
@@ -19,24 +20,16 @@ class TwoTimesScoreEffect;
 
 /// Decides frame by frame when objects are thrown, how many, of which kind and from which
 /// launchers. Each object of a salvo is thrown by its own routine after its own random wait.
-class LauncherController : public eng::Component {
+class LauncherController : public Launches {
 public:
     std::vector<eng::SceneObject*> bottomFruitLaunchers;
-    int bottomLauncherSalvoAmount = 1;
     std::vector<eng::SceneObject*> sideFruitLaunchers;
-    int sideLauncherSalvoAmount = 4;
-    float minWaitTime = 0.0f;  ///< game seconds before each object of a bottom salvo
-    float maxWaitTime = 0.9f;
-    float timeBetweenLaunches = 2.2f;  ///< countdown to the next decision, game seconds
-    int maximumSimultaneousFruitLaunches = 5;
-    int resetFruitLauncherAmount = 2;
-    int BombSalvoAmount = 1;
-    int maxBombSalvoAmt = 3;
-    int powerUpSalvoAmount = 0;
+    /// The salvo values in use: the mode's (scene data), each stage of the opening, once
+    /// reached, sets the ones it carries.
+    SalvoRules salvo;
     int freezeBananaPowerUpCount = 1;
     int frenzyBananaPowerUpCount = 1;
     int twoTimesScoreBananaPowerUpCount = 1;
-    float initialTimeBetweenLaunches = 2.2f;
     std::vector<FruitLauncher*> bottomLaunchersScriptReference;
     std::vector<FruitLauncher*> sideLaunchersScriptReference;
     CountdownTimer* timer = nullptr;
@@ -47,14 +40,18 @@ public:
     int numOfTimesFreezeBananaLaunched = 0;
     int numOfTimesFrenzyBananaLaunched = 0;
     int numOfTimesScoreTimesTwoLaunched = 0;
-    /// The mode's opening, in order of `from` (scene data; empty: the values above for good).
-    /// Each stage, once reached, sets the launch values it carries.
+    /// The mode's opening, in order of `from` (scene data; empty: the salvo values for good).
     std::vector<LaunchStage> ramp;
     float playSeconds = 0.0f;  ///< game seconds of scheduling steps so far
     int rampStage = -1;        ///< the stage in use; -1 before the first
 
+    /// The size of the next fruit salvo and of the next bomb salvo.
+    int fruitSalvo() const { return fruitSalvo_; }
+    int bombSalvo() const { return bombSalvo_; }
+
     /// The scheduling step; the game controller calls it once a frame while the game runs.
     void ReduceLaunchTimersAndLaunchObjects();
+    void launchStep() override { ReduceLaunchTimersAndLaunchObjects(); }
     void RequestFruitSalvoFromBottom(int numOfFruit);
     void RequestOtherObjectSalvoFromBottomLauncher(int numOfOtherProjectiles, int objectType);
     void RequestFruitSalvoFromSide(int numOfFruit);
@@ -66,7 +63,8 @@ protected:
 private:
     void fruitStep();
     void bombStep();
-    void countdownReset() { timeBetweenLaunches = initialTimeBetweenLaunches; }
+    void countdownReset() { countdown_ = salvo.timeBetweenLaunches; }
+    void launch(const LaunchChoice& choice, ObjectType bomb);
     void followRamp();
     bool bombsHeldBack() const;
     void powerUpChoice();
@@ -74,6 +72,9 @@ private:
     eng::Routine WaitToLaunchBottomFruit();
     eng::Routine WaitToLaunchBottomOtherObject(int objectType);
     eng::Routine WaitToLaunchSideFruit();
+    float countdown_ = 0.0f;  ///< game seconds to the next decision
+    int fruitSalvo_ = 1;
+    int bombSalvo_ = 1;
 };
 
 }  // namespace game

@@ -8,13 +8,14 @@
 #include "engine/ui/AnimatorController.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "gameplay/AdsController.h"
 #include "gameplay/GameModes.h"
+#include "gameplay/GameServices.h"
+#include "gameplay/ModeRules.h"
+#include "gameplay/PlatformCalls.h"
 #include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
-#include "services/AdsController.h"
-#include "services/GameServices.h"
-#include "services/PlatformCalls.h"
 #include "services/ShareIntent.h"
 
 namespace game {
@@ -33,7 +34,7 @@ void flipStored(eng::SettingsStore* store, const char* key) {
 void MainMenu::onStart() {
     if (topButtons) topButtons->setActive(true);
     if (bottomButtons) bottomButtons->setActive(true);
-    GameServices::Initialise();
+    session(engine()).gameServices().initialise();
     aSource = object().get<eng::AudioSource>();
     showSoundSwitch();
     showMusicSwitch();
@@ -51,7 +52,7 @@ void MainMenu::setBladeActive(bool active) {
 
 eng::Routine MainMenu::showBannerSoon() {
     co_await eng::waitSeconds(2.0);
-    AdsController::ShowAdsBanner();
+    AdsController::ShowAdsBanner(engine());
 }
 
 void MainMenu::onUpdate() {
@@ -62,12 +63,9 @@ void MainMenu::onUpdate() {
         eng::logDebug("quit");
     }
     const eng::SettingsStore* store = engine().store();
-    auto set = [&](eng::Text* t, const char* key) {
-        if (t) t->text = std::to_string(store ? store->getInt(key, 0) : 0);
-    };
-    set(classicBest, keys::highestClassic);
-    set(arcadeBest, keys::highestArcade);
-    set(relaxBest, keys::highestRelax);
+    for (const ModeRules& rules : allModeRules())
+        if (eng::Text* t = bestTexts[static_cast<std::size_t>(rules.mode)])
+            t->text = std::to_string(store ? store->getInt(rules.highestKey, 0) : 0);
 }
 
 void MainMenu::playClick() {
@@ -82,8 +80,7 @@ void MainMenu::showSoundSwitch() {
 void MainMenu::showMusicSwitch() {
     if (eng::SettingsStore* store = engine().store()) initialiseSwitch(*store, keys::musicTap, session(engine()).music);
     if (musicButton) musicButton->sprite = session(engine()).music ? onMusic : offMusic;
-    if (auto* menu = SettingsAndPauseMenu::current(world()))
-        if (menu->MASource) menu->MASource->volume = session(engine()).music ? 0.5f : 0.0f;
+    if (auto* menu = SettingsAndPauseMenu::current(world())) menu->setMusicVolume(session(engine()).music ? 0.5f : 0.0f);
 }
 
 void MainMenu::toggleSound() {
@@ -190,31 +187,31 @@ void MainMenu::closeStore() {
 
 void MainMenu::showLeaderboards() {
     playClick();
-    if (GameServices::IsInitialised())
-        GameServices::ShowLeaderboards();
+    if (session(engine()).gameServices().isInitialised())
+        session(engine()).gameServices().showLeaderboards();
     else
-        GameServices::Initialise();
+        session(engine()).gameServices().initialise();
 }
 
 void MainMenu::showAchievements() {
     eng::logDebug("click");
     playClick();
-    if (GameServices::IsInitialised())
-        GameServices::ShowAchievements();
+    if (session(engine()).gameServices().isInitialised())
+        session(engine()).gameServices().showAchievements();
     else
-        GameServices::Initialise();
+        session(engine()).gameServices().initialise();
 }
 void MainMenu::rateUs() {
     playClick();
-    ShareIntent::rateUs();
+    ShareIntent::rateUs(session(engine()).platformCalls());
 }
 
 void MainMenu::shareApp() {
     playClick();
-    const bool copied = ShareIntent::shareApp();
+    const bool copied = ShareIntent::shareApp(session(engine()).platformCalls());
     // Without a clipboard the player can still read the link off the screen.
     startRoutine(showShareNote(copied ? "Link copied - paste it anywhere to share Pulp Blade"
-                                      : "Share this link: " + ShareIntent::shareLink()));
+                                      : "Share this link: " + ShareIntent::shareLink(session(engine()).platformCalls())));
 }
 
 eng::Routine MainMenu::showShareNote(std::string text) {
@@ -229,7 +226,7 @@ eng::Routine MainMenu::showShareNote(std::string text) {
 void MainMenu::openAbout() {
     playClick();
     if (!aboutPopUp) {
-        ShareIntent::aboutUs();
+        ShareIntent::aboutUs(session(engine()).platformCalls());
         return;
     }
     openPopUp(aboutPopUp, true);
@@ -242,12 +239,12 @@ void MainMenu::closeAbout() {
 
 void MainMenu::openPrivacyPage() {
     playClick();
-    ShareIntent::aboutUs();
+    ShareIntent::aboutUs(session(engine()).platformCalls());
 }
 
 void MainMenu::openLicences() {
     playClick();
-    PlatformCalls::OpenUrl("licences.html");  // beside the page, which opens it in a new tab
+    session(engine()).platformCalls().openUrl("licences.html");  // beside the page, which opens it in a new tab
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,7 @@ public:
     eng::UiImage* musicButton = nullptr;
     eng::SpritePtr onSound, offSound, onMusic, offMusic;
     eng::AudioSource* aSource = nullptr;
-    eng::Text* classicBest = nullptr;
-    eng::Text* arcadeBest = nullptr;
-    eng::Text* relaxBest = nullptr;
+    std::array<eng::Text*, 3> bestTexts{};  ///< each mode's best score, by `GameModes`
     eng::SceneObject* topButtons = nullptr;
     eng::SceneObject* bottomButtons = nullptr;
     eng::SceneObject* settingsPopUp = nullptr;

@@ -60,7 +60,7 @@ void SettingsPanel::toggleReduceMotion() {
 void SettingsPanel::setVolume(const char* key, float percent) {
     if (eng::SettingsStore* store = engine().store())
         store->setInt(key, static_cast<std::int32_t>(std::lround(std::clamp(percent, 0.0f, 100.0f))));
-    PremiumFeaturesManager::applyVolumes();
+    PremiumFeaturesManager::applyVolumes(engine());
 }
 
 void SettingsPanel::setSoundVolume(float percent) { setVolume(keys::soundVolume, percent); }

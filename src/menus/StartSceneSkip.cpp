@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "menus/ScreenFaderSingleton.h"
+#include "gameplay/SceneTransition.h"
 
 namespace game {
 
@@ -10,7 +10,7 @@ void StartSceneSkip::onUpdate() {
     const eng::Input& in = engine().input();
     if (skipped_ || !(in.pointerWentDown() || in.anyKeyWentDown())) return;
     skipped_ = true;
-    if (auto* fader = ScreenFaderSingleton::Instance()) fader->SkipStartWait();
+    if (auto* t = SceneTransition::of(engine())) t->skipStartWait();
 }
 
 }  // namespace game

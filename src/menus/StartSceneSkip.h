@@ -3,8 +3,8 @@
 
 namespace game {
 
-/// In the start scene: a click, a tap or a key cuts the title's wait short (the fader's
-/// SkipStartWait); with nobody pressing, the start scene runs its usual schedule.
+/// In the start scene: a click, a tap or a key cuts the title's wait short (the scene
+/// transition's skipStartWait); with nobody pressing, the start scene runs its usual schedule.
 class StartSceneSkip : public eng::Component {
 protected:
     void onUpdate() override;

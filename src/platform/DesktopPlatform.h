@@ -1,5 +1,5 @@
 #pragma once
-#include "services/PlatformCalls.h"
+#include "gameplay/PlatformCalls.h"
 
 namespace game {
 

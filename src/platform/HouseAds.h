@@ -1,5 +1,5 @@
 #pragma once
-#include "services/AdsController.h"
+#include "gameplay/AdsController.h"
 
 namespace eng {
 class SceneObject;

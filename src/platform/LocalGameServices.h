@@ -1,5 +1,5 @@
 #pragma once
-#include "services/GameServices.h"
+#include "gameplay/GameServices.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "gameplay/PlayEffects.h"
 
 namespace eng {
 class SceneObject;
@@ -13,7 +14,7 @@ class AudioSource;
 namespace game {
 
 /// Slows the game to half speed for a while, with a freeze text, a frosted border and snow.
-class FreezeEffect : public eng::Component {
+class FreezeEffect : public SlowsPlay {
 public:
     eng::SceneObject* freezeEffectGameObject = nullptr;
     eng::SceneObject* snowParticleSystemGameObject = nullptr;
@@ -25,6 +26,8 @@ public:
     float borderFadeOutSpeed = 1.0f;
     float borderFreezeDuration = 3.0f;
     bool freezeEffectIsOn = false;
+
+    float resumeSpeed() const override { return freezeEffectIsOn ? 0.6f : 1.0f; }
     eng::AudioSource* aSource = nullptr;
 
     void StartEffect();

@@ -19,10 +19,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "gameplay/PremiumFeaturesManager.h"
+#include "gameplay/SceneTransition.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
-#include "menus/FaderCaller.h"
-#include "menus/FaderReferenceSetup.h"
 #include "platform/HouseAds.h"
 #include "powerups/ChromaticAberration.h"
 #include "powerups/SimpleCameraShake.h"
@@ -90,7 +89,6 @@ void registerFaderTemplate(eng::World& w) {
         auto& img = overlay.add<eng::RawImage>();
         img.color = eng::Color(0.02f, 0.02f, 0.03f, 1.0f);  // starts black; the first fade-in clears it
         img.raycastTarget = false;
-        overlay.add<game::FaderReferenceSetup>();
         return canvas;
     });
 }
@@ -162,7 +160,7 @@ void houseAds(eng::World& w) {
 void persistentObjects(eng::World& w) {
     houseAds(w);
     w.create("PremiumFeaturesManager").add<game::PremiumFeaturesManager>();
-    w.create("FaderCaller").add<game::FaderCaller>();
+    w.create("SceneTransition").add<game::SceneTransition>();
     w.create("ScoreReporter").add<game::ScoreReporter>();
 }
 

@@ -1,9 +1,11 @@
 #include "scenes/MenuScenes.h"
 
+#include <array>
 #include <cctype>
 #include <functional>
 #include <string>
 
+#include "customisation/AdmobController.h"
 #include "customisation/BladeManager.h"
 #include "customisation/ThemesManager.h"
 #include "customisation/UIDojoSelector.h"
@@ -23,6 +25,7 @@
 #include "gameplay/GameModes.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/MusicManager.h"
+#include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/Tags.h"
 #include "menus/MainMenu.h"
@@ -37,7 +40,6 @@
 #include "scenes/Resources.h"
 #include "scenes/ThrownObjects.h"
 #include "scenes/UiKit.h"
-#include "services/AdmobController.h"
 #include "services/ShareIntent.h"
 #include "slicing/DestroyFruit.h"
 
@@ -376,12 +378,8 @@ void menuAudio(World& w) {
     menu.useScreenSizeCalculations = false;
 }
 
-/// The three mode texts under the menu fruit: the best score of each mode.
-struct BestScores {
-    eng::Text* classic = nullptr;
-    eng::Text* arcade = nullptr;
-    eng::Text* relax = nullptr;
-};
+/// The three mode texts under the menu fruit: the best score of each mode, by `GameModes`.
+using BestScores = std::array<eng::Text*, 3>;
 
 /// Three menu fruit, one per mode, to slice, each with its ring, its label and its best score.
 BestScores modeFruit(World& w) {
@@ -468,8 +466,9 @@ void menuButtons(World& w, SceneObject& ui, game::MainMenu& hm) {
                                                                          {"ui/icon_rate", &game::MainMenu::rateUs},
                                                                          {"ui/icon_info", &game::MainMenu::openAbout}};
     // Share and Rate only where the build has somewhere to send the player: no made-up address.
-    auto offered = [](void (game::MainMenu::*handler)()) {
-        if (handler == &game::MainMenu::shareApp) return !game::ShareIntent::shareLink().empty();
+    auto offered = [&w](void (game::MainMenu::*handler)()) {
+        if (handler == &game::MainMenu::shareApp)
+            return !game::ShareIntent::shareLink(game::session(w.engine()).platformCalls()).empty();
         if (handler == &game::MainMenu::rateUs) return !game::ShareIntent::rateLink().empty();
         return true;
     };
@@ -491,9 +490,7 @@ game::MainMenu& homeManager(World& w, const BestScores& best, SceneObject& trail
     SceneObject& home = w.create("homemanager");
     auto& hm = home.add<game::MainMenu>();
     soundSource(home, "click");
-    hm.classicBest = best.classic;
-    hm.arcadeBest = best.arcade;
-    hm.relaxBest = best.relax;
+    hm.bestTexts = best;
     hm.onSound = art().sprite("ui/icon_sound_on");
     hm.offSound = art().sprite("ui/icon_sound_off");
     hm.onMusic = art().sprite("ui/icon_music_on");

@@ -30,6 +30,7 @@
 #include "powerups/FrenzyEffect.h"
 #include "powerups/TwoTimesScoreEffect.h"
 #include "scenes/Field.h"
+#include "scenes/ModeSceneParts.h"
 #include "scenes/Palette.h"
 #include "scenes/Resources.h"
 #include "scenes/ThrownObjects.h"
@@ -47,463 +48,25 @@ namespace u = ui;
 
 namespace {
 
+using mode::boundary;
+using mode::comboCanvas;
+using mode::freezeEffect;
+using mode::frenzyEffect;
+using mode::gameOverBanner;
+using mode::hud;
+using mode::Hud;
+using mode::infoPopup;
+using mode::InfoPopup;
+using mode::inGameMenu;
+using mode::InGameMenu;
+using mode::launchers;
+using mode::pausePopup;
+using mode::PausePopup;
+using mode::pools;
+using mode::roundStart;
+using mode::twoTimesScoreEffect;
+using mode::wireButtons;
 using palette::kCream;
-using palette::kGold;
-
-// ---- the field ----
-
-void launchers(World& w) {
-    // Below the field: the fan points inward so throws stay on screen.
-    struct Bottom {
-        float x, minX, maxX;
-    };
-    for (Bottom b : {Bottom{-34.0f, 0.0f, 0.16f}, Bottom{-12.0f, -0.06f, 0.12f}, Bottom{12.0f, -0.12f, 0.06f},
-                     Bottom{34.0f, -0.16f, 0.0f}}) {
-        SceneObject& o = w.create("BottomLauncher");
-        o.tag = game::Tags::bottomFruitLaunchers;
-        o.transform().setPosition({b.x, -40.0f, 0.0f});
-        auto& l = o.add<game::FruitLauncher>();
-        l.forceMin = 66.0f;
-        l.forceMax = 79.0f;
-        l.minXValue = b.minX;
-        l.maxXValue = b.maxX;
-        l.cannonThud = sound(assets::sound::kCannonThud);
-    }
-    // At the sides, "up" turned inward so frenzy fruit cross the screen.
-    struct Side {
-        float x, y, turn;
-    };
-    for (Side s : {Side{-62.0f, -18.0f, -52.0f}, Side{62.0f, -12.0f, 52.0f}, Side{-62.0f, -8.0f, -58.0f},
-                   Side{62.0f, -22.0f, 48.0f}}) {
-        SceneObject& o = w.create("SideLauncher");
-        o.tag = game::Tags::sideFruitLaunchers;
-        o.transform().setPosition({s.x, s.y, 0.0f});
-        o.transform().setRotation(eng::eulerDegrees({0.0f, 0.0f, s.turn}));
-        auto& l = o.add<game::FruitLauncher>();
-        l.forceMin = 58.0f;
-        l.forceMax = 68.0f;
-        l.minXValue = -0.05f;
-        l.maxXValue = 0.05f;
-        l.cannonThud = sound(assets::sound::kCannonThud);
-    }
-}
-
-void pools(World& w, const game::ModeRules& rules) {
-    SceneObject& fruitPools = w.create("FruitPools");
-    fruitPools.tag = game::Tags::FruitPools;
-    for (const auto& k : art().fruits()) {
-        SceneObject& p = w.create("Pool_" + k.name, &fruitPools);
-        auto& pool = p.add<game::ObjectPoolScript>();
-        pool.pooledObject = w.findTemplate(fruitTemplate(k.name));
-        pool.pooledAmount = 5;
-    }
-    SceneObject& otherPools = w.create("OtherPools");
-    otherPools.tag = game::Tags::OtherPools;
-    // One pool per kind, in `ObjectType` order: a launcher finds a kind's pool by its number.
-    for (std::size_t type = 0; type < game::kObjectTypes; ++type) {
-        const std::string name = otherTemplate(static_cast<int>(type));
-        SceneObject& p = w.create("Pool_" + name, &otherPools);
-        auto& pool = p.add<game::ObjectPoolScript>();
-        pool.pooledObject = w.findTemplate(name);
-        pool.pooledAmount = rules.pooled[type];
-    }
-    prepareLeftovers(w);
-}
-
-game::DojoBoundaryController& boundary(World& w) {
-    SceneObject& b = w.create("MissedFruitBoundary");
-    b.layer = layers::kBoundary;
-    b.transform().setPosition({0.0f, -50.0f, 0.0f});
-    auto& box = b.add<eng::BoxCollider>();
-    box.size = {320.0f, 8.0f, 200.0f};  // wider than the view: side throws that fall outside count too
-    box.isTrigger = true;
-    auto& ctl = b.add<game::DojoBoundaryController>();
-    ctl.redXHeight = -24.0f;
-    for (int i = 0; i < 3; ++i) {
-        SceneObject& x = w.create("MissedX", nullptr);
-        x.setActive(false);
-        x.transform().setLocalScale(glm::vec3(4.0f));
-        auto& s = x.add<eng::SpriteRenderer>();
-        s.sprite = art().sprite("ui/cross_red");
-        ctl.fruitMissedX.push_back(&x);
-    }
-    return ctl;
-}
-
-SceneObject& freezeEffect(World& w) {
-    SceneObject& o = w.create("FreezeEffect");
-    o.tag = game::Tags::freezeEffectGameObjectTag;
-    auto& fx = o.add<game::FreezeEffect>();
-    // Half speed from game second 0.6 to 5.1 (4.5 game seconds, 9 real ones): the extra real
-    // time the banana is for. The frost border fades out over the last 1.6 of them, so it is
-    // gone just as normal speed returns.
-    fx.textFadeInSpeed = 0.6f;
-    fx.textFadeOutSpeed = 0.8f;
-    fx.textFreezeDuration = 2.5f;
-    fx.borderFadeInSpeed = 0.6f;
-    fx.borderFadeOutSpeed = 1.6f;
-    fx.borderFreezeDuration = 3.5f;
-    soundSource(o, "freezeChime");
-    SceneObject& text = w.create("FreezeText", &o);
-    text.transform().setPosition({0.0f, 12.0f, -20.0f});
-    text.transform().setLocalScale(glm::vec3(7.0f));
-    auto& t = text.add<eng::SpriteRenderer>();
-    t.sprite = art().sprite("ui/text_freeze");
-    t.color = Color(1.0f, 1.0f, 1.0f, 0.0f);
-    SceneObject& border = w.create("FrostBorder", &o);
-    border.transform().setPosition({0.0f, 0.0f, -30.0f});
-    auto& bs = border.add<eng::SpriteRenderer>();
-    bs.sprite = art().sprite("fx/frost_border");
-    bs.color = Color(1.0f, 1.0f, 1.0f, 0.0f);
-    if (bs.sprite) {
-        const glm::vec2 size = bs.size();
-        // Cover the view at z = -30 (40° vertical field of view from z = -80: 36.4 units tall).
-        border.transform().setLocalScale({65.0f / std::max(size.x, 0.01f), 36.6f / std::max(size.y, 0.01f), 1.0f});
-    }
-    fx.freezeScreenSprites = {&t, &bs};
-    SceneObject& snow = w.create("Snow", &o);
-    snow.transform().setPosition({0.0f, 32.0f, 10.0f});
-    auto& ps = snow.add<eng::ParticleSystem>();
-    ps.main = {.duration = 5.0f,
-               .looping = true,
-               .startLifetime = {3.0f, 4.5f},
-               .startSpeed = {-14.0f, -8.0f},
-               .startSize = {0.8f, 1.8f},
-               .startRotation = {0.0f, 360.0f},
-               .startColor = Color(0.9f, 0.96f, 1.0f, 0.9f),
-               .maxParticles = 300};
-    ps.emission = {.rateOverTime = 60.0f};
-    ps.shape = {.type = eng::EmitShape::Box, .boxSize = {120.0f, 1.0f, 10.0f}};
-    ps.rotationSpeed = {-60.0f, 60.0f};
-    ps.material = additiveMaterial("fx/snowflake");
-    snow.setActive(false);
-    fx.snowParticleSystemGameObject = &snow;
-    return o;
-}
-
-game::FrenzyEffect& frenzyEffect(World& w) {
-    SceneObject& o = w.create("FrenzyEffect");
-    o.tag = game::Tags::frenzyEffectGameObjectTag;
-    auto& fx = o.add<game::FrenzyEffect>();
-    fx.textFadeInSpeed = 0.4f;
-    fx.textFadeOutSpeed = 0.6f;
-    fx.textFreezeDuration = 3.0f;
-    fx.psDuration = 2.0f;
-    fx.loopThruColorAmt = 14;
-    fx.startAndEndColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
-    fx.randomBgColorsForFrenzyMode = {Color(1.0f, 0.35f, 0.2f, 0.35f), Color(1.0f, 0.75f, 0.1f, 0.35f),
-                                      Color(0.9f, 0.2f, 0.6f, 0.35f), Color(1.0f, 0.55f, 0.15f, 0.35f)};
-    soundSource(o, "frenzyFanfare");
-    SceneObject& flash = w.create("FrenzyFlash", &o);
-    flash.transform().setPosition({0.0f, 0.0f, 50.0f});
-    auto& fs = flash.add<eng::SpriteRenderer>();
-    fs.sprite = art().sprite("fx/white");
-    fs.color = fx.startAndEndColor;
-    if (fs.sprite) {
-        const glm::vec2 size = fs.size();
-        flash.transform().setLocalScale({170.0f / std::max(size.x, 0.01f), 96.0f / std::max(size.y, 0.01f), 1.0f});
-    }
-    fx.changingColorSprite = &fs;
-    SceneObject& text = w.create("FrenzyText", &o);
-    text.transform().setPosition({0.0f, 12.0f, -20.0f});
-    text.transform().setLocalScale(glm::vec3(7.0f));
-    auto& t = text.add<eng::SpriteRenderer>();
-    t.sprite = art().sprite("ui/text_frenzy");
-    t.color = Color(1.0f, 1.0f, 1.0f, 0.0f);
-    fx.frenzyScreenSprites = {&t};
-    SceneObject& sparks = w.create("FrenzySparks", &o);
-    sparks.transform().setPosition({0.0f, -30.0f, 5.0f});
-    auto& ps = sparks.add<eng::ParticleSystem>();
-    ps.main = {.duration = 2.0f,
-               .looping = true,
-               .startLifetime = {1.0f, 2.0f},
-               .startSpeed = {20.0f, 40.0f},
-               .startSize = {0.8f, 1.6f},
-               .startColor = {Color(1.0f, 0.8f, 0.2f, 1.0f), Color(1.0f, 0.4f, 0.1f, 1.0f)},
-               .gravityModifier = 0.4f,
-               .maxParticles = 200};
-    ps.emission = {.rateOverTime = 70.0f};
-    ps.shape = {.type = eng::EmitShape::Cone, .radius = 40.0f, .angle = 20.0f};
-    ps.colorOverLifetime = eng::Gradient::fadeOut(Color(1.0f));
-    ps.material = additiveMaterial("fx/spark");
-    sparks.setActive(false);
-    fx.frenzyParticleSystem = &sparks;
-    return fx;
-}
-
-// ---- the screens ----
-
-struct Hud {
-    eng::Text* score = nullptr;
-    eng::Text* best = nullptr;
-    eng::Text* level = nullptr;
-    eng::Text* timer = nullptr;
-    std::vector<SceneObject*> blueX, redX;
-    eng::Button* pauseButton = nullptr;
-};
-
-Hud hud(World& w, const game::ModeRules& rules) {
-    Hud h;
-    SceneObject& c = u::canvas(w, "HudCanvas", 10);
-    u::TextStyle big{.size = 58, .color = kGold, .align = eng::TextAnchor::MiddleLeft};
-    // The cut-fruit icon by the score bumps on every cut.
-    eng::UiImage& icon = u::image(w, c, "CutFruitIcon", u::at(0.0f, 1.0f, 58.0f, -52.0f, 64.0f, 64.0f),
-                                  art().sprite("ui/icon_score"));
-    icon.preserveAspect = true;
-    icon.raycastTarget = false;
-    icon.object().tag = game::Tags::PineappleTweenIcon;
-    icon.object().add<eng::Animator>().setController(eng::AnimatorController::load(controllers::kCutFruitIcon));
-    h.score = &u::text(w, c, "Score", u::at(0.0f, 1.0f, 250.0f, -52.0f, 300.0f, 72.0f), "0", big);
-    u::text(w, c, "BestLabel", u::at(0.0f, 1.0f, 130.0f, -104.0f, 140.0f, 30.0f), "BEST",
-            {.size = 22, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
-    h.best = &u::text(w, c, "Best", u::at(0.0f, 1.0f, 250.0f, -104.0f, 160.0f, 30.0f), "0",
-                      {.size = 24, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
-    u::text(w, c, "LevelLabel", u::at(0.0f, 1.0f, 130.0f, -134.0f, 140.0f, 30.0f), "LEVEL",
-            {.size = 22, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
-    h.level = &u::text(w, c, "Level", u::at(0.0f, 1.0f, 250.0f, -134.0f, 160.0f, 30.0f), "0",
-                       {.size = 24, .color = kCream, .align = eng::TextAnchor::MiddleLeft});
-    if (rules.timed()) {
-        h.timer = &u::text(w, c, "Timer", u::at(0.5f, 1.0f, 0.0f, -52.0f, 220.0f, 72.0f), "", {.size = 60, .color = kCream});
-    } else {  // three misses end an untimed round: show them
-        for (int i = 0; i < 3; ++i) {
-            const float x = -150.0f - 62.0f * static_cast<float>(2 - i);
-            eng::UiImage& blue = u::image(w, c, "MissMark", u::at(1.0f, 1.0f, x, -50.0f, 52.0f, 52.0f),
-                                          art().sprite("ui/cross_grey"));
-            blue.raycastTarget = false;
-            blue.object().setActive(false);
-            eng::UiImage& red = u::image(w, c, "MissMarkRed", u::at(1.0f, 1.0f, x, -50.0f, 56.0f, 56.0f),
-                                         art().sprite("ui/cross_red"));
-            red.raycastTarget = false;
-            red.object().setActive(false);
-            h.blueX.push_back(&blue.object());
-            h.redX.push_back(&red.object());
-        }
-    }
-    eng::Button& pause = u::iconButton(w, c, "Pause", u::at(1.0f, 1.0f, -58.0f, -52.0f, 76.0f, 76.0f),
-                                       art().sprite("ui/button_round_blue"), art().sprite("ui/icon_pause"), nullptr);
-    pause.object().setActive(false);
-    h.pauseButton = &pause;
-    return h;
-}
-
-struct InfoPopup {
-    SceneObject& canvas;
-    eng::Button& continueButton;
-    eng::Button& back;
-};
-
-/// The info pop-up shown before play, with its continue button.
-InfoPopup infoPopup(World& w, const game::ModeRules& rules) {
-    SceneObject& c = u::canvas(w, "InfoCanvas", 20);
-    u::image(w, c, "Dim", u::fill(), nullptr, palette::kDim);
-    eng::UiImage& panel = u::image(w, c, "Panel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 640.0f, 430.0f), art().sprite("ui/panel"));
-    u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -62.0f, 560.0f, 80.0f), rules.title,
-            {.size = 60, .color = kGold});
-    u::text(w, panel.object(), "Info", u::at(0.5f, 0.5f, 0.0f, 10.0f, 560.0f, 190.0f), rules.info,
-            {.size = 26, .color = kCream, .bold = false});
-    eng::Button& cont = u::button(w, panel.object(), "Continue", u::at(0.5f, 0.0f, 0.0f, 68.0f, 300.0f, 84.0f),
-                                  art().sprite("ui/button_green"), "CONTINUE", nullptr, 34);
-    eng::Button& back = u::iconButton(w, panel.object(), "Back", u::at(0.0f, 1.0f, 30.0f, -30.0f, 76.0f, 76.0f),
-                                      art().sprite("ui/button_round_orange"), art().sprite("ui/icon_arrow_left"), nullptr);
-    return {c, cont, back};
-}
-
-/// The pause pop-up: resume, home and reload.
-struct PausePopup {
-    SceneObject& panel;
-    eng::Button& resume;
-    eng::Button& home;
-    eng::Button& reload;
-};
-
-PausePopup pausePopup(World& w) {
-    SceneObject& c = u::canvas(w, "PauseCanvas", 40);
-    eng::UiImage& panel = u::image(w, c, "PausePanel", u::at(0.5f, 0.5f, 0.0f, 0.0f, 560.0f, 400.0f),
-                                   art().sprite("ui/panel"));
-    panel.object().add<eng::Animator>();
-    u::text(w, panel.object(), "Title", u::at(0.5f, 1.0f, 0.0f, -64.0f, 480.0f, 80.0f), "PAUSED",
-            {.size = 58, .color = kGold});
-    eng::Button& resume = u::button(w, panel.object(), "Resume", u::at(0.5f, 0.5f, 0.0f, 10.0f, 320.0f, 80.0f),
-                                    art().sprite("ui/button_green"), "RESUME", nullptr, 32);
-    eng::Button& home = u::iconButton(w, panel.object(), "Home", u::at(0.5f, 0.0f, -90.0f, 80.0f, 96.0f, 96.0f),
-                                      art().sprite("ui/button_round_orange"), art().sprite("ui/icon_home"), nullptr);
-    eng::Button& reload = u::iconButton(w, panel.object(), "Reload", u::at(0.5f, 0.0f, 90.0f, 80.0f, 96.0f, 96.0f),
-                                        art().sprite("ui/button_round_blue"), art().sprite("ui/icon_replay"), nullptr);
-    panel.object().setActive(false);
-    return {panel.object(), resume, home, reload};
-}
-
-/// The buttons of the round's screens call the mode screen while it lasts.
-void wireButtons(game::ModeScreen& screen, const Hud& h, const InfoPopup& info, const PausePopup& pause) {
-    const eng::Ref<game::ModeScreen> s(screen);
-    auto call = [s](void (game::ModeScreen::*fn)()) {
-        return [s, fn] {
-            if (s) (s.get()->*fn)();
-        };
-    };
-    h.pauseButton->addOnClick(call(&game::ModeScreen::pressPause));
-    info.continueButton.addOnClick(call(&game::ModeScreen::continueRound));
-    info.back.addOnClick(call(&game::ModeScreen::pressInfoBack));
-    pause.resume.addOnClick(call(&game::ModeScreen::pressResume));
-    pause.home.addOnClick(call(&game::ModeScreen::pressHome));
-    pause.reload.addOnClick(call(&game::ModeScreen::pressReload));
-}
-
-struct InGameMenu {
-    game::SettingsAndPauseMenu& menu;
-    eng::Text& cutLabel;  ///< "<MODE> FRUIT CUT"
-};
-
-/// The sliding in-game menu: best score, level, fruit cut, replay / home / quit.
-InGameMenu inGameMenu(World& w, const game::ModeRules& rules) {
-    SceneObject& c = u::canvas(w, "InGameMenu", 30);
-    auto& menu = c.add<game::SettingsAndPauseMenu>();
-    soundSource(c, "click");
-    SceneObject& content = u::node(w, c, "Content", u::fill());
-    eng::UiImage& tint = u::image(w, content, "Tint", u::fill(), nullptr, Color(0.0f, 0.0f, 0.0f, 0.35f));
-    tint.object().setActive(false);
-    menu.tintedColorBG = &tint.object();
-    eng::UiImage& panel = u::image(w, content, "Panel", u::at(0.5f, 0.5f, 0.0f, -900.0f, 600.0f, 500.0f),
-                                   art().sprite("ui/panel"));
-    menu.pauseMenu = &panel.object();
-    SceneObject& p = panel.object();
-    eng::Text& paused = u::text(w, p, "PauseHeading", u::at(0.5f, 1.0f, 0.0f, -66.0f, 520.0f, 80.0f), "PAUSED",
-                                {.size = 56, .color = kGold});
-    menu.pauselable = &paused.object();
-    eng::UiImage& over = u::image(w, p, "GameOverHeading", u::at(0.5f, 1.0f, 0.0f, -70.0f, 420.0f, 105.0f),
-                                  art().sprite("ui/text_game_over"));
-    over.preserveAspect = true;
-    menu.gameoverlable = &over.object();
-    const u::TextStyle label{.size = 28, .color = kCream, .align = eng::TextAnchor::MiddleLeft};
-    const u::TextStyle value{.size = 30, .color = kGold, .align = eng::TextAnchor::MiddleRight};
-    u::text(w, p, "ScoreLabel", u::at(0.5f, 0.5f, -90.0f, 115.0f, 300.0f, 40.0f), "SCORE", label);
-    menu.roundScoreField = &u::text(w, p, "RoundScore", u::at(0.5f, 0.5f, 130.0f, 115.0f, 160.0f, 40.0f), "0", value);
-    u::text(w, p, "BestLabel", u::at(0.5f, 0.5f, -90.0f, 70.0f, 300.0f, 40.0f), "BEST SCORE", label);
-    eng::Text& best = u::text(w, p, "Best", u::at(0.5f, 0.5f, 130.0f, 70.0f, 160.0f, 40.0f), "0", value);
-    best.object().tag = game::Tags::playerMenuScoreText;
-    u::text(w, p, "LevelLabel", u::at(0.5f, 0.5f, -90.0f, 25.0f, 300.0f, 40.0f), "LEVEL", label);
-    eng::Text& level = u::text(w, p, "Level", u::at(0.5f, 0.5f, 130.0f, 25.0f, 160.0f, 40.0f), "0", value);
-    level.object().tag = game::Tags::playerMenuLevelText;
-    // One cut-fruit label per mode; ShowCutFruitUI shows only the scene's.
-    eng::Text& cutLabel = u::text(w, p, "CutLabel", u::at(0.5f, 0.5f, -90.0f, -20.0f, 300.0f, 40.0f),
-                                  std::string(rules.title) + " FRUIT CUT", label);
-    cutLabel.fontSize = 24;
-    menu.Fruitcut = &u::text(w, p, "FruitCut", u::at(0.5f, 0.5f, 130.0f, -20.0f, 160.0f, 40.0f), "0", value);
-    menu.newBestMark = &u::text(w, p, "NewBest", u::at(0.5f, 0.5f, 0.0f, -66.0f, 400.0f, 44.0f), "NEW BEST!",
-                                {.size = 34, .color = kGold})
-                            .object();
-    const float shift = PB_IN_BROWSER ? 70.0f : 0.0f;  // two buttons centred where there is no Quit
-    u::iconButton(w, p, "Replay", u::at(0.5f, 0.0f, -140.0f + shift, 90.0f, 104.0f, 104.0f),
-                  art().sprite("ui/button_round_green"), art().sprite("ui/icon_replay"),
-                  [&menu] { menu.FaderReloadLevel(); });
-    u::iconButton(w, p, "Home", u::at(0.5f, 0.0f, shift, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_orange"),
-                  art().sprite("ui/icon_home"), [&menu] { menu.FaderLoadMainMenu(); });
-    // A page cannot close its own tab: quitting would only leave a dead page there.
-    if (!PB_IN_BROWSER)
-        u::iconButton(w, p, "Quit", u::at(0.5f, 0.0f, 140.0f, 90.0f, 104.0f, 104.0f), art().sprite("ui/button_round_red"),
-                      art().sprite("ui/icon_close"), [&menu] { menu.FaderExitApplication(); });
-    // The round's music: the menu's music source, which the stored switch turns up or down.
-    SceneObject& music = w.create("Music", &c);
-    auto& m = music.add<eng::AudioSource>();
-    m.clip = sound(assets::sound::kMusic);
-    m.loop = true;
-    m.playOnAwake = true;
-    m.volume = 0.5f;
-    m.music = true;
-    m.mute = !game::session(w.engine()).music;
-    menu.MASource = &m;
-    menu.ignoreGameTime = true;
-    menu.useScreenSizeCalculations = true;
-    menu.moveSpeed = 2.2f;
-    return {menu, cutLabel};
-}
-
-SceneObject& comboCanvas(World& w) {
-    SceneObject& c = u::canvas(w, "ComboCanvas", 15);
-    c.tag = game::Tags::comboCanvasTag;
-    c.add<eng::CanvasGroup>().alpha = 0.0f;
-    soundSource(c, "combo");
-    SceneObject& rect = u::node(w, c, "ComboRect", u::at(0.5f, 0.5f, 0.0f, 0.0f, 260.0f, 200.0f));
-    rect.add<eng::Animator>().setController(eng::AnimatorController::load(controllers::kComboTween));
-    SceneObject& holder = u::node(w, rect, "Holder", u::at(0.5f, 0.5f, 0.0f, 20.0f, 150.0f, 150.0f));
-    eng::UiImage& number = u::image(w, holder, "Number", u::fill(), art().sprite("ui/combo_3"));
-    number.raycastTarget = false;
-    eng::UiImage& word = u::image(w, rect, "Word", u::at(0.5f, 0.0f, 0.0f, 10.0f, 200.0f, 60.0f),
-                                  art().sprite("ui/text_combo"));
-    word.raycastTarget = false;
-    word.preserveAspect = true;
-    eng::Text& text = u::text(w, rect, "NumberText", u::at(0.5f, 0.5f, 0.0f, 20.0f, 150.0f, 150.0f), "",
-                              {.size = 96, .color = kGold});
-    text.object().tag = game::Tags::comboNumTag;
-    auto& combo = c.add<game::FruitDestroyCombo>();
-    combo.useImagesForComboNum = true;
-    for (char d = '3'; d <= '9'; ++d)
-        combo.comboNumberSpritesFromAtlas.push_back(art().sprite(std::string("ui/combo_") + d));
-    // Where the number may appear, in the field.
-    for (glm::vec2 p :
-         {glm::vec2(-32, 14), glm::vec2(0, 18), glm::vec2(32, 14), glm::vec2(-30, -6), glm::vec2(30, -6), glm::vec2(0, 0)}) {
-        SceneObject& a = w.create("ComboAnchor");
-        a.tag = game::Tags::comboTextLocations;
-        a.transform().setPosition({p.x, p.y, 0.0f});
-    }
-    return c;
-}
-
-/// The round-start images ("60 SECONDS", "GO!") and the cut-fruit labels, shown once play starts.
-SceneObject& roundStart(World& w, eng::Text& cutLabel) {
-    SceneObject& c = u::canvas(w, "RoundStart", 12);
-    c.setActive(false);
-    eng::UiImage& amount = u::image(w, c, "Amount", u::at(0.5f, 0.5f, -150.0f, 60.0f, 240.0f, 160.0f), nullptr);
-    eng::UiImage& secs = u::image(w, c, "Seconds", u::at(0.5f, 0.5f, 120.0f, 60.0f, 360.0f, 90.0f),
-                                  art().sprite("ui/text_seconds"));
-    eng::UiImage& go = u::image(w, c, "Go", u::at(0.5f, 0.5f, 0.0f, -70.0f, 300.0f, 150.0f), art().sprite("ui/text_go"));
-    for (eng::UiImage* i : {&amount, &secs, &go}) {
-        i->raycastTarget = false;
-        i->preserveAspect = true;
-    }
-    auto& fade = c.add<game::GenericUIElementFade>();
-    fade.sixtyImage = art().sprite("ui/text_60");
-    fade.ninetyImage = art().sprite("ui/text_90");
-    fade.secondsTextImage = &secs;
-    fade.amtTextImage = &amount;
-    fade.goTextImage = &go;
-    fade.fadeOutDelayTime = 1.6f;
-    fade.fadeOutCompletedValue = 0.0f;
-    fade.fadeOutSpeed = 0.6f;
-    fade.fadeOutDelayTimeForGoText = 3.0f;
-    fade.fadeOutCompletedValueForGoText = 0.0f;
-    fade.fadeOutSpeedForGoText = 0.7f;
-    auto& cut = c.add<game::ShowCutFruitUI>();
-    eng::Text* label = &cutLabel;
-    cut.classicModeCutFruitText = {label};
-    cut.arcadeModeCutFruitText = {label};
-    cut.relaxModeCutFruitText = {label};
-    return c;
-}
-
-/// The double-score banana's effect and the banner it shows while it lasts.
-void twoTimesScoreEffect(World& w) {
-    SceneObject& doubleFx = w.create("TwoTimesScoreEffect");
-    doubleFx.tag = game::Tags::twoTimesScoreEffectGameObjectTag;
-    soundSource(doubleFx, "doubleScore");
-    SceneObject& doubleCanvas = u::canvas(w, "DoubleScoreCanvas", 11);
-    eng::UiImage& doubleText = u::image(w, doubleCanvas, "DoubleScore", u::at(0.5f, 1.0f, 0.0f, -130.0f, 420.0f, 74.0f),
-                                        art().sprite("ui/text_double"));
-    doubleText.preserveAspect = true;
-    doubleText.raycastTarget = false;
-    doubleFx.add<game::TwoTimesScoreEffect>().twoTimesScoreText = &doubleText.object();
-}
-
-/// The banner shown when the round ends, hidden until then.
-SceneObject& gameOverBanner(World& w) {
-    SceneObject& overCanvas = u::canvas(w, "GameOverCanvas", 25);
-    eng::UiImage& overBanner = u::image(w, overCanvas, "GameOver", u::at(0.5f, 0.5f, 0.0f, 150.0f, 560.0f, 140.0f),
-                                        art().sprite("ui/text_game_over"));
-    overBanner.preserveAspect = true;
-    overBanner.raycastTarget = false;
-    overBanner.object().setActive(false);
-    return overBanner.object();
-}
 
 void countdownTimer(SceneObject& ctl, const Hud& h) {
     auto& timer = ctl.add<game::CountdownTimer>();
@@ -518,20 +81,10 @@ void countdownTimer(SceneObject& ctl, const Hud& h) {
 /// The mode's salvos; the frenzy's side salvos go through it too.
 void launcherController(SceneObject& ctl, const game::ModeRules& rules, game::FrenzyEffect& frenzy) {
     auto& launch = ctl.add<game::LauncherController>();
-    const game::SalvoRules& salvos = rules.salvos;
-    launch.timeBetweenLaunches = salvos.timeBetweenLaunches;
-    launch.minWaitTime = salvos.minWaitTime;
-    launch.maxWaitTime = salvos.maxWaitTime;
-    launch.bottomLauncherSalvoAmount = salvos.bottomLauncherSalvoAmount;
-    launch.maximumSimultaneousFruitLaunches = salvos.maximumSimultaneousFruitLaunches;
-    launch.resetFruitLauncherAmount = salvos.resetFruitLauncherAmount;
-    launch.BombSalvoAmount = salvos.BombSalvoAmount;
-    launch.maxBombSalvoAmt = salvos.maxBombSalvoAmt;
-    launch.powerUpSalvoAmount = salvos.powerUpSalvoAmount;
-    launch.sideLauncherSalvoAmount = salvos.sideLauncherSalvoAmount;
+    launch.salvo = rules.salvos;
     launch.ramp.assign(rules.ramp.begin(), rules.ramp.end());
     frenzy.requestSideSalvo = [launcher = eng::Ref<game::LauncherController>(launch)] {
-        if (launcher) launcher->RequestFruitSalvoFromSide(launcher->sideLauncherSalvoAmount);
+        if (launcher) launcher->RequestFruitSalvoFromSide(launcher->salvo.sideLauncherSalvoAmount);
     };
 }
 
@@ -548,9 +101,7 @@ SceneObject& gameController(World& w, GameModes mode, const game::ModeRules& rul
     gc.slicerGO = &slicer;
     gc.waitForMenuAtEnd = 1.6f;
     gc.gameOverPanel = &gameOverBanner(w);
-    (mode == GameModes::Classic  ? gc.classicHighestText
-     : mode == GameModes::Arcade ? gc.arcadeHighestText
-                                 : gc.relaxHighestText) = h.best;
+    gc.bestText = h.best;
     countdownTimer(ctl, h);
     launcherController(ctl, rules, frenzy);
     soundSource(ctl, rules.warningSound, 0.8f);
@@ -598,7 +149,7 @@ void buildModeScene(World& w, GameModes mode) {
     const InfoPopup info = infoPopup(w, rules);
     const PausePopup pause = pausePopup(w);
     const InGameMenu menu = inGameMenu(w, rules);
-    SceneObject& roundUi = roundStart(w, menu.cutLabel);
+    SceneObject& roundUi = roundStart(w, rules, menu.cutLabel);
     SceneObject& ctl = gameController(w, mode, rules, h, slicer, frenzy);
 
     game::ModeScreen& ms = modeScreen(w, mode, h);

@@ -4,24 +4,26 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "gameplay/BestScore.h"
-#include "services/GameServices.h"
+#include "gameplay/GameServices.h"
+#include "gameplay/Session.h"
 
 namespace game {
 
 void ScoreReporter::onCreate() {
-    if (Instance && Instance.get() != this) {
+    eng::Ref<ScoreReporter>& kept = session(engine()).scoreReporter;
+    if (kept && kept.get() != this) {
         world().destroy(object());
         return;
     }
-    Instance = this;
+    kept = this;
     world().dontDestroyOnLoad(object());
 }
 
 void ScoreReporter::onEnable() {
-    GameServices::addSignedInListener(this, [this] { OnUserAuthenticated(); });
+    session(engine()).addSignedInListener(this, [this] { OnUserAuthenticated(); });
 }
 
-void ScoreReporter::onDisable() { GameServices::removeSignedInListener(this); }
+void ScoreReporter::onDisable() { session(engine()).removeSignedInListener(this); }
 
 void ScoreReporter::OnUserAuthenticated() {
     if (disable) return;
@@ -34,7 +36,8 @@ void ScoreReporter::OnUserAuthenticated() {
                             {&leaderboardName3, GameModes::Relax}};
     for (const Board& b : boards) {
         const GameModes mode = b.mode;
-        GameServices::LoadPlayerScore(*b.name, [mode](const std::string&, std::optional<long long> score) {
+        session(engine()).gameServices().loadPlayerScore(*b.name, [mode](const std::string&,
+                                                                         std::optional<long long> score) {
             if (!score) return;
             eng::Engine* e = eng::Engine::currentOrNull();
             eng::SettingsStore* store = e ? e->store() : nullptr;

@@ -15,7 +15,6 @@ public:
     std::string leaderboardName1 = modeRules(GameModes::Classic).leaderboard;
     std::string leaderboardName2 = modeRules(GameModes::Arcade).leaderboard;
     std::string leaderboardName3 = modeRules(GameModes::Relax).leaderboard;
-    static inline eng::Ref<ScoreReporter> Instance;
 
     void OnUserAuthenticated();
 

@@ -11,16 +11,16 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Animator.h"
 #include "gameplay/BestScore.h"
+#include "gameplay/GameServices.h"
 #include "gameplay/ModeRules.h"
 #include "gameplay/ModeScreen.h"
 #include "gameplay/Round.h"
 #include "gameplay/SceneLookup.h"
+#include "gameplay/SceneTransition.h"
 #include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
 #include "gameplay/Tags.h"
-#include "menus/ScreenFaderSingleton.h"
 #include "powerups/TwoTimesScoreEffect.h"
-#include "services/GameServices.h"
 #include "slicing/FruitDestroyCombo.h"
 
 namespace game {
@@ -89,25 +89,28 @@ void DestroyFruit::score() {
     if (!round) return;
     const GameModes mode = round->mode();
     const ModeRules& rules = modeRules(mode);
-    const bool doubled = mode == GameModes::Arcade && twoXScore && twoXScore->twoTimesScoreIsOn;
+    const bool doubled = rules.doubleScore && twoXScore && twoXScore->twoTimesScoreIsOn;
     const int score = round->cutFruit(doubled ? 2 : 1);
     // Made once per mode: a cut builds no string.
-    static const std::string boards[] = {modeRules(GameModes::Classic).leaderboard, modeRules(GameModes::Arcade).leaderboard,
-                                         modeRules(GameModes::Relax).leaderboard};
-    GameServices::ReportScore(boards[static_cast<int>(mode)], score);
+    static const std::vector<std::string> boards = [] {
+        std::vector<std::string> names;
+        for (const ModeRules& r : allModeRules()) names.emplace_back(r.leaderboard);
+        return names;
+    }();
+    session(engine()).gameServices().reportScore(boards[static_cast<std::size_t>(mode)], score);
     if (!engine().store()) return;
     const int best = round->offerBest();
     const bool relax = mode == GameModes::Relax;
     for (const Achievement& a : rules.achievements) {
         if (best != a.score) continue;
         if (relax) eng::logDebug("level" + std::to_string(score));
-        GameServices::UnlockAchievement(a.name);
+        session(engine()).gameServices().unlockAchievement(a.name);
         break;
     }
 }
 
 void DestroyFruit::menuFruitCut() {
-    if (auto* fader = ScreenFaderSingleton::Instance()) fader->FadeAndLoadSpecificLevel(sceneToLoadIfNot);
+    if (auto* t = SceneTransition::of(engine())) t->toScene(sceneToLoadIfNot);
     for (auto* c : fruitCollidersInScene)
         if (c) c->setEnabled(false);
     if (session(engine()).sound && thisObjectsAudioSource) thisObjectsAudioSource->play();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "gameplay/ModeRules.h"
 #include "gameplay/Round.h"
 #include "gameplay/Tags.h"
 
@@ -11,7 +12,7 @@ void DojoBoundaryController::onTriggerEnter(eng::Collider& other) {
     eng::SceneObject& o = other.object();
     if (o.tag == Tags::fruitTag) {
         Round* round = Round::in(world());
-        if (round && round->mode() == GameModes::Classic && round->misses() <= 2 && round->running() &&
+        if (round && round->misses() < modeRules(round->mode()).missesToLose && round->running() &&
             usedRedXs < static_cast<int>(fruitMissedX.size())) {
             if (eng::SceneObject* mark = fruitMissedX[static_cast<std::size_t>(usedRedXs)]) {
                 const glm::vec3 p = o.transform().position();

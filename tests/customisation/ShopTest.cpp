@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "customisation/AdmobController.h"
 #include "customisation/BladeManager.h"
 #include "customisation/SelectDojoBackground.h"
 #include "customisation/ThemesManager.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/Round.h"
-#include "services/AdmobController.h"
 #include "support/Harness.h"
 
 namespace {

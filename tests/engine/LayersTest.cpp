@@ -1,6 +1,7 @@
-// The engine's layers, read off the includes of src/: the engine includes no game header, and each
-// back end's third-party library is reached only from that back end's folder, whether directly or
-// through one of our headers; the engine core includes no back end's header at all.
+// The layers, read off the includes of src/: the engine includes no game header, and each back
+// end's third-party library is reached only from that back end's folder, whether directly or
+// through one of our headers; the engine core includes no back end's header at all; and each game
+// folder includes only the game folders below it, so no two include each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,35 @@ const std::set<std::string> kGameFolders = {"app",           "gameplay", "slicin
                                             "customisation", "services", "platform", "scenes",    "assets",   "tools"};
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+/// The game folders' stack, bottom first: each may include the folders listed (and its own).
+/// The rules and the round's state at the bottom; slicing, launching and power-ups on them; the
+/// menus, the shops and the services on those; the scenes and the app on top.
+const std::map<std::string, std::set<std::string>>& gameLayers() {
+    static const std::set<std::string> play = {"gameplay", "powerups", "slicing", "launching"};
+    static const std::set<std::string> beside = {"gameplay", "powerups", "slicing", "launching",
+                                                 "services", "platform", "menus",   "customisation"};
+    static const std::map<std::string, std::set<std::string>> table = [] {
+        std::map<std::string, std::set<std::string>> t = {
+            {"gameplay", {}},
+            {"powerups", {"gameplay"}},
+            {"slicing", {"gameplay", "powerups"}},
+            {"launching", {"gameplay", "powerups"}},
+            {"services", {"gameplay"}},
+            {"platform", {"gameplay", "services"}},
+        };
+        t["menus"] = play;
+        t["menus"].insert({"services", "platform"});
+        t["customisation"] = t["menus"];
+        t["customisation"].insert("menus");
+        t["scenes"] = beside;
+        t["scenes"].insert("assets");
+        return t;
+    }();
+    return table;
+}
+
+std::string folderName(const std::string& file) { return file.substr(0, file.find('/')); }
 
 /// The back end whose library an include names, or -1.
 int libraryOf(const std::string& include) {
@@ -114,6 +144,10 @@ private:
             return std::nullopt;
         }
         if (inEngine(file) && !inEngine(*header)) return outsideEngine(*header);
+        const std::string from = folderName(file), to = folderName(*header);
+        if (const auto layer = gameLayers().find(from);
+            layer != gameLayers().end() && to != from && kGameFolders.count(to) > 0 && layer->second.count(to) == 0)
+            return "includes " + shown + ": " + to + "/ is no layer below " + from + "/";
         const int owner = folderOf(*header);
         if (inEngine(file) && home < 0 && owner >= 0)
             return "the engine core includes " + shown + " of the " + backend(owner).library + " back end";
@@ -184,7 +218,7 @@ TEST(Layers, SourceTreeKeepsToItsLayers) {
     LayerCheck check(fs::path(PB_SOURCE_DIR) / "src");
     const std::vector<std::string> breaches = check.run();
     EXPECT_GT(check.scanned(), 300u) << "the scan found too few files: is PB_SOURCE_DIR right?";
-    EXPECT_TRUE(breaches.empty()) << "includes that cross the engine's layers:" << joined(breaches);
+    EXPECT_TRUE(breaches.empty()) << "includes that cross the layers:" << joined(breaches);
 }
 
 // A small tree per case: the file under test, beside a back end's header that includes Bullet and a
@@ -212,6 +246,13 @@ TEST(Layers, EachKindOfBreachIsCaught) {
         {"engine/physics/bullet/A.cpp", "\"World.h\"", nullptr},
         {"app/A.cpp", "\"engine/ui/ttf/Clean.h\"", nullptr},
         {"app/A.cpp", "\"pb_config.h\"", nullptr},
+        {"gameplay/A.cpp", "\"menus/Clean.h\"", "menus/ is no layer below gameplay/"},
+        {"slicing/A.cpp", "\"launching/Clean.h\"", "launching/ is no layer below slicing/"},
+        {"services/A.cpp", "\"customisation/Clean.h\"", "customisation/ is no layer below services/"},
+        {"menus/A.cpp", "\"scenes/Clean.h\"", "scenes/ is no layer below menus/"},
+        {"slicing/A.cpp", "\"powerups/Clean.h\"", nullptr},
+        {"customisation/A.cpp", "\"menus/Clean.h\"", nullptr},
+        {"scenes/A.cpp", "\"customisation/Clean.h\"", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " including " + c.include);
@@ -222,6 +263,8 @@ TEST(Layers, EachKindOfBreachIsCaught) {
         };
         write("engine/physics/bullet/World.h", "#pragma once\n#include <btBulletDynamicsCommon.h>\n");
         write("engine/ui/ttf/Clean.h", "#pragma once\n#include <string>\n");
+        for (const char* folder : {"menus", "launching", "customisation", "scenes", "powerups"})
+            write(std::string(folder) + "/Clean.h", "#pragma once\n#include <string>\n");
         write(c.file, std::string("// a planted include\n#  include ") + c.include + "\n");
 
         const std::vector<std::string> breaches = LayerCheck(tree.path).run();

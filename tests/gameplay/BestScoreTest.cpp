@@ -48,7 +48,7 @@ TEST(BestScore, ARoundsBestStaysAndEveryScreenShowsTheSameOne) {
         EXPECT_EQ(g.store().getInt(game::keys::highestArcade, 0), best);
         EXPECT_EQ(gc->best(), best);
         auto* controller = g.world().findObjectOfType<game::GameController>();
-        EXPECT_EQ(controller->arcadeHighestText->text, std::to_string(best)) << "the HUD";
+        EXPECT_EQ(controller->bestText->text, std::to_string(best)) << "the HUD";
         g.run(3.0);
         auto* menu = game::SettingsAndPauseMenu::current(g.world());
         EXPECT_EQ(menu->menuScoreField->text, std::to_string(best)) << "the game-over panel";
@@ -61,7 +61,8 @@ TEST(BestScore, ARoundsBestStaysAndEveryScreenShowsTheSameOne) {
         g.run(1.0);
         auto* home = g.world().findObjectOfType<game::MainMenu>();
         ASSERT_NE(home, nullptr);
-        EXPECT_EQ(home->arcadeBest->text, std::to_string(best)) << "the main menu";
+        EXPECT_EQ(home->bestTexts[static_cast<std::size_t>(game::GameModes::Arcade)]->text, std::to_string(best))
+            << "the main menu";
         if (c.storedBefore == 0) {  // the leaderboard holds the scores reported in play
             ASSERT_TRUE(g.clickButton("icon_leaderboard"));
             g.run(0.5);

@@ -1,3 +1,7 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/store/SettingsStore.h"
@@ -69,6 +73,25 @@ TEST(ModeRules, TheCutThatReachesAnAchievementsScoreUnlocksIt) {
             EXPECT_EQ(g.store().getInt(rules.leaderboard), a.score);
         }
     }
+}
+
+// Modes differ only through their rules: no source file but the rules' own branches on a mode.
+TEST(ModeRules, NoSourceOutsideTheRulesSwitchesOverModes) {
+    namespace fs = std::filesystem;
+    const fs::path src = fs::path(PB_SOURCE_DIR) / "src";
+    const fs::path rules = src / "gameplay" / "ModeRules.h";
+    int scanned = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h") || entry.path() == rules) continue;
+        ++scanned;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n)
+            EXPECT_EQ(line.find("case GameModes::"), std::string::npos)
+                << fs::relative(entry.path(), src).string() << ":" << n << ": " << line;
+    }
+    EXPECT_GT(scanned, 300) << "the scan found too few files: is PB_SOURCE_DIR right?";
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ struct ArcadeRound : test::ShippedGame {
     void expectSettled(bool paused, const std::string& what) {
         SCOPED_TRACE(what);
         EXPECT_FLOAT_EQ(scale(), paused ? 0.0f : 1.0f);
-        EXPECT_EQ(menu().isPaused, paused);
-        EXPECT_EQ(menu().readyToMove, paused);
+        EXPECT_EQ(menu().paused(), paused);
+        EXPECT_EQ(menu().slidIn(), paused);
         EXPECT_EQ(screen().pausePopUp->activeSelf(), paused);
         EXPECT_EQ(screen().pauseButton->activeSelf(), !paused);
     }

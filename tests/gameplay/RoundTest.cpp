@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "gameplay/AdsController.h"
 #include "gameplay/Round.h"
 #include "gameplay/Session.h"
 #include "gameplay/StoredRecords.h"
-#include "services/AdsController.h"
 #include "support/RoundFixture.h"
 
 namespace {
@@ -90,7 +90,7 @@ TEST(GameController, ClassicMissesTurnOnlyTheirOwnMarkAndTheThirdEndsTheGame) {
     EXPECT_EQ(f.h.store->getInt(game::keys::highestClassic), 12);
     EXPECT_EQ(f.h.store->getInt(game::keys::playerExperience), 12);
     f.h.run(2.0);
-    EXPECT_TRUE(f.menu->onlyMenuIsUp) << "the menu is called up after waitForMenuAtEnd";
+    EXPECT_TRUE(f.menu->menuOnly()) << "the menu is called up after waitForMenuAtEnd";
 }
 
 TEST(GameController, AGameOverBombEndsClassicOnTheNextFrameButNotTheTimedModes) {

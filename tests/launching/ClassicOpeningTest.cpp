@@ -96,19 +96,19 @@ TEST(LaunchRamp, EachStageSetsItsValuesAndPullsTheSalvoSizeUnderItsMaximum) {
     round.start();
     round.h.run(4.0);
     EXPECT_EQ(l.rampStage, 0);
-    EXPECT_FLOAT_EQ(l.initialTimeBetweenLaunches, 0.5f);
-    EXPECT_GE(l.bottomLauncherSalvoAmount, 6) << "only fruit decisions so far: the size grew from 1 and fell back to 6";
-    EXPECT_LT(l.bottomLauncherSalvoAmount, 9);
-    EXPECT_EQ(l.BombSalvoAmount, 1) << "bombs held back";
+    EXPECT_FLOAT_EQ(l.salvo.timeBetweenLaunches, 0.5f);
+    EXPECT_GE(l.fruitSalvo(), 6) << "only fruit decisions so far: the size grew from 1 and fell back to 6";
+    EXPECT_LT(l.fruitSalvo(), 9);
+    EXPECT_EQ(l.bombSalvo(), 1) << "bombs held back";
     round.h.run(1.5);
     EXPECT_EQ(l.rampStage, 1);
-    EXPECT_FLOAT_EQ(l.initialTimeBetweenLaunches, 1.5f);
-    EXPECT_FLOAT_EQ(l.maxWaitTime, 0.3f);
-    EXPECT_EQ(l.maximumSimultaneousFruitLaunches, 4);
-    EXPECT_LT(l.bottomLauncherSalvoAmount, 4);
+    EXPECT_FLOAT_EQ(l.salvo.timeBetweenLaunches, 1.5f);
+    EXPECT_FLOAT_EQ(l.salvo.maxWaitTime, 0.3f);
+    EXPECT_EQ(l.salvo.maximumSimultaneousFruitLaunches, 4);
+    EXPECT_LT(l.fruitSalvo(), 4);
     round.h.run(30.0);
-    EXPECT_LT(l.bottomLauncherSalvoAmount, 4);
-    EXPECT_LE(l.BombSalvoAmount, 2);
+    EXPECT_LT(l.fruitSalvo(), 4);
+    EXPECT_LE(l.bombSalvo(), 2);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ struct LaunchFixture {
 
 TEST(LaunchController, RelaxThrowsOnlyFruitOnceItsTimerRuns) {
     LaunchFixture f(GameModes::Relax);
-    f.round.launcher->timeBetweenLaunches = 1.0f;
+    f.round.launcher->salvo.timeBetweenLaunches = 1.0f;
     f.round.start();
     f.round.h.run(3.0);
     EXPECT_EQ(Thrown::counts["fruit"], 0) << "nothing before the round timer starts";
@@ -77,10 +77,10 @@ TEST(LaunchController, RelaxThrowsOnlyFruitOnceItsTimerRuns) {
 TEST(LaunchController, ClassicBombDecisionsThrowThreeFruitAndAtMostOneBombAtSalvoSizeOne) {
     LaunchFixture f(GameModes::Classic);
     auto& l = *f.round.launcher;
-    l.timeBetweenLaunches = 1.0f;
-    l.BombSalvoAmount = 1;
-    l.maxBombSalvoAmt = 1;  // every bomb step re-rolls back to 1
-    l.maxWaitTime = 0.0f;
+    l.salvo.timeBetweenLaunches = 1.0f;
+    l.salvo.bombSalvoAmount = 1;
+    l.salvo.maxBombSalvoAmt = 1;  // every bomb step re-rolls back to 1
+    l.salvo.maxWaitTime = 0.0f;
     f.round.start();
     int decisions = 0, bombDecisions = 0;
     for (int i = 0; i < 60 * 40; ++i) {
@@ -92,7 +92,7 @@ TEST(LaunchController, ClassicBombDecisionsThrowThreeFruitAndAtMostOneBombAtSalv
         ++decisions;
         EXPECT_LE(bombs, 1);
         if (bombs == 1 || fruit == 3) ++bombDecisions;
-        EXPECT_EQ(l.BombSalvoAmount, 1);
+        EXPECT_EQ(l.bombSalvo(), 1);
     }
     EXPECT_GT(decisions, 20);
     EXPECT_GT(bombDecisions, 0);
@@ -103,7 +103,7 @@ TEST(LaunchController, ClassicBombDecisionsThrowThreeFruitAndAtMostOneBombAtSalv
 
 TEST(LaunchController, ArcadePowerUpsOnlyBetweenFortyAndOneAndAHalfSecondsLeft) {
     LaunchFixture f(GameModes::Arcade);
-    f.round.launcher->timeBetweenLaunches = 0.5f;
+    f.round.launcher->salvo.timeBetweenLaunches = 0.5f;
     f.round.start();
     f.round.h.run(3.5 + 19.0);  // 41 s left
     for (int t = 0; t < 3; ++t) EXPECT_EQ(Thrown::counts["other" + std::to_string(t)], 0) << "not with more than 40 s left";

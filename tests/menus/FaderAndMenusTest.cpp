@@ -6,20 +6,19 @@
 #include "engine/ui/UiModule.h"
 #include "gameplay/PremiumFeaturesManager.h"
 #include "gameplay/Round.h"
+#include "gameplay/SceneTransition.h"
 #include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "gameplay/StoredRecords.h"
-#include "menus/FaderCaller.h"
-#include "menus/FaderReferenceSetup.h"
 #include "menus/MainMenu.h"
-#include "menus/ScreenFaderSingleton.h"
 #include "powerups/FreezeEffect.h"
 #include "scenes/Field.h"
 #include "support/Harness.h"
 
 namespace {
 
-using game::ScreenFaderSingleton;
+using game::SceneStep;
+using game::SceneTransition;
 
 /// Five empty scenes, each with the persistent objects, and the fader's overlay template.
 struct FlowFixture {
@@ -31,8 +30,8 @@ struct FlowFixture {
         for (int i = 0; i < 5; ++i) h.world().registerScene(i, "S" + std::to_string(i), scenes::persistentObjects);
     }
     float overlayAlpha() {
-        auto* ref = game::FaderReferenceSetup::current(eng::Engine::current());
-        return ref && ref->faderRawImage ? ref->faderRawImage->tint().a : -1.0f;
+        auto* t = SceneTransition::of(h.engine);
+        return t && t->overlay() ? t->overlay()->tint().a : -1.0f;
     }
 };
 
@@ -40,8 +39,8 @@ TEST(Fader, StartSceneFadesInThenHandsOverToTheMenuAtThreeSeconds) {
     FlowFixture f;
     f.h.world().loadSceneNow(0);
     f.h.tick();
-    EXPECT_NE(ScreenFaderSingleton::Instance(), nullptr);
-    EXPECT_NE(f.h.world().find("(singleton) ScreenFaderSingleton"), nullptr);
+    ASSERT_NE(SceneTransition::of(f.h.engine), nullptr);
+    EXPECT_EQ(f.h.world().findObjectsOfType<SceneTransition>().size(), 1u);
     f.h.run(0.9);
     EXPECT_EQ(f.overlayAlpha(), 0.0f) << "clear within 0.85 s";
     f.h.run(1.2);  // 2.1 s: fading out
@@ -60,16 +59,16 @@ TEST(Fader, StartSceneFadesInThenHandsOverToTheMenuAtThreeSeconds) {
 TEST(Fader, SceneStepsDependOnTheCurrentScene) {
     struct Case {
         int from;
-        void (ScreenFaderSingleton::*step)();
+        SceneStep step;
         int to;
     };
-    for (Case c : {Case{0, &ScreenFaderSingleton::LoadLevel, 1}, Case{1, &ScreenFaderSingleton::LoadLevel, 2},
-                   Case{3, &ScreenFaderSingleton::LoadLevel, 3}, Case{3, &ScreenFaderSingleton::LoadMainMenu, 1},
-                   Case{1, &ScreenFaderSingleton::LoadMainMenu, 1}, Case{0, &ScreenFaderSingleton::LoadMainMenu, 0}}) {
+    for (Case c :
+         {Case{0, SceneStep::LoadNext, 1}, Case{1, SceneStep::LoadNext, 2}, Case{3, SceneStep::LoadNext, 3},
+          Case{3, SceneStep::LoadMainMenu, 1}, Case{1, SceneStep::LoadMainMenu, 1}, Case{0, SceneStep::LoadMainMenu, 0}}) {
         FlowFixture f;
         f.h.world().loadSceneNow(c.from);
         f.h.tick();
-        (ScreenFaderSingleton::Instance()->*c.step)();
+        SceneTransition::of(f.h.engine)->run(c.step);
         f.h.tick();
         EXPECT_EQ(f.h.world().currentScene(), c.to) << "from " << c.from;
     }
@@ -83,7 +82,7 @@ TEST(Fader, ReloadZeroesTheScoresFirstAndQuitLeavesTheOverlayOpaque) {
     game::Round& round = f.h.world().create("Round").add<game::Round>(game::GameModes::Arcade);
     test::setScore(round, 40);
     test::miss(round, 2);
-    ScreenFaderSingleton::Instance()->FadeAndReloadLevel();
+    SceneTransition::of(f.h.engine)->reload();
     f.h.run(1.2);
     EXPECT_EQ(round.score(), 0);
     EXPECT_EQ(round.misses(), 2) << "only the scores";
@@ -91,7 +90,7 @@ TEST(Fader, ReloadZeroesTheScoresFirstAndQuitLeavesTheOverlayOpaque) {
     f.h.run(0.1);
     EXPECT_EQ(f.h.engine.counter("sceneLoads"), 2);
     f.h.run(2.0);  // the reload's own fade-in is done
-    ScreenFaderSingleton::Instance()->FadeAndQuitApplication();
+    SceneTransition::of(f.h.engine)->quit();
     f.h.run(1.2);
     EXPECT_FALSE(f.h.engine.quitRequested());
     f.h.run(0.1);
@@ -114,11 +113,11 @@ TEST(InGameMenu, ResumingUnderAFreezeRestoresPointSixAndCallMenuOnlyToggles) {
     menu.PauseGame();
     EXPECT_FLOAT_EQ(f.h.engine.time().timeScale(), 0.6f);
     menu.CallMenuOnly();
-    EXPECT_TRUE(menu.readyToMove);
+    EXPECT_TRUE(menu.slidIn());
     menu.CallPauseAndMenu();
-    EXPECT_TRUE(menu.readyToMove) << "after game over the pause leaves the menu alone";
+    EXPECT_TRUE(menu.slidIn()) << "after game over the pause leaves the menu alone";
     menu.CallMenuOnly();
-    EXPECT_FALSE(menu.readyToMove) << "a second call slides it out again";
+    EXPECT_FALSE(menu.slidIn()) << "a second call slides it out again";
 }
 
 TEST(MainMenu, TheSoundSwitchClicksOnlyWhenItWasOn) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "customisation/AdmobController.h"
 #include "customisation/BladeManager.h"
 #include "customisation/BladeTrail.h"
 #include "customisation/SelectDojoBackground.h"
@@ -28,7 +29,6 @@
 #include "powerups/ChromaticAberration.h"
 #include "powerups/FrenzyEffect.h"
 #include "powerups/SimpleCameraShake.h"
-#include "services/AdmobController.h"
 #include "services/ShareIntent.h"
 #include "slicing/DestroyFruit.h"
 #include "support/MenuFixture.h"
@@ -113,7 +113,7 @@ TEST(MenuScene, ARewardedSpotClosedEarlyGivesNothingAndAFailedLoadCancelsThePend
     EXPECT_EQ(f.h.engine.counter("interstitialsShown"), 0);
 
     // Spots turned off: the one loaded at the close was the last; the next load fails.
-    game::AdmobController::instance->spotsOff = true;
+    game::session(f.h.engine).videos->spotsOff = true;
     f.click(kStore + "Blades/14");  // plays the loaded spot...
     f.h.run(4.3);
     EXPECT_EQ(f.h.store->getString("14"), "isAvailable2") << "...to its reward (the earlier blade's flag too)";
@@ -207,7 +207,7 @@ TEST(MenuScene, TheInfoButtonOpensAboutWithOneClickAndRateOpensTheStorePage) {
     f.click("AboutCanvas/About/Panel/Close");
     f.h.run(0.5);
     // Share and Rate only where the build was given somewhere to send the player.
-    EXPECT_EQ(f.find(kBottom + "icon_share") != nullptr, !game::ShareIntent::shareLink().empty());
+    EXPECT_EQ(f.find(kBottom + "icon_share") != nullptr, !game::ShareIntent::shareLink(*f.platform.calls).empty());
     // Rate only where the build was given a page to rate on.
     if (game::ShareIntent::rateLink().empty()) {
         EXPECT_EQ(f.find(kBottom + "icon_rate"), nullptr) << "no Rate button without an address";
@@ -339,7 +339,7 @@ TEST(MenuScene, ShareSaysOnScreenWhatBecameOfTheLink) {
         ASSERT_NE(f.find("MenuButtons/ShareNote"), nullptr);
         const std::string note = text(f, "MenuButtons/ShareNote");
         if (clipboard) {
-            EXPECT_EQ(f.platform->copied, std::vector<std::string>{game::ShareIntent::shareText()});
+            EXPECT_EQ(f.platform->copied, std::vector<std::string>{game::ShareIntent::shareText(*f.platform.calls)});
             EXPECT_NE(note.find("copied"), std::string::npos) << note;
         } else {
             EXPECT_TRUE(f.platform->copied.empty());

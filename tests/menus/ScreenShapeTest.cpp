@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameController.h"
+#include "gameplay/Session.h"
 #include "gameplay/SettingsAndPauseMenu.h"
 #include "menus/MenuFruitPlacement.h"
 #include "scenes/Resources.h"
@@ -133,7 +134,8 @@ std::vector<Box> menuBoxes(test::ShippedScene& s) {
 void expectNothingOverlaps(test::ShippedScene& s, const std::string& what) {
     const std::vector<Box> boxes = menuBoxes(s);
     // Share and Rate are there only when the build has addresses for them.
-    const std::size_t buttons = 5u + (game::ShareIntent::shareLink().empty() ? 0u : 1u) +
+    const std::size_t buttons = 5u +
+                                (game::ShareIntent::shareLink(game::session(s.h.engine).platformCalls()).empty() ? 0u : 1u) +
                                 (game::ShareIntent::rateLink().empty() ? 0u : 1u);
     EXPECT_EQ(boxes.size(), 3u * 3u + buttons + 1u) << what << ": three fruit with two texts each, the buttons, the banner";
     for (std::size_t i = 0; i < boxes.size(); ++i)

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/RawImage.h"
-#include "menus/FaderReferenceSetup.h"
+#include "gameplay/SceneTransition.h"
 #include "support/ShippedScene.h"
 
 namespace {
 
 float overlayAlpha() {
-    auto* ref = game::FaderReferenceSetup::current(eng::Engine::current());
-    return ref && ref->faderRawImage ? ref->faderRawImage->tint().a : -1.0f;
+    auto* t = game::SceneTransition::of(eng::Engine::current());
+    return t && t->overlay() ? t->overlay()->tint().a : -1.0f;
 }
 
 /// The shipped start scene, pressed (or not) once, in the first frame at or after `pressAt` real

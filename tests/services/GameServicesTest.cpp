@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "gameplay/Session.h"
 #include "platform/LocalGameServices.h"
-#include "services/GameServices.h"
 #include "services/ScoreReporter.h"
 #include "support/Harness.h"
 
@@ -9,8 +9,8 @@ namespace {
 
 struct ServicesFixture {
     test::Harness h;
-    ServicesFixture() { game::GameServices::install(std::make_unique<game::LocalGameServices>()); }
-    ~ServicesFixture() { game::GameServices::install(nullptr); }
+    ServicesFixture() { game::session(h.engine).installGameServices(std::make_unique<game::LocalGameServices>()); }
+    game::GameServices& services() { return game::session(h.engine).gameServices(); }
 };
 
 TEST(GameServices, ABetterLeaderboardScoreIsRestoredAfterSignInAndALowerOneIsNot) {
@@ -24,8 +24,8 @@ TEST(GameServices, ABetterLeaderboardScoreIsRestoredAfterSignInAndALowerOneIsNot
         f.h.store->setInt("leaderboard_arcade", c.board);
         f.h.store->setInt("highestArcadeModeScore", c.stored);
         f.h.world().create("Reporter").add<game::ScoreReporter>().disable = c.disable;
-        game::GameServices::Initialise();
-        EXPECT_TRUE(game::GameServices::IsInitialised());
+        f.services().initialise();
+        EXPECT_TRUE(f.services().isInitialised());
         EXPECT_EQ(f.h.store->getInt("highestArcadeModeScore"), c.after) << c.board << " over " << c.stored;
         EXPECT_FALSE(f.h.store->entries().count("highestClassicModeScore")) << "no entry: nothing restored";
     }
@@ -33,13 +33,13 @@ TEST(GameServices, ABetterLeaderboardScoreIsRestoredAfterSignInAndALowerOneIsNot
 
 TEST(GameServices, TheLeaderboardKeepsTheBestAndAnAchievementCountsOnce) {
     ServicesFixture f;
-    game::GameServices::ReportScore("leaderboard_relax", 40);
-    game::GameServices::ReportScore("leaderboard_relax", 12);
-    game::GameServices::ReportScore("leaderboard_nowhere", 99);
+    f.services().reportScore("leaderboard_relax", 40);
+    f.services().reportScore("leaderboard_relax", 12);
+    f.services().reportScore("leaderboard_nowhere", 99);
     EXPECT_EQ(f.h.store->getInt("leaderboard_relax"), 40);
     EXPECT_FALSE(f.h.store->entries().count("leaderboard_nowhere"));
-    game::GameServices::UnlockAchievement("advance");
-    game::GameServices::UnlockAchievement("advance");
+    f.services().unlockAchievement("advance");
+    f.services().unlockAchievement("advance");
     EXPECT_EQ(f.h.store->getString("achievement_advance"), "unlocked");
     EXPECT_EQ(f.h.engine.counter("achievements"), 1);
 }
@@ -70,18 +70,18 @@ TEST(HouseAds, TheFullScreenSpotShowsOnceClosesItselfAndIsReadyAgain) {
     h.tick();
     EXPECT_FALSE(banner.activeSelf()) << "a loaded banner waits to be shown";
     EXPECT_FALSE(spot.activeSelf());
-    game::AdsController::ShowAdsBanner();
+    game::AdsController::ShowAdsBanner(h.engine);
     EXPECT_TRUE(banner.activeSelf());
-    game::AdsController::HideAds();
+    game::AdsController::HideAds(h.engine);
     EXPECT_FALSE(banner.activeSelf());
-    game::AdsController::ShowAds();
+    game::AdsController::ShowAds(h.engine);
     EXPECT_TRUE(spot.activeSelf());
-    game::AdsController::ShowAds();  // not loaded again until this one closes
+    game::AdsController::ShowAds(h.engine);  // not loaded again until this one closes
     EXPECT_EQ(h.engine.counter("adsShown"), 1);
     h.engine.time().setTimeScale(0.0f);  // the spot runs in real time
     h.run(3.6);
     EXPECT_FALSE(spot.activeSelf());
-    game::AdsController::ShowAds();
+    game::AdsController::ShowAds(h.engine);
     EXPECT_EQ(h.engine.counter("adsShown"), 2);
     ads.closeInterstitial();
     EXPECT_FALSE(spot.activeSelf());
@@ -94,7 +94,7 @@ TEST(HouseAds, ASecondControllerRemovesItself) {
     h.world().create("Second").add<game::HouseAds>();
     h.tick();
     EXPECT_EQ(h.world().findObjectsOfType<game::HouseAds>().size(), 1u);
-    EXPECT_EQ(game::AdsController::instance->object().name, "First");
+    EXPECT_EQ(game::session(h.engine).ads->object().name, "First");
 }
 
 }  // namespace
@@ -107,11 +107,13 @@ namespace {
 
 TEST(ShareIntent, ShareSendsTheGamesOwnAddressElseTheBuildsAndRateTheBuilds) {
     {
-        test::RecordingPlatform::Scope platform;
-        EXPECT_EQ(game::ShareIntent::shareLink(), PB_SHARE_URL) << "the desktop has no address of its own";
+        test::Harness h;
+        test::RecordingPlatform::Scope platform(h.engine);
+        EXPECT_EQ(game::ShareIntent::shareLink(*platform.calls), PB_SHARE_URL) << "the desktop has no address of its own";
         platform.calls->address = "https://games.example.test/pulpblade/";
-        EXPECT_EQ(game::ShareIntent::shareLink(), "https://games.example.test/pulpblade/") << "a page shares itself";
-        EXPECT_EQ(game::ShareIntent::shareText(),
+        EXPECT_EQ(game::ShareIntent::shareLink(*platform.calls), "https://games.example.test/pulpblade/")
+            << "a page shares itself";
+        EXPECT_EQ(game::ShareIntent::shareText(*platform.calls),
                   std::string("Download ") + PB_PRODUCT_NAME + " from https://games.example.test/pulpblade/");
     }
     EXPECT_EQ(game::ShareIntent::rateLink(), PB_RATE_URL);

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiModule.h"
+#include "gameplay/Session.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/SceneTable.h"
 #include "support/Harness.h"
@@ -21,18 +22,17 @@ namespace test {
 /// The shipped scenes with null back ends, started in a scene (the main menu by default), and
 /// a player's pointer: presses land on whatever is drawn at that pixel.
 struct MenuFixture {
-    RecordingPlatform::Scope platform;  ///< the browser, clipboard and lock screen the menus reached
     Harness h;
+    RecordingPlatform::Scope platform{h.engine};  ///< the browser, clipboard and lock screen the menus reached
     eng::UiModule* ui = nullptr;
 
     /// ownAddress: where the game is reached (a page's address), known before the scene is built.
     explicit MenuFixture(int scene = 1, std::string ownAddress = {}) {
         platform.calls->address = std::move(ownAddress);
-        game::GameServices::install(std::make_unique<game::LocalGameServices>());
+        game::session(h.engine).installGameServices(std::make_unique<game::LocalGameServices>());
         ui = &loadShippedScene(h, scene, true);
         h.tick(2);
     }
-    ~MenuFixture() { game::GameServices::install(nullptr); }
 
     eng::World& world() { return h.world(); }
     eng::AudioSystem& audio() { return *h.engine.module<eng::AudioSystem>(); }

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "services/PlatformCalls.h"
+#include "engine/core/Engine.h"
+#include "gameplay/PlatformCalls.h"
+#include "gameplay/Session.h"
 
 namespace test {
 
@@ -36,12 +38,13 @@ struct RecordingPlatform : game::PlatformCalls {
     /// Installs a recording platform and removes it again.
     struct Scope {
         RecordingPlatform* calls;
-        Scope() {
+        eng::Engine& engine;
+        explicit Scope(eng::Engine& e) : engine(e) {
             auto p = std::make_unique<RecordingPlatform>();
             calls = p.get();
-            game::PlatformCalls::install(std::move(p));
+            game::session(engine).installPlatformCalls(std::move(p));
         }
-        ~Scope() { game::PlatformCalls::install(nullptr); }
+        ~Scope() { game::session(engine).installPlatformCalls(nullptr); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
         RecordingPlatform* operator->() const { return calls; }

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "gameplay/GameController.h"
+#include "gameplay/Session.h"
 #include "platform/LocalGameServices.h"
 #include "scenes/SceneTable.h"
 #include "support/Harness.h"
@@ -34,10 +35,9 @@ struct ShippedGame {
         h.engine.seedRandom(seed);
         h.engine.screen().width = 1280;
         h.engine.screen().height = 720;
-        game::GameServices::install(std::make_unique<game::LocalGameServices>());
+        game::session(h.engine).installGameServices(std::make_unique<game::LocalGameServices>());
         loadShippedScene(h, scene);
     }
-    ~ShippedGame() { game::GameServices::install(nullptr); }
     ShippedGame(const ShippedGame&) = delete;
     ShippedGame& operator=(const ShippedGame&) = delete;
 

@@ -17,7 +17,6 @@ namespace game {
 /// turned off) and can be closed early, which gives no reward; each step writes its event line.
 class AdmobController : public eng::Component {
 public:
-    static inline eng::Ref<AdmobController> instance;
     eng::SceneObject* videoPanel = nullptr;  ///< shown while the spot runs
     eng::Text* countdown = nullptr;
     float videoSeconds = 4.0f;  ///< real seconds

@@ -1,4 +1,4 @@
-#include "services/AdmobController.h"
+#include "customisation/AdmobController.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@
 namespace game {
 
 void AdmobController::onCreate() {
-    instance = this;
+    session(engine()).videos = this;
     spotsOff = spotsOff || session(engine()).houseSpotsOff;
     if (videoPanel) videoPanel->setActive(false);
 }

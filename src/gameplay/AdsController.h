@@ -1,21 +1,21 @@
 #pragma once
-#include <string>
-
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+
+namespace eng {
+class Engine;
+}
 
 namespace game {
 
-/// The banner and the full-screen advertisement, one controller for the whole run. The game
-/// calls the static operations; while no controller is alive they do nothing.
+/// The banner and the full-screen advertisement, one controller for the whole run, kept by the
+/// session. The game calls the operations that take an engine; while no controller is alive
+/// they do nothing.
 class AdsController : public eng::Component {
 public:
-    static inline eng::Ref<AdsController> instance;
-
     /// Shows the full-screen advertisement now if one is loaded.
-    static void ShowAds();
-    static void HideAds();
-    static void ShowAdsBanner();
+    static void ShowAds(eng::Engine& engine);
+    static void HideAds(eng::Engine& engine);
+    static void ShowAdsBanner(eng::Engine& engine);
 
 protected:
     void onCreate() override;

@@ -1,11 +1,11 @@
 #pragma once
-#include <memory>
 #include <string>
 
 namespace game {
 
 /// What the game asks of the system it runs on: a browser, the clipboard, the lock screen. The
-/// game calls the static operations; while nothing is installed they do nothing and fail.
+/// session owns the one in use (`session(engine).platformCalls()`): the app installs the real
+/// one; until then one that does nothing and fails.
 class PlatformCalls {
 public:
     virtual ~PlatformCalls() = default;
@@ -18,13 +18,14 @@ public:
     /// The address the game itself is reached at (a web page's own), for sharing; empty where it
     /// has none, as on the desktop.
     virtual std::string ownAddress() const { return {}; }
+};
 
-    static void install(std::unique_ptr<PlatformCalls> calls);
-
-    static bool OpenUrl(const std::string& url);
-    static bool CopyToClipboard(const std::string& text);
-    static bool LockScreen();
-    static std::string OwnAddress();
+/// A system with none of the calls.
+class NoPlatformCalls final : public PlatformCalls {
+public:
+    bool openUrl(const std::string&) override { return false; }
+    bool copyToClipboard(const std::string&) override { return false; }
+    bool lockScreen() override { return false; }
 };
 
 }  // namespace game
