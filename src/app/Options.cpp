@@ -111,6 +111,8 @@ struct Declared {
     CLI::Option* record = nullptr;
     CLI::Option* screenshot = nullptr;
     CLI::Option* log = nullptr;
+    CLI::Option* replay = nullptr;
+    CLI::Option* verify = nullptr;
 };
 
 /// Every option, in the order --help lists them. Numbers are taken as text and converted here,
@@ -139,6 +141,14 @@ void declareOptions(CLI::App& cli, Options& o, Declared& d) {
     d.record = cli.add_option("--record", o.recordFile, "Save the run's last round as a replay to FILE at exit")
                    ->type_name("FILE")
                    ->check(kNonEmpty);
+    d.replay = cli.add_option("--replay", o.replayFile, "Re-simulate the round of a replay FILE (with --headless)")
+                   ->type_name("FILE")
+                   ->check(kNonEmpty);
+    d.verify =
+        cli.add_option("--verify", o.verifyFile,
+                       "Re-simulate a replay FILE headless: status 0 when it scores as claimed, 1 if not, 2 if unusable")
+            ->type_name("FILE")
+            ->check(kNonEmpty);
     d.screenshot =
         cli.add_option("--screenshot", o.screenshotFile, "Save a frame as PNG to FILE")->type_name("FILE")->check(kNonEmpty);
     cli.add_option("--screenshot-at", d.screenshotAt, "Second at which --screenshot is taken")->type_name("S");
@@ -237,6 +247,16 @@ ParseOutcome parseOptions(int argc, const char* const* argv) {
             return refuse(opt->get_name() + ": cannot write " + printableShort(path) + ": " + why);
     }
     if (o.headless && d.screenshot->count()) return refuse("--screenshot needs a window; drop --headless");
+    if (d.replay->count() || d.verify->count()) {
+        if (d.replay->count() && d.verify->count()) return refuse("--replay and --verify: give one of them");
+        // A replay's frames are all the input its round takes; the scene and seed are its own.
+        for (const char* other : {"--input", "--autoplay", "--scene", "--seed", "--frame-dt", "--screenshot"})
+            if (cli.get_option(other)->count())
+                return refuse(std::string(other) + " cannot be used with " + (d.replay->count() ? "--replay" : "--verify"));
+        if (d.replay->count() && !o.headless)
+            return refuse("--replay in a window is not there yet; add --headless to re-simulate the round");
+        o.headless = true;
+    }
     out.options = o;
     return out;
 }

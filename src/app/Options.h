@@ -20,6 +20,8 @@ struct Options {
     bool quitAtGameOver = false;  ///< quit at the end of the frame in which a round ends
     std::string reportFile;
     std::string recordFile;  ///< where the run's last round is saved as a replay
+    std::string replayFile;  ///< a replay whose round is re-simulated (headless for now)
+    std::string verifyFile;  ///< a replay whose claimed score is checked by re-simulating it
     std::string screenshotFile;
     double screenshotAt = 0.0;
     std::string logFile;

@@ -36,6 +36,7 @@
 #include "pb_config.h"
 #include "platform/LocalGameServices.h"
 #include "replay/Recorder.h"
+#include "replay/Replay.h"
 #include "replay/SimulationVersion.h"
 #include "scenes/Resources.h"
 #include "scenes/SceneTable.h"
@@ -53,6 +54,21 @@ constexpr std::uint64_t kMicroseconds = 1'000'000;
 
 /// Scene numbers of the three modes, in the replay's mode order (Classic, Arcade, Relax).
 int modeOfScene(int scene) { return scene >= 2 && scene <= 4 ? scene - 2 : -1; }
+
+const char* const kModeNames[] = {"classic", "arcade", "relax"};
+
+/// The seed of the run's `ordinal`-th round (from 0): the first takes the run's own seed, so a run
+/// that starts in a mode scene plays as it always did; each later one a seed of its own.
+std::uint64_t roundSeed(std::uint64_t runSeed, std::int64_t ordinal) {
+    if (ordinal == 0) return runSeed;
+    return eng::Random::derived(runSeed, static_cast<eng::Random::Stream>(0x100 + static_cast<std::uint64_t>(ordinal)));
+}
+
+std::string hex64(std::uint64_t v) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
 
 std::filesystem::path defaultDataDir() { return eng::sdl::prefPath("pulpblade").value_or(std::filesystem::path(".")); }
 
@@ -81,6 +97,16 @@ struct Run::State {
     std::int64_t endedAtLoad = -1;        // the scene loads when the last round ended: a new one needs a new load
     std::vector<std::uint8_t> lastRound;  // the last round's replay bytes, written at exit
     bool shotTaken = true;
+    std::int64_t modeLoads = 0;     // mode scenes loaded so far: the next round's ordinal
+    std::uint64_t currentSeed = 0;  // the seed the loaded mode scene's round was started from
+    bool hadFocus = true;
+    double roundStartTime = 0.0;  // game seconds when the round's first frame began
+    nlohmann::ordered_json rounds = nlohmann::ordered_json::array();
+    // --replay / --verify: the file's frames drive the run in place of a player.
+    std::optional<replay::Replay> replay;
+    std::optional<replay::Replay::FrameCursor> cursor;
+    std::vector<std::string> keysToRelease;
+    std::optional<std::int32_t> replayScore;  // the re-simulated round's score
 };
 
 Run::Run() : s_(std::make_unique<State>()) {}
@@ -93,6 +119,21 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     State& s = *run->s_;
     s.o = o;
     eng::Log::instance().setVerbose(o.verbose);
+    if (const std::string& file = o.verifyFile.empty() ? o.replayFile : o.verifyFile; !file.empty()) {
+        s.replay.emplace();
+        auto error = replay::Replay::readFile(file, {.simulationVersion = replay::kSimulationVersion, .limits = {}},
+                                              *s.replay);
+        if (!error && s.replay->info().mode >= std::size(kModeNames))
+            error = replay::ReplayError{replay::ReplayError::Reason::Damaged, "is of a game mode this build does not have"};
+        if (error) {
+            std::fprintf(stderr, "pulpblade: %s: %s\n", printableShort(file).c_str(), error->message.c_str());
+            status = 2;
+            return nullptr;
+        }
+        s.o.scene = s.replay->info().mode + 2;
+        s.o.seed = s.replay->info().seed;
+        s.cursor.emplace(*s.replay);
+    }
     if (!o.headless) s.times.emplace(started);
     if (!o.inputFile.empty()) {
         std::string error;
@@ -140,7 +181,7 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     s.engine = std::make_unique<eng::Engine>();
     eng::Engine& engine = *s.engine;
     engine.setStore(s.store.get());
-    engine.seedRandom(o.seed);
+    engine.seedRandom(s.o.seed);
     engine.screen().width = o.width;
     engine.screen().height = o.height;
     game::session(engine).houseSpotsOff = o.noSpots;
@@ -153,11 +194,20 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
     preloadGameAssets(*s.platform, engine);
     engine.addModule(std::make_unique<eng::PhysicsWorld>());
     scenes::registerAll(engine.world());
-    engine.world().loadSceneNow(o.scene);
+    // Each round starts its random streams afresh, from its own seed, whatever the menus drew
+    // before it: so a round is its seed and its frames, and its replay plays it again.
+    engine.world().setSceneLoadHook([&s, &engine](int scene) {
+        if (modeOfScene(scene) < 0) return;
+        s.currentSeed = s.replay ? s.replay->info().seed : roundSeed(s.o.seed, s.modeLoads);
+        ++s.modeLoads;
+        engine.seedRandom(s.currentSeed);
+        engine.restartFixedSteps();
+    });
+    engine.world().loadSceneNow(s.o.scene);
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    if (o.autoplay) s.autoplay = std::make_unique<Autoplay>(*o.autoplay, o.seed);
+    if (o.autoplay) s.autoplay = std::make_unique<Autoplay>(*o.autoplay, s.o.seed);
     s.shotTaken = o.screenshotFile.empty();
     return run;
 }
@@ -166,9 +216,13 @@ bool Run::frame() {
     State& s = *s_;
     const Options& o = s.o;
     eng::Engine& engine = *s.engine;
+    replay::Replay::Frame played;
+    if (s.cursor && !s.cursor->next(played)) return false;  // the replay's round is over
     double dt = s.platform->beginFrame(engine);
     if (!o.headless && !o.frameDtGiven) dt = std::round(dt * static_cast<double>(kMicroseconds)) / kMicroseconds;
+    if (s.cursor) dt = played.seconds;
     const double now = engine.time().realtimeSinceStartup() + dt;
+    if (s.cursor) feedReplayFrame(played, now);
     s.script.feed(engine.input(), now,
                   glm::vec2(static_cast<float>(engine.screen().width), static_cast<float>(engine.screen().height)));
     if (s.autoplay) s.autoplay->feed(engine, now);
@@ -190,6 +244,41 @@ bool Run::frame() {
     return true;
 }
 
+void Run::feedReplayFrame(const replay::Replay::Frame& frame, double now) {
+    State& s = *s_;
+    eng::Engine& engine = *s.engine;
+    eng::Input& input = engine.input();
+    // Keys are pressed for one frame, as the recording saw them go down.
+    for (const std::string& k : s.keysToRelease) input.keyUp(k);
+    s.keysToRelease.clear();
+    // View pixels to the screen's, as a recorded input file is.
+    const glm::vec2 scale = glm::vec2(static_cast<float>(engine.screen().width),
+                                      static_cast<float>(engine.screen().height)) /
+                            glm::vec2(1280.0f, 720.0f);
+    for (const replay::Event& e : frame.events) {
+        const glm::vec2 p = glm::vec2(e.x, e.y) * scale;
+        switch (e.kind) {
+            case replay::EventKind::PointerDown:
+                input.touchPointer = e.touch;
+                input.pointerDown(p, now);
+                break;
+            case replay::EventKind::PointerMove: input.pointerMove(p, now); break;
+            case replay::EventKind::PointerUp: input.pointerUp(p, now); break;
+            case replay::EventKind::KeyDown:
+                input.keyDown(std::string(s.replay->keyName(e.key)));
+                s.keysToRelease.emplace_back(s.replay->keyName(e.key));
+                break;
+            case replay::EventKind::KeyUp: input.keyUp(s.replay->keyName(e.key)); break;
+            case replay::EventKind::FocusLost:
+                engine.screen().hasFocus = false;
+                input.releaseAll(now);
+                break;
+            case replay::EventKind::FocusGained: engine.screen().hasFocus = true; break;
+            case replay::EventKind::Pause: break;  // nothing records it yet
+        }
+    }
+}
+
 void Run::recordFrame(double dt) {
     State& s = *s_;
     eng::Engine& engine = *s.engine;
@@ -201,6 +290,8 @@ void Run::recordFrame(double dt) {
         s.inRound = true;
         s.roundMode = mode;
         s.gameOvers = engine.counter("gameOvers");
+        s.roundStartTime = engine.time().time();
+        s.hadFocus = true;
     }
     if (!s.inRound) return;
     s.recorder.beginFrame(dt);
@@ -220,6 +311,13 @@ void Run::recordFrame(double dt) {
         }
     }
     for (const std::string& key : in.keysWentDown()) s.recorder.keyDown(key);
+    if (engine.screen().hasFocus != s.hadFocus) {
+        s.hadFocus = engine.screen().hasFocus;
+        if (s.hadFocus)
+            s.recorder.focusGained();
+        else
+            s.recorder.focusLost();
+    }
 }
 
 void Run::endRound(bool runEnds) {
@@ -235,10 +333,19 @@ void Run::endRound(bool runEnds) {
     replay::RoundInfo info;
     info.simulationVersion = replay::kSimulationVersion;
     info.mode = static_cast<std::uint8_t>(s.roundMode);
-    info.seed = s.o.seed;
+    info.seed = s.currentSeed;
     info.gameVersion = PB_VERSION;
     info.dateUtcSeconds = static_cast<std::int64_t>(std::time(nullptr));
-    if (const game::Round* round = game::Round::in(engine.world())) info.claimedScore = round->score();
+    const game::Round* round = game::Round::in(engine.world());
+    if (round) info.claimedScore = round->score();
+    if (s.replay) s.replayScore = info.claimedScore;
+    s.rounds.push_back(nlohmann::ordered_json{{"mode", kModeNames[s.roundMode]},
+                                              {"score", info.claimedScore},
+                                              {"fruitCut", round ? round->fruitCut() : 0},
+                                              {"combos", round ? round->combos() : 0},
+                                              {"misses", round ? round->misses() : 0},
+                                              {"gameSeconds", engine.time().time() - s.roundStartTime},
+                                              {"replayDigest", hex64(s.recorder.digest())}});
     std::string error;
     std::vector<std::uint8_t> bytes;
     if (s.recorder.serialise(info, bytes, error))
@@ -262,6 +369,7 @@ int Run::finish() {
             status = 1;
         }
     }
+    if (s.replay) status = std::max(status, replayVerdict());
     // A headless run ends with the bodies' poses, so a determinism check sees physics drift
     // that the report's numbers would not show.
     if (s.o.headless) eng::logInfo(poseDigestLine(s.engine->world()));
@@ -270,6 +378,7 @@ int Run::finish() {
     if (!s.o.reportFile.empty()) {
         std::string error;
         nlohmann::ordered_json report = buildReport(*s.engine);
+        report["rounds"] = s.rounds;
         if (s.times) s.times->addTo(report);
         if (!writeReport(s.o.reportFile, report, error)) {
             std::fprintf(stderr, "pulpblade: %s\n", printable(error).c_str());
@@ -283,6 +392,22 @@ int Run::finish() {
     eng::Log::instance().closeFile();
     s.store.reset();
     return status;
+}
+
+int Run::replayVerdict() const {
+    const State& s = *s_;
+    const std::string file = printableShort(s.o.verifyFile.empty() ? s.o.replayFile : s.o.verifyFile);
+    const replay::RoundInfo& info = s.replay->info();
+    const std::int32_t score = s.replayScore.value_or(0);
+    if (s.o.verifyFile.empty()) return 0;
+    if (score == info.claimedScore) {
+        std::printf("%s: verified: the %s round of seed %llu scores %d, as claimed\n", file.c_str(), kModeNames[info.mode],
+                    static_cast<unsigned long long>(info.seed), score);
+        return 0;
+    }
+    std::printf("%s: not verified: the %s round of seed %llu scores %d, not the claimed %d\n", file.c_str(),
+                kModeNames[info.mode], static_cast<unsigned long long>(info.seed), score, info.claimedScore);
+    return 1;
 }
 
 int run(const Options& o) {

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "replay/Replay.h"
 
 namespace eng {
 class Engine;
@@ -38,6 +39,10 @@ private:
     void recordFrame(double dt);
     /// Closes the round once it is over, left, or the run ends: its replay bytes are kept for exit.
     void endRound(bool runEnds);
+    /// Feeds a replay's frame's events into the input, in the screen's pixels.
+    void feedReplayFrame(const replay::Replay::Frame& frame, double now);
+    /// --verify: prints whether the re-simulated round scored as its file claims; the exit status.
+    int replayVerdict() const;
     struct State;
     std::unique_ptr<State> s_;
 };

@@ -56,6 +56,17 @@ void Recorder::clear() {
     keyCount_ = 0;
     frames_ = events_ = 0;
     error_ = nullptr;
+    digest_ = kDigestStart;
+}
+
+void Recorder::mix(const void* bytes, std::size_t size) {
+    const auto* b = static_cast<const std::uint8_t*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) digest_ = (digest_ ^ b[i]) * 1099511628211ull;
+}
+
+void Recorder::mixKind(EventKind kind, bool touch) {
+    const std::uint8_t b = static_cast<std::uint8_t>(static_cast<std::uint8_t>(kind) | (touch ? 0x10 : 0));
+    mix(&b, 1);
 }
 
 std::size_t Recorder::streamSize() const { return 10 + stream_.size() + steps_.size(); }
@@ -73,6 +84,10 @@ void Recorder::beginFrame(double seconds) {
     openStep_ = seconds;
     openRecords_ = 0;
     ++frames_;
+    const std::uint8_t tag = 0xF0;  // a frame begins: not an event kind
+    mix(&tag, 1);
+    const std::uint64_t bits = bitsOf(seconds);
+    mix(&bits, sizeof bits);
 }
 
 void Recorder::event(EventKind kind, std::uint8_t flags) {
@@ -106,6 +121,9 @@ void Recorder::pointer(EventKind kind, float x, float y, bool touch) {
     if (error_) return;
     axis(0, x);
     axis(1, y);
+    mixKind(kind, touch);
+    const std::uint32_t bits[2] = {bitsOf(x), bitsOf(y)};
+    mix(bits, sizeof bits);
 }
 
 void Recorder::pointerDown(float x, float y, bool touch) { pointer(EventKind::PointerDown, x, y, touch); }
@@ -121,6 +139,10 @@ void Recorder::key(EventKind kind, std::string_view name) {
     if (index == format::kMaxKeyNames) return fail("the round used more different keys than a replay may hold");
     event(kind, 0);
     if (error_) return;
+    mixKind(kind);
+    const auto length = static_cast<std::uint8_t>(name.size());
+    mix(&length, 1);
+    mix(name.data(), name.size());
     ByteWriter w{frameRecords_};
     w.varint(index);
     if (index == keyCount_) {
@@ -137,15 +159,21 @@ void Recorder::keyUp(std::string_view name) { key(EventKind::KeyUp, name); }
 
 void Recorder::focusLost() {
     if (!open_ && !error_) fail("an event came before the first frame");
-    if (recording()) event(EventKind::FocusLost, 0);
+    if (!recording()) return;
+    event(EventKind::FocusLost, 0);
+    if (!error_) mixKind(EventKind::FocusLost);
 }
 void Recorder::focusGained() {
     if (!open_ && !error_) fail("an event came before the first frame");
-    if (recording()) event(EventKind::FocusGained, 0);
+    if (!recording()) return;
+    event(EventKind::FocusGained, 0);
+    if (!error_) mixKind(EventKind::FocusGained);
 }
 void Recorder::pause() {
     if (!open_ && !error_) fail("an event came before the first frame");
-    if (recording()) event(EventKind::Pause, 0);
+    if (!recording()) return;
+    event(EventKind::Pause, 0);
+    if (!error_) mixKind(EventKind::Pause);
 }
 
 void Recorder::setPointerGrid(float x, float y) {

@@ -56,6 +56,9 @@ public:
 
     std::uint64_t frameCount() const { return frames_; }
     std::uint64_t eventCount() const { return events_; }
+    /// FNV-1a of what was recorded since clear(): every frame's step and every event, by value (not
+    /// by coding), so a round and its re-simulation, fed the same, have the same digest.
+    std::uint64_t digest() const { return digest_; }
     bool failed() const { return error_ != nullptr; }
     /// Why the recording stopped, or "".
     const char* error() const { return error_ ? error_ : ""; }
@@ -72,6 +75,8 @@ private:
     void closeFrame();
     void flushRun();
     void fail(const char* why);
+    void mix(const void* bytes, std::size_t size);
+    void mixKind(EventKind kind, bool touch = false);
     bool recording() const { return !error_ && open_; }
     /// The most the frame stream takes as it stands.
     std::size_t streamSize() const;
@@ -94,6 +99,8 @@ private:
     std::size_t keyCount_ = 0;
     std::uint64_t frames_ = 0, events_ = 0;
     const char* error_ = nullptr;
+    std::uint64_t digest_ = kDigestStart;
+    static constexpr std::uint64_t kDigestStart = 1469598103934665603ull;
 };
 
 }  // namespace replay

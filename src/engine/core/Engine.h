@@ -71,6 +71,9 @@ public:
     Random& sounds() { return sounds_; }
     /// Seeds the gameplay stream with `seed` and the others from it.
     void seedRandom(std::uint64_t seed);
+    /// Drops the fixed steps' carried remainder: what follows starts on a step boundary, whatever
+    /// frames came before (a round's first physics step falls the same in its replay).
+    void restartFixedSteps() { stepper_.reset(); }
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }

@@ -585,6 +585,7 @@ void World::loadSceneNow(int buildIndex) {
     currentSceneName_ = it->second.name;
     ++sceneLoads_;
     engine_.count("sceneLoads");
+    if (sceneLoadHook_) sceneLoadHook_(buildIndex);
 
     ++building_;
     const std::size_t mark = builtRoots_.size();

@@ -119,6 +119,9 @@ public:
     void loadScene(int buildIndex);
     /// Loads a scene now; for start-up and tests, never from inside a frame.
     void loadSceneNow(int buildIndex);
+    /// Called as each scene load begins, before its objects are built: the host's say in what a
+    /// scene starts from (the runner seeds the random streams of a round here).
+    void setSceneLoadHook(std::function<void(int buildIndex)> hook) { sceneLoadHook_ = std::move(hook); }
     int currentScene() const { return currentScene_; }
     const std::string& currentSceneName() const { return currentSceneName_; }
     int sceneLoads() const { return sceneLoads_; }
@@ -182,6 +185,7 @@ private:
     std::string currentSceneName_;
     int pendingScene_ = -1;
     int sceneLoads_ = 0;
+    std::function<void(int)> sceneLoadHook_;
     int building_ = 0;
     std::vector<SceneObject*> builtRoots_;
     Ref<Camera> mainCamera_;
