@@ -99,6 +99,8 @@ LeaderboardServer::LeaderboardServer(ServerConfig config)
     : config_(std::move(config)), addressLimiter_(config_.perAddress), keyLimiter_(config_.perKey) {
     if (!config_.clock) config_.clock = systemNowMs;
     if (!config_.verifier) config_.verifier = std::make_shared<PendingVerifier>();
+    if (config_.jobsInChildProcesses)
+        config_.verifier = std::make_shared<ChildProcessVerifier>(config_.verifier, config_.jobLimits);
     if (!cryptoInit()) throw std::runtime_error("libsodium cannot start");
     if (config_.postgres.empty()) {
         // The file holds the server's signing key: a folder made here is the owner's alone, and
