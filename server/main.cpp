@@ -41,6 +41,15 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(16, 1 << 20));
     cli.add_option("--job-timeout-ms", jobTimeoutMs, "Wall-clock time before a job is killed (default 10000)")
         ->check(CLI::Range(100, 3'600'000));
+    std::vector<std::string> corsOrigins;
+    cli.add_option("--cors-origin", corsOrigins, "An origin browsers may call the API from (repeatable; none by default)")
+        ->check([](const std::string& v) {
+            // An exact origin: scheme, host and an optional port, nothing after it (no wildcard).
+            const bool scheme = v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0;
+            const auto host = v.find("://") + 3;
+            const bool rest = scheme && host < v.size() && v.find_first_of("/*?# ", host) == std::string::npos;
+            return rest ? std::string() : std::string("must be an origin such as https://example.org");
+        });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -70,6 +79,7 @@ int main(int argc, char** argv) {
     config.serveHttp = role != "worker";
     config.postgres = postgres;
     config.redis = redis;
+    config.corsOrigins = corsOrigins;
     config.jobLimits.cpuSeconds = jobCpu;
     config.jobLimits.memoryBytes = static_cast<std::uint64_t>(jobMemoryMb) << 20;
     config.jobLimits.timeout = std::chrono::milliseconds(jobTimeoutMs);
