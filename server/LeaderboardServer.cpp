@@ -99,6 +99,8 @@ LeaderboardServer::LeaderboardServer(ServerConfig config)
     : config_(std::move(config)), addressLimiter_(config_.perAddress), keyLimiter_(config_.perKey) {
     if (!config_.clock) config_.clock = systemNowMs;
     if (!config_.verifier) config_.verifier = std::make_shared<PendingVerifier>();
+    if (config_.jobsInChildProcesses)
+        config_.verifier = std::make_shared<ChildProcessVerifier>(config_.verifier, config_.jobLimits);
     if (!cryptoInit()) throw std::runtime_error("libsodium cannot start");
     if (config_.postgres.empty()) {
         // The file holds the server's signing key: a folder made here is the owner's alone, and
@@ -182,6 +184,28 @@ void LeaderboardServer::routes() {
     s.set_write_timeout(5, 0);
     s.set_keep_alive_max_count(100);
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (!config_.corsOrigins.empty()) {
+            // Answers differ by Origin, so caches must keep them apart; an origin off the list gets no grant.
+            res.set_header("Vary", "Origin");
+            const std::string origin = req.get_header_value("Origin");
+            const bool allowed = !origin.empty() && std::find(config_.corsOrigins.begin(), config_.corsOrigins.end(),
+                                                              origin) != config_.corsOrigins.end();
+            if (allowed) {
+                res.set_header("Access-Control-Allow-Origin", origin);
+                res.set_header("Access-Control-Expose-Headers", "Retry-After");
+            }
+            if (req.method == "OPTIONS" && req.has_header("Access-Control-Request-Method")) {
+                if (!allowed) {
+                    refuse(res, 403, "origin not allowed");
+                    return httplib::Server::HandlerResponse::Handled;
+                }
+                res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
+                res.set_header("Access-Control-Allow-Headers", "Content-Type, X-PB-Key, X-PB-Time, X-PB-Signature");
+                res.set_header("Access-Control-Max-Age", "600");
+                res.status = 204;
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
         if (!addressLimiter_.take(req.remote_addr, now())) {
             metrics_.add("pulpblade_refused_total{reason=\"address rate\"}");
             res.set_header("Retry-After", "1");

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "JobProcess.h"
 #include "Metrics.h"
 #include "RankingIndex.h"
 #include "RateLimiter.h"
@@ -40,6 +41,12 @@ struct ServerConfig {
     std::function<std::int64_t()> clock;
     std::shared_ptr<Verifier> verifier;  ///< none: PendingVerifier
     int workers = 0;                     ///< verification threads; 0: only `verifyQueued` verifies
+    /// Each verification in a child process under `jobLimits` (off only where a test needs the
+    /// verifier's own state in this process).
+    bool jobsInChildProcesses = true;
+    JobLimits jobLimits;
+    /// Origins a browser may call the API from (CORS); none by default.
+    std::vector<std::string> corsOrigins;
 
     std::size_t maxBodyBytes = 64 * 1024;
     std::size_t maxReplayBytes = 32 * 1024;

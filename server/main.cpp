@@ -35,6 +35,21 @@ int main(int argc, char** argv) {
     cli.add_option("--redis", redis, "HOST:PORT[,...] of a Redis node or of any Cluster nodes: the ranking index");
     cli.add_option("--role", role, "api (HTTP only), worker (verification only) or all")
         ->check(CLI::IsMember({"api", "worker", "all"}));
+    int jobCpu = 5, jobMemoryMb = 512, jobTimeoutMs = 10'000;
+    cli.add_option("--job-cpu-seconds", jobCpu, "CPU time of one verification job (default 5)")->check(CLI::Range(1, 3600));
+    cli.add_option("--job-memory-mb", jobMemoryMb, "Memory one verification job may add (default 512)")
+        ->check(CLI::Range(16, 1 << 20));
+    cli.add_option("--job-timeout-ms", jobTimeoutMs, "Wall-clock time before a job is killed (default 10000)")
+        ->check(CLI::Range(100, 3'600'000));
+    std::vector<std::string> corsOrigins;
+    cli.add_option("--cors-origin", corsOrigins, "An origin browsers may call the API from (repeatable; none by default)")
+        ->check([](const std::string& v) {
+            // An exact origin: scheme, host and an optional port, nothing after it (no wildcard).
+            const bool scheme = v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0;
+            const auto host = v.find("://") + 3;
+            const bool rest = scheme && host < v.size() && v.find_first_of("/*?# ", host) == std::string::npos;
+            return rest ? std::string() : std::string("must be an origin such as https://example.org");
+        });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -64,6 +79,10 @@ int main(int argc, char** argv) {
     config.serveHttp = role != "worker";
     config.postgres = postgres;
     config.redis = redis;
+    config.corsOrigins = corsOrigins;
+    config.jobLimits.cpuSeconds = jobCpu;
+    config.jobLimits.memoryBytes = static_cast<std::uint64_t>(jobMemoryMb) << 20;
+    config.jobLimits.timeout = std::chrono::milliseconds(jobTimeoutMs);
     std::unique_ptr<pbs::LeaderboardServer> server;
     try {
         server = std::make_unique<pbs::LeaderboardServer>(config);

@@ -91,7 +91,12 @@ TEST(ServerBinary, ServesOnAFreeLoopbackPortAndStopsOnSigterm) {
 
 TEST(ServerBinary, ABadOptionIsOneLineAndStatus2) {
     TempDir dir;
-    for (std::vector<std::string> args : {std::vector<std::string>{"--port", "70000"}, {"--data-dir", ""}, {"--bogus"}}) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--port", "70000"},
+                                          {"--data-dir", ""},
+                                          {"--bogus"},
+                                          {"--cors-origin", "*"},
+                                          {"--cors-origin", "https://a.example/path"},
+                                          {"--job-cpu-seconds", "0"}}) {
         Child c = spawnServer(args);
         ASSERT_GT(c.pid, 0);
         EXPECT_EQ(waitFor(c.pid, 20), 2) << args[0];

@@ -202,6 +202,7 @@ TEST_F(ScaleDrill, AWorkerKilledMidJobCostsNothingAndTheRoundIsVerifiedOnce) {
     auto counting = std::make_shared<CountingVerifier>();
     pbs::ServerConfig c = config();
     c.verifier = counting;
+    c.jobsInChildProcesses = false;  // the count is kept in this process
     c.workers = 1;
     c.claimLeaseMs = 400;
     startServer(c);
