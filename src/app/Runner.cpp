@@ -99,6 +99,9 @@ struct Run::State {
     bool shotTaken = true;
     std::int64_t modeLoads = 0;     // mode scenes loaded so far: the next round's ordinal
     std::uint64_t currentSeed = 0;  // the seed the loaded mode scene's round was started from
+    // The clocks as that scene loaded: a replay starts its round from the same ones.
+    double startGame = 0.0, startReal = 0.0;
+    std::uint64_t startFrame = 0;
     bool hadFocus = true;
     double roundStartTime = 0.0;  // game seconds when the round's first frame began
     nlohmann::ordered_json rounds = nlohmann::ordered_json::array();
@@ -202,7 +205,14 @@ std::unique_ptr<Run> Run::start(const Options& o, int& status) {
         ++s.modeLoads;
         engine.seedRandom(s.currentSeed);
         engine.restartFixedSteps();
+        s.startGame = engine.time().time();
+        s.startReal = engine.time().realtimeSinceStartup();
+        s.startFrame = engine.time().frameCount();
     });
+    if (s.replay) {
+        const replay::RoundInfo& round = s.replay->info();
+        engine.setClocks(round.startGameSeconds, round.startRealSeconds, round.startFrame);
+    }
     engine.world().loadSceneNow(s.o.scene);
 
     std::signal(SIGINT, onSignal);
@@ -336,6 +346,9 @@ void Run::endRound(bool runEnds) {
     info.seed = s.currentSeed;
     info.gameVersion = PB_VERSION;
     info.dateUtcSeconds = static_cast<std::int64_t>(std::time(nullptr));
+    info.startGameSeconds = s.startGame;
+    info.startRealSeconds = s.startReal;
+    info.startFrame = s.startFrame;
     const game::Round* round = game::Round::in(engine.world());
     if (round) info.claimedScore = round->score();
     if (s.replay) s.replayScore = info.claimedScore;

@@ -294,6 +294,9 @@ bool Recorder::serialise(const RoundInfo& info, std::vector<std::uint8_t>& out, 
     w.u32(static_cast<std::uint32_t>(stream.size()));
     w.u32(static_cast<std::uint32_t>(packedSize));
     w.byte(static_cast<std::uint8_t>(info.gameVersion.size()));
+    w.f64(info.startGameSeconds);
+    w.f64(info.startRealSeconds);
+    w.u64(info.startFrame);
     w.bytes(info.gameVersion.data(), info.gameVersion.size());
     w.bytes(packed.data(), packedSize);
     w.u32(crc32(out.data(), out.size()));

@@ -277,6 +277,9 @@ std::optional<ReplayError> Replay::read(std::span<const std::uint8_t> bytes, con
     const std::uint32_t streamSize = in.u32();
     const std::uint32_t packedSize = in.u32();
     const std::uint8_t versionLength = in.byte();
+    info.startGameSeconds = in.f64();
+    info.startRealSeconds = in.f64();
+    info.startFrame = in.u64();
     // Sizes in 64 bits: their sum cannot wrap.
     const std::uint64_t expected = std::uint64_t{fixedEnd} + versionLength + packedSize + format::kChecksumSize;
     if (bytes.size() < expected)
@@ -296,6 +299,10 @@ std::optional<ReplayError> Replay::read(std::span<const std::uint8_t> bytes, con
     if (!coding::validGameVersion(info.gameVersion))
         return error(Reason::Damaged, damaged("a game version that is not printable ASCII"));
     if (tickRate > format::kMaxTickRate) return error(Reason::Damaged, damaged("a tick rate out of range"));
+    for (const double clock : {info.startGameSeconds, info.startRealSeconds})
+        if (!(clock >= 0.0 && clock <= format::kMaxStartSeconds))  // NaN fails both
+            return error(Reason::Damaged, damaged("a start time out of range"));
+    if (info.startFrame > format::kMaxStartFrame) return error(Reason::Damaged, damaged("a start frame out of range"));
     auto over = [](const std::string& what, std::uint64_t n, std::uint64_t limit) {
         return error(Reason::OverLimit, "claims " + std::to_string(n) + " " + what + ", more than a replay may hold (" +
                                             std::to_string(limit) + ")");

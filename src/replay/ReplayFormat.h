@@ -19,9 +19,12 @@
 //       55     4  frame stream size before compression
 //       59     4  frame stream size compressed
 //       63     1  game version length L (0..kMaxGameVersion)
-//       64     L  game version, printable ASCII
-//     64+L     C  the frame stream, one zstd frame with its checksum
-//   64+L+C     4  CRC-32 (IEEE) of every byte before it
+//       64     8  game seconds when the round's scene loaded (the double's bits; 0..kMaxStartSeconds)
+//       72     8  real seconds then (likewise)
+//       80     8  frames run then
+//       88     L  game version, printable ASCII
+//     88+L     C  the frame stream, one zstd frame with its checksum
+//   88+L+C     4  CRC-32 (IEEE) of every byte before it
 //
 // The frame stream is a varint R, R bytes of frames, then the frames' time steps. Each frame is a
 // tag byte:
@@ -41,9 +44,13 @@
 namespace replay::format {
 
 inline constexpr char kMagic[8] = {'P', 'B', 'R', 'E', 'P', 'L', 'A', 'Y'};
-inline constexpr std::uint16_t kFormatVersion = 1;
+inline constexpr std::uint16_t kFormatVersion = 2;
 
-inline constexpr std::size_t kFixedHeaderSize = 64;  ///< bytes before the game version
+inline constexpr std::size_t kFixedHeaderSize = 88;      ///< bytes before the game version
+inline constexpr std::size_t kGameVersionLengthAt = 63;  ///< offset of the game version's length byte
+/// A round's start clocks beyond this (about 31 years) are not a run's.
+inline constexpr double kMaxStartSeconds = 1e9;
+inline constexpr std::uint64_t kMaxStartFrame = 1ull << 40;
 inline constexpr std::size_t kChecksumSize = 4;
 inline constexpr std::size_t kMaxGameVersion = 64;
 inline constexpr std::size_t kMaxKeyName = 32;

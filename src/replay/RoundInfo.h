@@ -13,6 +13,11 @@ struct RoundInfo {
     std::string gameVersion;          ///< printable ASCII, at most 64 characters
     std::int64_t dateUtcSeconds = 0;  ///< when the round was played, seconds since 1970 (UTC)
     std::int32_t claimedScore = 0;    ///< the final score the round ended on, as the player's game saw it
+    /// The clocks as the round's scene loaded: game seconds, real seconds and frames since the run
+    /// began. Timed waits compare against them, so a replay starts from the same ones.
+    double startGameSeconds = 0.0;
+    double startRealSeconds = 0.0;
+    std::uint64_t startFrame = 0;
 };
 
 }  // namespace replay

@@ -75,6 +75,22 @@ TEST(ReplayRun, ARecordedRoundVerifiesAndReplaysToTheSameRound) {
     EXPECT_EQ(replayed["rounds"][0], live);
 }
 
+// A round reached through the title and the menus begins with the clocks well past zero, and
+// timed waits compare against them: each of these verifies only if its file carries them.
+TEST(ReplayRun, RoundsBegunFromTheMenusVerify) {
+    test::TempDir dir;
+    for (const int seed : {5, 13}) {
+        const auto file = dir / ("menu" + std::to_string(seed) + ".replay");
+        const auto r = test::runGame("--headless --scene 0 --seed " + std::to_string(seed) +
+                                     " --autoplay=0.7 --quit-at-game-over --quit-after 200 --data-dir " +
+                                     (dir / "live").string() + " --record " + file.string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto v =
+            test::runGame("--verify " + file.string() + " --data-dir " + (dir / ("v" + std::to_string(seed))).string());
+        EXPECT_EQ(v.status, 0) << "seed " << seed << ": " << v.out << v.err;
+    }
+}
+
 TEST(ReplayRun, ARoundThatScoresOtherwiseThanItsFileClaimsIsNotVerified) {
     RecordedRound& round = recorded();
     const int score = round.report["rounds"][0]["score"].get<int>();

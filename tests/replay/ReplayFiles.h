@@ -147,6 +147,12 @@ inline std::vector<std::uint8_t> buildFile(const FileParts& p) {
     put(out, p.streamSize.value_or(static_cast<std::uint32_t>(p.stream.size())), 4);
     put(out, p.packedSize.value_or(static_cast<std::uint32_t>(packed.size())), 4);
     put(out, p.info.gameVersion.size(), 1);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &p.info.startGameSeconds, 8);
+    put(out, bits, 8);
+    std::memcpy(&bits, &p.info.startRealSeconds, 8);
+    put(out, bits, 8);
+    put(out, p.info.startFrame, 8);
     out.insert(out.end(), p.info.gameVersion.begin(), p.info.gameVersion.end());
     out.insert(out.end(), packed.begin(), packed.end());
     put(out, p.fixChecksum ? replay::crc32(out.data(), out.size()) : 0u, 4);

@@ -123,7 +123,7 @@ TEST(ReplayReader, DamagedAndHostileFilesGiveOneClearError) {
          },
          Reason::Truncated, "is truncated (4 bytes)"},
         {"the header cut short", [&] { return Bytes(good.begin(), good.begin() + 40); }, Reason::Truncated,
-         "the header alone takes 64"},
+         "the header alone takes 88"},
         {"the last byte gone", [&] { return Bytes(good.begin(), good.end() - 1); }, Reason::Truncated, "its header says"},
         {"a byte after the end",
          [&] {
@@ -133,8 +133,9 @@ TEST(ReplayReader, DamagedAndHostileFilesGiveOneClearError) {
          },
          Reason::Damaged, "1 bytes after its end"},
         // Versions.
-        {"format version 2", edited(8, 2, true), Reason::FormatVersion,
-         "is replay format version 2; this game reads version 1"},
+        {"format version 3", edited(8, 3, true), Reason::FormatVersion,
+         "is replay format version 3; this game reads version 2"},
+        {"format version 1 (no start clocks)", edited(8, 1, true), Reason::FormatVersion, "format version 1"},
         {"format version 0", edited(8, 0, false), Reason::FormatVersion, "format version 0"},
         // Damage the checksum sees.
         {"a bit flipped in the seed", edited(20, good[20] ^ 4, false), Reason::Damaged, "checksum mismatch"},
@@ -153,7 +154,7 @@ TEST(ReplayReader, DamagedAndHostileFilesGiveOneClearError) {
         {"4 billion events", withParts([](auto& p) { p.events = 0xFFFFFFFF; }), Reason::OverLimit, "events"},
         {"a 4 GB stream", withParts([](auto& p) { p.streamSize = 0xFFFFFFFF; }), Reason::OverLimit, "bytes of frame stream"},
         {"a 4 GB compressed stream", withParts([](auto& p) { p.packedSize = 0xFFFFFFFF; }), Reason::Truncated,
-         "its header says 4294967368"},
+         "its header says 4294967392"},
         {"a compressed size short of the file", withParts([](auto& p) { p.packedSize = 3; }), Reason::Damaged,
          "after its end"},
         {"a game version of 200 bytes", withParts([](auto& p) {
@@ -165,6 +166,12 @@ TEST(ReplayReader, DamagedAndHostileFilesGiveOneClearError) {
         {"a game version with a newline", withParts([](auto& p) { p.info.gameVersion = "1.0\n"; }), Reason::Damaged,
          "printable"},
         {"a tick rate out of range", withParts([](auto& p) { p.tickRate = ~0ull; }), Reason::Damaged, "tick rate"},
+        {"a start time that is not a number", withParts([=](auto& p) { p.info.startGameSeconds = nan; }), Reason::Damaged,
+         "start time"},
+        {"a start time before the run", withParts([](auto& p) { p.info.startRealSeconds = -1.0; }), Reason::Damaged,
+         "start time"},
+        {"a start frame out of range", withParts([](auto& p) { p.info.startFrame = ~0ull; }), Reason::Damaged,
+         "start frame"},
         // The compressed stream.
         {"a stream that is not zstd", withParts([](auto& p) {
              p.packed = Bytes{'h', 'e', 'l', 'l', 'o'};
@@ -361,11 +368,13 @@ TEST(ReplayReader, EveryCutFlipAndChangedRecordIsSafe) {
 
     replay::Replay decoded;
     ASSERT_FALSE(replay::Replay::read(good, {}, decoded));
-    const std::size_t versionLength = good[63];
+    const std::size_t versionLength = good[replay::format::kGameVersionLengthAt];
     replay::coding::ByteReader header{good.data(), good.size(), 59};
     const std::size_t packedSize = header.u32();
-    Bytes stream(ZSTD_getFrameContentSize(good.data() + 64 + versionLength, packedSize));
-    ASSERT_EQ(ZSTD_decompress(stream.data(), stream.size(), good.data() + 64 + versionLength, packedSize), stream.size());
+    Bytes stream(ZSTD_getFrameContentSize(good.data() + replay::format::kFixedHeaderSize + versionLength, packedSize));
+    ASSERT_EQ(ZSTD_decompress(stream.data(), stream.size(), good.data() + replay::format::kFixedHeaderSize + versionLength,
+                              packedSize),
+              stream.size());
     int read = 0;
     for (std::size_t i = 0; i < stream.size(); ++i)
         for (const std::uint8_t value :

@@ -74,6 +74,13 @@ public:
     /// Drops the fixed steps' carried remainder: what follows starts on a step boundary, whatever
     /// frames came before (a round's first physics step falls the same in its replay).
     void restartFixedSteps() { stepper_.reset(); }
+    /// Sets the clocks (game and real seconds, frames) before a replayed round's scene loads, to
+    /// the values its recording began at: timed waits compare against them.
+    void setClocks(double gameSeconds, double realSeconds, std::uint64_t frames) {
+        time_.time_ = gameSeconds;
+        time_.real_ = realSeconds;
+        time_.frame_ = frames;
+    }
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }

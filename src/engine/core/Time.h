@@ -29,7 +29,7 @@ public:
     void advance(double realSeconds);
 
 private:
-    friend class Engine;  // marks the physics steps of its frame
+    friend class Engine;  // marks the physics steps of its frame, sets a replay's start clocks
     void setInFixedStep(bool on) { inFixedStep_ = on; }
 
     float delta_ = 0.0f;
