@@ -120,14 +120,15 @@ EOF
     touch "$APTDIR/state/.updated"
 }
 
-# fetch PACKAGE UPSTREAM-VERSION-PREFIX -> prints the unpacked folder
+# fetch PACKAGE UPSTREAM-VERSION-PREFIX [DEBIAN-VERSION] -> prints the unpacked folder. A Debian
+# version pins the release's own source where the mirror may not carry a security update's.
 fetch() {
-    local pkg=$1 want=$2 dir
+    local pkg=$1 want=$2 pin=${3:+=$3} dir
     dir=$(find "$SRC" -maxdepth 1 -type d -name "$pkg-$want*" -print -quit)
     if [[ -z $dir ]]; then
         apt_ready
         log "apt-get source $pkg"
-        (cd "$SRC" && apt_private source --only-source "$pkg" >"$SRC/$pkg.log" 2>&1) ||
+        (cd "$SRC" && apt_private source --only-source "$pkg$pin" >"$SRC/$pkg.log" 2>&1) ||
             die "apt-get source $pkg failed, see $SRC/$pkg.log"
         dir=$(find "$SRC" -maxdepth 1 -type d -name "$pkg-$want*" -print -quit)
         [[ -n $dir ]] || die "$pkg: Debian's source is not version $want (see $SRC)"
@@ -189,6 +190,23 @@ if ! done_ sqlite; then
     [[ -f $b/sqlite3ext.h ]] && cp "$b/sqlite3ext.h" "$PREFIX/include/" || cp "$s/src/sqlite3ext.h" "$PREFIX/include/" 2>/dev/null || true
     log "SQLite: done in $((SECONDS - t0)) s"
     mark sqlite
+fi
+
+# --- zstd (replay files): its library's C files compiled straight, without the x86 assembly ----------
+if ! done_ zstd; then
+    s=$(fetch libzstd 1.5 1.5.4+dfsg2-5)
+    t0=$SECONDS
+    b=$CACHE/build/zstd
+    rm -rf "$b"; mkdir -p "$b"
+    (cd "$s/lib" && find common compress decompress -name '*.c') >"$b/list"
+    (cd "$s/lib" && xargs -P "$JOBS" -I{} sh -c \
+        'mkdir -p "$0/$(dirname "{}")" && emcc $1 -DZSTD_DISABLE_ASM -DZSTD_MULTITHREAD=0 -I. -Icommon -c "{}" -o "$0/{}.o"' \
+        "$b" "$EMFLAGS" <"$b/list") || die "zstd failed to compile"
+    rm -f "$PREFIX/lib/libzstd.a"
+    (cd "$b" && sed 's/$/.o/' list | xargs emar rcs "$PREFIX/lib/libzstd.a")
+    cp "$s/lib/zstd.h" "$s/lib/zstd_errors.h" "$PREFIX/include/"
+    log "zstd: done in $((SECONDS - t0)) s"
+    mark zstd
 fi
 
 # --- FreeType (for SDL2_ttf), without its optional codecs ----------------------------------------------
