@@ -16,6 +16,7 @@ bool connectionLost() { return false; }
 #include <dlfcn.h>
 
 #include <atomic>
+#include <csignal>
 
 namespace eng::sdl::x11 {
 
@@ -67,6 +68,9 @@ void watch(SDL_Window* window) {
         const ErrorHandler previous = setError(onError);
         if (previous != onError) g_previous = previous;
         if (setIoExit) {
+            // A write to a socket the X server has dropped raises SIGPIPE, which would end the
+            // process before Xlib reports the lost connection to the handlers below.
+            std::signal(SIGPIPE, SIG_IGN);
             setIoError(onIoError);
             setIoExit(info.info.x11.display, onIoExit, nullptr);
         }
