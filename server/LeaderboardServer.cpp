@@ -63,6 +63,18 @@ std::optional<std::string> stringField(const json& body, const char* name) {
     return it->get<std::string>();
 }
 
+/// A display name from a body, with whether it passed the blocklist; a missing or malformed name
+/// is refused (and nullopt returned), as registering and renaming both need.
+std::optional<std::pair<std::string, bool>> nameField(const json& body, httplib::Response& res) {
+    const auto name = stringField(body, "name");
+    if (!name) return refuse(res, 400, "name missing"), std::nullopt;
+    const NameCheck check = checkName(*name);
+    if (check == NameCheck::BadLength) return refuse(res, 400, "name must be 3 to 16 characters"), std::nullopt;
+    if (check == NameCheck::BadCharacters)
+        return refuse(res, 400, "name may hold letters, digits, single spaces, '-', '_' and '.'"), std::nullopt;
+    return std::pair{*name, check == NameCheck::Ok};
+}
+
 std::string cursorOf(const RankKey& k) { return std::to_string(k.score) + "." + std::to_string(k.round); }
 
 std::optional<RankKey> parseCursor(const std::string& text) {
@@ -300,14 +312,10 @@ void LeaderboardServer::registerPlayer(const httplib::Request& req, httplib::Res
     if (!caller) return;
     auto body = bodyObject(req, res);
     if (!body) return;
-    const auto name = stringField(*body, "name");
-    if (!name) return refuse(res, 400, "name missing");
-    const NameCheck check = checkName(*name);
-    if (check == NameCheck::BadLength) return refuse(res, 400, "name must be 3 to 16 characters");
-    if (check == NameCheck::BadCharacters)
-        return refuse(res, 400, "name may hold letters, digits, single spaces, '-', '_' and '.'");
+    const auto name = nameField(*body, res);
+    if (!name) return;
     const bool existed = caller->player.has_value();
-    const Player p = existed ? *caller->player : storage_->registerPlayer(caller->key, *name, check == NameCheck::Ok, now());
+    const Player p = existed ? *caller->player : storage_->registerPlayer(caller->key, name->first, name->second, now());
     if (!existed) metrics_.add("pulpblade_players_registered_total");
     reply(res, existed ? 200 : 201,
           {{"id", p.publicId}, {"name", p.shownName()}, {"nameAccepted", p.nameOk}, {"created", !existed}});
@@ -319,13 +327,9 @@ void LeaderboardServer::renamePlayer(const httplib::Request& req, httplib::Respo
     if (caller->player->publicId != req.matches[1].str()) return refuse(res, 403, "signed with another player's key");
     auto body = bodyObject(req, res);
     if (!body) return;
-    const auto name = stringField(*body, "name");
-    if (!name) return refuse(res, 400, "name missing");
-    const NameCheck check = checkName(*name);
-    if (check == NameCheck::BadLength) return refuse(res, 400, "name must be 3 to 16 characters");
-    if (check == NameCheck::BadCharacters)
-        return refuse(res, 400, "name may hold letters, digits, single spaces, '-', '_' and '.'");
-    storage_->rename(caller->player->id, *name, check == NameCheck::Ok);
+    const auto name = nameField(*body, res);
+    if (!name) return;
+    storage_->rename(caller->player->id, name->first, name->second);
     const Player p = storage_->playerById(caller->player->id).value_or(*caller->player);
     reply(res, 200, {{"id", p.publicId}, {"name", p.shownName()}, {"nameAccepted", p.nameOk}});
 }
